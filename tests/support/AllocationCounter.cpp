@@ -1,50 +1,51 @@
-#include "support/AllocationCounter.h"
+#include "AllocationCounter.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
-// Replacing the global allocation functions is the only way to see every
-// allocation, including the ones made inside the standard library.
 namespace {
-thread_local std::size_t t_allocations = 0;
+std::atomic<int> g_activeScopes{0};
+std::atomic<std::size_t> g_count{0};
 
-void* Allocate(std::size_t size) {
-    ++t_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    ++t_allocations;
-    const std::size_t a = static_cast<std::size_t>(align);
-    const std::size_t rounded = ((size == 0 ? 1 : size) + a - 1) / a * a;
-    if (void* p = std::aligned_alloc(a, rounded)) return p;
-    throw std::bad_alloc();
+void* Allocate(std::size_t size, std::size_t align) {
+    if (g_activeScopes.load(std::memory_order_relaxed) > 0) g_count.fetch_add(1, std::memory_order_relaxed);
+    if (size == 0) size = 1;
+    void* p = nullptr;
+    if (align <= alignof(std::max_align_t)) {
+        p = std::malloc(size);
+    } else {
+        const std::size_t rounded = (size + align - 1) / align * align;
+        p = std::aligned_alloc(align, rounded);
+    }
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
 }
 } // namespace
 
 namespace TestSupport {
-std::size_t AllocationCount() { return t_allocations; }
+AllocationScope::AllocationScope() : _start(g_count.load()) { g_activeScopes.fetch_add(1); }
+AllocationScope::~AllocationScope() { g_activeScopes.fetch_sub(1); }
+std::size_t AllocationScope::Count() const { return g_count.load() - _start; }
+std::size_t CountedAllocations() { return g_count.load(); }
 } // namespace TestSupport
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size) { return Allocate(size, alignof(std::max_align_t)); }
+void* operator new[](std::size_t size) { return Allocate(size, alignof(std::max_align_t)); }
+void* operator new(std::size_t size, std::align_val_t align) { return Allocate(size, static_cast<std::size_t>(align)); }
+void* operator new[](std::size_t size, std::align_val_t align) { return Allocate(size, static_cast<std::size_t>(align)); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
+    try { return Allocate(size, alignof(std::max_align_t)); } catch (...) { return nullptr; }
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
+    try { return Allocate(size, alignof(std::max_align_t)); } catch (...) { return nullptr; }
 }
-void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    try { return Allocate(size, static_cast<std::size_t>(align)); } catch (...) { return nullptr; }
+}
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    try { return Allocate(size, static_cast<std::size_t>(align)); } catch (...) { return nullptr; }
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -53,3 +54,7 @@ void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }

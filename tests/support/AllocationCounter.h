@@ -1,21 +1,26 @@
 #pragma once
-// Counts heap allocations made by the calling thread, so a test can prove
-// that a warmed-up path allocates nothing.
+// Counts global operator new calls made while an AllocationScope is alive, on
+// any thread (job workers included). Linking this file replaces the global
+// operator new/delete of the test program.
 #include <cstddef>
 
 namespace TestSupport {
 
-// Allocations made by this thread since the program started.
-std::size_t AllocationCount();
-
-// Counts the allocations made by this thread while it is alive.
 class AllocationScope {
 public:
-    AllocationScope() : _start(AllocationCount()) {}
-    std::size_t Count() const { return AllocationCount() - _start; }
+    AllocationScope();
+    ~AllocationScope();
+    AllocationScope(const AllocationScope&) = delete;
+    AllocationScope& operator=(const AllocationScope&) = delete;
+
+    // Allocations counted since this scope began.
+    std::size_t Count() const;
 
 private:
     std::size_t _start;
 };
+
+// Allocations counted so far while any scope was active.
+std::size_t CountedAllocations();
 
 } // namespace TestSupport

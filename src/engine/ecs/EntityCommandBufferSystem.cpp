@@ -1,0 +1,53 @@
+#include "engine/ecs/EntityCommandBufferSystem.h"
+
+#include "engine/ecs/World.h"
+
+namespace ECS {
+
+EntityCommandBuffer& EntityCommandBufferSystem::CreateCommandBuffer() {
+    EntityCommandBuffer* buffer;
+    if (_free.empty()) {
+        _all.push_back(std::make_unique<EntityCommandBuffer>());
+        buffer = _all.back().get();
+    } else {
+        buffer = _free.back();
+        _free.pop_back();
+    }
+    _pending.push_back(buffer);
+    return *buffer;
+}
+
+void EntityCommandBufferSystem::AddJobHandleForProducer(JobHandle producer) {
+    _producers = JobHandle::CombineDependencies(_producers, producer);
+}
+
+void EntityCommandBufferSystem::OnUpdate() {
+    Dependency.Complete();
+    const JobHandle producers = _producers;
+    _producers = {};
+    producers.Complete();
+    // Buffers created while playing back (a standing buffer renewed at once) wait for the next update.
+    _playing.swap(_pending);
+    struct Recycle {
+        EntityCommandBufferSystem& S;
+        ~Recycle() {
+            for (EntityCommandBuffer* b : S._playing) {
+                b->Clear();
+                S._free.push_back(b);
+            }
+            S._playing.clear();
+        }
+    } recycle{*this};
+    EntityManager& em = GetEntityManager();
+    for (EntityCommandBuffer* b : _playing) b->Playback(em);
+}
+
+void EntityCommandBufferSystem::OnDestroy() {
+    for (EntityCommandBuffer* b : _pending) {
+        b->Clear();
+        _free.push_back(b);
+    }
+    _pending.clear();
+}
+
+} // namespace ECS
