@@ -1,0 +1,80 @@
+#pragma once
+// Platform input: turns SDL events into the primary pointer, key presses, text
+// entry, screen size and application events (quit, focus, background). The
+// same HandleEvent path serves the live event queue and events made up by
+// tests, so everything here runs without a window.
+#include "engine/input/CallbackList.h"
+#include "engine/input/Key.h"
+#include "engine/input/Pointer.h"
+
+#include <glm/vec2.hpp>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+union SDL_Event;
+
+namespace Engine {
+
+class Input {
+public:
+    Input();
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // The input of the running application: set by the first live instance,
+    // cleared when it is destroyed.
+    static Input* Current();
+
+    // Starts a frame: clears this frame's pointer changes, key presses and text.
+    void BeginFrame();
+    // Takes every pending event from SDL's queue (no-op when SDL's event system is not running).
+    void PollPlatform();
+    // BeginFrame, then PollPlatform: what the Input phase of the app loop runs.
+    void Update();
+    // Handles one event; the single entry for live and injected events.
+    void HandleEvent(const SDL_Event& event);
+
+    const Pointer& GetPointer() const { return _pointer; }
+    // Size of the window in pointer coordinates, and of its back buffer in pixels.
+    glm::ivec2 ScreenSize() const { return _screen; }
+    glm::ivec2 DrawableSize() const { return _drawable; }
+    // The platform reports the window's sizes at start and after each change.
+    void SetScreenSize(glm::ivec2 window, glm::ivec2 drawable);
+    void SetScreenSize(glm::ivec2 window) { SetScreenSize(window, window); }
+
+    // The key was pressed (or auto-repeated, for editing keys) during this frame.
+    bool KeyPressed(Key key) const { return _pressed[static_cast<std::size_t>(key)] != 0; }
+    // UTF-8 text typed during this frame (for the focused input field).
+    const std::string& TextEntered() const { return _text; }
+    // Asks the platform for text entry (on-screen keyboard on phones) or ends it.
+    void StartTextInput();
+    void StopTextInput();
+    bool TextInputActive() const { return _textInput; }
+    bool HasFocus() const { return _focused; }
+
+    // Application events; the app wires them to the loop, saving and pausing.
+    CallbackList<> OnQuit;
+    CallbackList<bool> OnFocusChanged;          // true when focus is gained
+    CallbackList<> OnWillEnterBackground;       // save now: the system may end the app
+    CallbackList<> OnDidEnterForeground;
+    CallbackList<glm::ivec2> OnScreenResized;   // new window size
+    CallbackList<Key> OnKeyPressed;
+
+private:
+    void SetFocus(bool focused);
+    glm::vec2 TouchToWindow(float x, float y) const;
+
+    Pointer _pointer;
+    std::int64_t _primaryFinger = -1;
+    glm::ivec2 _screen{540, 960};
+    glm::ivec2 _drawable{540, 960};
+    std::array<std::uint8_t, static_cast<std::size_t>(Key::Count)> _pressed{};
+    std::string _text;
+    bool _textInput = false;
+    bool _focused = true;
+};
+
+} // namespace Engine
