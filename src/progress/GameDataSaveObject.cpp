@@ -1,5 +1,7 @@
 #include "progress/GameDataSaveObject.h"
 
+#include "engine/services/JsonNumbers.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -47,32 +49,8 @@ bool Read(const Json& v, bool& out) {
     return true;
 }
 
-template <class Int>
-bool ReadIntegral(const Json& v, Int& out) {
-    if (v.is_number_integer()) {
-        if (v.is_number_unsigned()) {
-            auto u = v.get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) return false;
-            out = static_cast<Int>(u);
-            return true;
-        }
-        auto i = v.get<std::int64_t>();
-        if (i < std::numeric_limits<Int>::min() || i > std::numeric_limits<Int>::max()) return false;
-        out = static_cast<Int>(i);
-        return true;
-    }
-    if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (!std::isfinite(d) || d != std::floor(d) || d < static_cast<double>(std::numeric_limits<Int>::min()) ||
-            d >= static_cast<double>(std::numeric_limits<Int>::max()))
-            return false;
-        out = static_cast<Int>(d);
-        return true;
-    }
-    return false;
-}
-bool Read(const Json& v, int& out) { return ReadIntegral(v, out); }
-bool Read(const Json& v, std::int64_t& out) { return ReadIntegral(v, out); }
+bool Read(const Json& v, int& out) { return Engine::JsonToIntegral(v, out); }
+bool Read(const Json& v, std::int64_t& out) { return Engine::JsonToIntegral(v, out); }
 
 bool Read(const Json& v, float& out) {
     if (!v.is_number()) return false;

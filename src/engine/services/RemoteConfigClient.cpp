@@ -1,6 +1,7 @@
 #include "engine/services/RemoteConfigClient.h"
 
 #include "engine/services/AtomicFile.h"
+#include "engine/services/JsonNumbers.h"
 
 #include <curl/curl.h>
 #include <spdlog/spdlog.h>
@@ -40,27 +41,7 @@ std::string Escape(CURL* easy, const std::string& text) {
 
 template <class Int>
 bool IntegralOf(const nlohmann::json& v, Int& out) {
-    if (v.is_number_integer()) {
-        if (v.is_number_unsigned()) {
-            auto u = v.get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) return false;
-            out = static_cast<Int>(u);
-            return true;
-        }
-        auto i = v.get<std::int64_t>();
-        if (i < std::numeric_limits<Int>::min() || i > std::numeric_limits<Int>::max()) return false;
-        out = static_cast<Int>(i);
-        return true;
-    }
-    if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (!std::isfinite(d) || d != std::floor(d)) return false;
-        if (d < static_cast<double>(std::numeric_limits<Int>::min()) ||
-            d >= static_cast<double>(std::numeric_limits<Int>::max()))
-            return false;
-        out = static_cast<Int>(d);
-        return true;
-    }
+    if (JsonToIntegral(v, out)) return true;
     if (v.is_string()) {
         const std::string& s = v.get_ref<const std::string&>();
         Int parsed{};

@@ -1,0 +1,122 @@
+#include "ProgressFixture.h"
+
+#include "progress/ContentError.h"
+#include "progress/GameContent.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <functional>
+
+using namespace Progress;
+
+namespace {
+
+class GameContentTest : public ProgressTests::ProgressFixture {
+protected:
+    // A copy of the game's assets in the temp folder, with one file edited.
+    std::filesystem::path CopyWith(const char* file, const std::function<void(nlohmann::ordered_json&)>& edit) {
+        std::filesystem::path out = dir.Path() / "assets";
+        std::filesystem::create_directories(out);
+        for (const auto& e : std::filesystem::directory_iterator(ProgressTests::AssetsDir()))
+            if (e.path().extension() == ".json")
+                std::filesystem::copy_file(e.path(), out / e.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
+        std::ifstream in(out / file);
+        nlohmann::ordered_json j = nlohmann::ordered_json::parse(in);
+        edit(j);
+        std::ofstream(out / file, std::ios::trunc) << j.dump(2);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(GameContentTest, TheGamesOwnContentLoads) {
+    auto c = GameContent::Load(ProgressTests::AssetsDir());
+    EXPECT_GE(c->Levels.LevelsCount(), 6);
+    EXPECT_GE(c->Plants.size(), 5u);
+    EXPECT_EQ(GameConfig::Instance(), &c->Config);
+    for (const auto& level : c->Levels.Levels()) {
+        EXPECT_FALSE(level.LevelId().empty());
+        EXPECT_FALSE(level.LevelPlants().empty()) << level.LevelId();
+        EXPECT_EQ(c->Levels.GetLevelData(level.LevelId()), &level);
+    }
+    for (const auto& p : c->Plants) {
+        EXPECT_EQ(c->Assets.GetItem(p.Id()), &p);
+        EXPECT_GT(p.PlantCost(), 0) << p.Id();
+    }
+    // Every monetisation key read by the game has a local default.
+    c->Monetization.PushLocalDefaults();
+    for (const char* key : {"GameOver_AdsMultiplierChance", "RateUs_ShowAfterSessions",
+                            "RateUs_LevelsToUnlockFirstTime", "RateUs_LevelsToUnlockSecondTime",
+                            "Ads_InterstitialTimer", "Ads_Interstitial_Sessions"})
+        EXPECT_NE(c->Monetization.FetchLocalData(key), nullptr) << key;
+    // The migration table covers every level.
+    EXPECT_EQ(c->LevelAdjustment._data.size(), c->Levels.Levels().size());
+}
+
+TEST_F(GameContentTest, BrokenContentStopsLoadingNamingFileKeyAndValue) {
+    using J = nlohmann::ordered_json;
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(J&)> edit;
+        std::string expected; // after "<assets>/"
+    };
+    const Case cases[] = {
+        {"unknown plant", "levels.json", [](J& j) { j["levels"][3]["plants"][0]["plantId"] = "corn2"; },
+         "levels.json: levels[3].plants[0].plantId: unknown plant \"corn2\""},
+        {"missing level id", "levels.json", [](J& j) { j["levels"][2].erase("levelId"); },
+         "levels.json: levels[2].levelId: missing"},
+        {"empty plant id", "plants.json", [](J& j) { j["plants"][1]["id"] = ""; },
+         "plants.json: plants[1].id: empty id"},
+        {"wrong type", "plants.json", [](J& j) { j["plants"][0]["plantCost"] = "ten"; },
+         "plants.json: plants[0].plantCost: expected a whole number, found \"ten\""},
+        {"wrong type of a list", "levels.json", [](J& j) { j["levels"][0]["plants"] = 5; },
+         "levels.json: levels[0].plants: expected a list, found 5"},
+        {"misspelt key", "plants.json", [](J& j) { j["plants"][2]["radus"] = 0.3; },
+         "plants.json: plants[2].radus: unknown key"},
+        {"duplicate level id", "levels.json", [](J& j) { j["levels"][1]["levelId"] = j["levels"][0]["levelId"]; },
+         "levels.json: levels[1].levelId: duplicate level id \"meadow\""},
+        {"unlock count", "levels.json", [](J& j) { j["levels"][1]["unlockPlants"][0]["count"] = 0; },
+         "levels.json: levels[1].unlockPlants[0].count: must be above 0, found 0"},
+        {"more groups than exist", "levels.json", [](J& j) { j["levels"][0]["maxBoosterGroupsToSelect"] = 1; },
+         "levels.json: levels[0].maxBoosterGroupsToSelect: must be between 0 and the number of booster groups (0), "
+         "found 1"},
+        {"thresholds", "game_config.json", [](J& j) { j["Harvest"]["LevelThresholds"] = {0.1, 0.05}; },
+         "game_config.json: Harvest.LevelThresholds[1]: thresholds must rise, found 0.05"},
+        {"unknown setting type", "settings.json", [](J& j) { j["MonetizationSettings"][0]["type"] = "Double"; },
+         "settings.json: MonetizationSettings[0].type: unknown setting type \"Double\" (Float, Int, Bool, Long or "
+         "String)"},
+        {"adjustment to nowhere", "level_adjustment.json", [](J& j) { j["adjustments"][0]["to"] = "atlantis"; },
+         "level_adjustment.json: adjustments[0].to: unknown level \"atlantis\""},
+        {"remote url scheme", "remote_config.json", [](J& j) { j["url"] = "file:///etc/passwd"; },
+         "remote_config.json: url: must start with http:// or https://, found \"file:///etc/passwd\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto assets = CopyWith(c.file, c.edit);
+        try {
+            GameContent::Load(assets);
+            ADD_FAILURE() << "loaded";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), (assets / c.expected).string());
+            EXPECT_EQ(e.File(), (assets / c.file).string());
+        }
+    }
+}
+
+TEST_F(GameContentTest, UnreadableOrMissingFilesAreContentErrors) {
+    auto assets = CopyWith("levels.json", [](nlohmann::ordered_json&) {});
+    std::ofstream(assets / "levels.json", std::ios::trunc) << "{ \"levels\": [ ";
+    try {
+        GameContent::Load(assets);
+        ADD_FAILURE() << "loaded";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.File(), (assets / "levels.json").string());
+        EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos) << e.what();
+    }
+    std::filesystem::remove(assets / "levels.json");
+    EXPECT_THROW(GameContent::Load(assets), ContentError);
+}
