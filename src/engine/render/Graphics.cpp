@@ -1,4 +1,4 @@
-#include "engine/render/Renderer.h"
+#include "engine/render/Graphics.h"
 
 #include "engine/render/Camera.h"
 #include "engine/render/CullingGroup.h"
@@ -16,7 +16,7 @@
 namespace Engine {
 
 namespace {
-Renderer* g_current = nullptr;
+Graphics* g_current = nullptr;
 
 template <typename T>
 void AddUnique(std::vector<T*>& list, T* item) {
@@ -42,37 +42,37 @@ BoundingSphere WorldSphere(const BoundingSphere& local, const glm::mat4& m) {
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 } // namespace
 
-Renderer::Renderer(RenderDevice& device) : _device(device) {
+Graphics::Graphics(RenderDevice& device) : _device(device) {
     if (!g_current) g_current = this;
 }
 
-Renderer::~Renderer() {
+Graphics::~Graphics() {
     if (g_current == this) g_current = nullptr;
 }
 
-Renderer* Renderer::Current() { return g_current; }
+Graphics* Graphics::Current() { return g_current; }
 
-void Renderer::AddCamera(Camera* camera) { AddUnique(_cameras, camera); }
-void Renderer::RemoveCamera(Camera* camera) { RemoveItem(_cameras, camera); }
-void Renderer::AddLight(Light* light) { AddUnique(_lights, light); }
-void Renderer::RemoveLight(Light* light) { RemoveItem(_lights, light); }
-void Renderer::AddCullingGroup(CullingGroup* group) { AddUnique(_cullingGroups, group); }
-void Renderer::RemoveCullingGroup(CullingGroup* group) { RemoveItem(_cullingGroups, group); }
-void Renderer::AddSource(IRenderSource* source) { AddUnique(_sources, source); }
-void Renderer::RemoveSource(IRenderSource* source) { RemoveItem(_sources, source); }
+void Graphics::AddCamera(Camera* camera) { AddUnique(_cameras, camera); }
+void Graphics::RemoveCamera(Camera* camera) { RemoveItem(_cameras, camera); }
+void Graphics::AddLight(Light* light) { AddUnique(_lights, light); }
+void Graphics::RemoveLight(Light* light) { RemoveItem(_lights, light); }
+void Graphics::AddCullingGroup(CullingGroup* group) { AddUnique(_cullingGroups, group); }
+void Graphics::RemoveCullingGroup(CullingGroup* group) { RemoveItem(_cullingGroups, group); }
+void Graphics::AddSource(IRenderSource* source) { AddUnique(_sources, source); }
+void Graphics::RemoveSource(IRenderSource* source) { RemoveItem(_sources, source); }
 
-void Renderer::AddOverlay(IRenderOverlay* overlay) {
+void Graphics::AddOverlay(IRenderOverlay* overlay) {
     AddUnique(_overlays, overlay);
     std::stable_sort(_overlays.begin(), _overlays.end(),
                      [](const IRenderOverlay* a, const IRenderOverlay* b) { return a->OverlayOrder() < b->OverlayOrder(); });
 }
-void Renderer::RemoveOverlay(IRenderOverlay* overlay) { RemoveItem(_overlays, overlay); }
+void Graphics::RemoveOverlay(IRenderOverlay* overlay) { RemoveItem(_overlays, overlay); }
 
-void Renderer::SetQualityLevel(int level) { _quality = std::clamp(level, 0, 1); }
+void Graphics::SetQualityLevel(int level) { _quality = std::clamp(level, 0, 1); }
 
 // ------------------------------------------------------------------ immediate draws
 
-void Renderer::DrawMesh(const Mesh& mesh, const glm::mat4& matrix, const Material& material, int layer,
+void Graphics::DrawMesh(const Mesh& mesh, const glm::mat4& matrix, const Material& material, int layer,
                         const Camera* camera, int subMesh, const MaterialPropertyBlock* block, bool castShadows,
                         bool receiveShadows) {
     if (subMesh < 0 || subMesh >= mesh.SubMeshCount()) return;
@@ -82,7 +82,7 @@ void Renderer::DrawMesh(const Mesh& mesh, const glm::mat4& matrix, const Materia
     _matrices.push_back(matrix);
 }
 
-void Renderer::DrawMeshInstanced(const Mesh& mesh, int subMesh, const Material& material, const glm::mat4* matrices,
+void Graphics::DrawMeshInstanced(const Mesh& mesh, int subMesh, const Material& material, const glm::mat4* matrices,
                                  int count, const MaterialPropertyBlock* block, bool castShadows, bool receiveShadows,
                                  int layer, const Camera* camera) {
     if (count > MaxInstancesPerDraw)
@@ -113,15 +113,17 @@ void Renderer::DrawMeshInstanced(const Mesh& mesh, int subMesh, const Material& 
                       receiveShadows, true});
 }
 
-void Renderer::DrawSprites(const Material& material, const SpriteQuad* quads, int count, int layer,
-                           const Camera* camera, TextureMode mode) {
+void Graphics::DrawSprites(const Material& material, const SpriteQuad* quads, int count, int layer,
+                           const Camera* camera, TextureMode mode, const Texture* texture,
+                           const MaterialPropertyBlock* block) {
     if (count <= 0 || !quads) return;
     const auto first = static_cast<std::uint32_t>(_spriteQuads.size());
     _spriteQuads.insert(_spriteQuads.end(), quads, quads + count);
-    _spriteCalls.push_back({&material, camera, first, static_cast<std::uint32_t>(count), RenderLayer::Bit(layer), mode});
+    if (!texture) texture = ResolveTexture(material, block);
+    _spriteCalls.push_back({&material, texture, camera, ResolveColor(material, block), first, static_cast<std::uint32_t>(count), RenderLayer::Bit(layer), mode});
 }
 
-void Renderer::DiscardQueued() {
+void Graphics::DiscardQueued() {
     _draws.clear();
     _matrices.clear();
     _spriteCalls.clear();
@@ -130,11 +132,11 @@ void Renderer::DiscardQueued() {
 
 // ------------------------------------------------------------------ the frame
 
-bool Renderer::Accepts(const QueuedDraw& d, const Camera& camera, LayerMask mask) const {
+bool Graphics::Accepts(const QueuedDraw& d, const Camera& camera, LayerMask mask) const {
     return (d.Layer & mask) != 0 && (d.OnlyCamera == nullptr || d.OnlyCamera == &camera);
 }
 
-MeshDrawState Renderer::StateOf(const QueuedDraw& d, bool shadowPass) const {
+MeshDrawState Graphics::StateOf(const QueuedDraw& d, bool shadowPass) const {
     MeshDrawState s;
     s.DrawMesh = d.DrawMesh;
     s.SubMesh = d.SubMesh;
@@ -147,7 +149,7 @@ MeshDrawState Renderer::StateOf(const QueuedDraw& d, bool shadowPass) const {
     return s;
 }
 
-void Renderer::DrawQueued(const QueuedDraw& d, const Frustum& frustum, bool shadowPass) {
+void Graphics::DrawQueued(const QueuedDraw& d, const Frustum& frustum, bool shadowPass) {
     const MeshDrawState state = StateOf(d, shadowPass);
     const glm::mat4* m = &_matrices[d.FirstMatrix];
     if (!d.Instanced) {
@@ -162,7 +164,7 @@ void Renderer::DrawQueued(const QueuedDraw& d, const Frustum& frustum, bool shad
     }
 }
 
-void Renderer::FillLights(FrameUniforms& u) const {
+void Graphics::FillLights(FrameUniforms& u) const {
     u.LightCount = 0;
     bool ambientSet = false;
     for (const Light* l : _lights) {
@@ -180,7 +182,7 @@ void Renderer::FillLights(FrameUniforms& u) const {
     if (!ambientSet) u.Ambient = glm::vec3(1.0f); // no light at all: show colours as they are
 }
 
-bool Renderer::RenderShadowMap(const Camera& camera, const Light& light) {
+bool Graphics::RenderShadowMap(const Camera& camera, const Light& light) {
     // Fit an orthographic box around the sphere that encloses the camera's view
     // volume up to its shadow distance. A sphere keeps the box size constant as
     // the camera turns, and snapping its centre to shadow-map texels stops the
@@ -231,7 +233,7 @@ bool Renderer::RenderShadowMap(const Camera& camera, const Light& light) {
     return true;
 }
 
-void Renderer::RenderCamera(Camera& camera, bool shadowsOn) {
+void Graphics::RenderCamera(Camera& camera, bool shadowsOn) {
     const glm::ivec2 bb = _device.BackBufferSize();
     const glm::ivec4 rect = camera.PixelRect(bb.x, bb.y);
     if (rect.z <= 0 || rect.w <= 0) return;
@@ -281,14 +283,14 @@ void Renderer::RenderCamera(Camera& camera, bool shadowsOn) {
     RenderOverlays(&camera, rect);
 }
 
-void Renderer::RenderSprites(const Camera& camera, const Frustum& frustum) {
+void Graphics::RenderSprites(const Camera& camera, const Frustum& frustum) {
     const glm::vec3 right = camera.Right(), up = camera.Up();
     const glm::mat4 viewProjection = camera.ViewProjection();
     for (const QueuedSprites& call : _spriteCalls) {
         if ((call.Layer & camera.CullingMask) == 0 || (call.OnlyCamera && call.OnlyCamera != &camera)) continue;
         _spriteVertices.clear();
         _spriteIndices.clear();
-        const glm::vec4 tint = call.DrawMaterial->Color();
+        const glm::vec4 tint = call.Tint;
         for (std::uint32_t q = call.First; q < call.First + call.Count; ++q) {
             const SpriteQuad& s = _spriteQuads[q];
             const float reach = glm::length(s.Size) * 0.5f + glm::length(s.Offset);
@@ -319,7 +321,7 @@ void Renderer::RenderSprites(const Camera& camera, const Frustum& frustum) {
         draw.VertexCount = static_cast<int>(_spriteVertices.size());
         draw.Indices = _spriteIndices.data();
         draw.IndexCount = static_cast<int>(_spriteIndices.size());
-        draw.MainTexture = call.DrawMaterial->MainTexture();
+        draw.MainTexture = call.MainTexture;
         draw.Mode = call.Mode;
         draw.DepthTest = true;
         draw.Transform = viewProjection;
@@ -327,7 +329,7 @@ void Renderer::RenderSprites(const Camera& camera, const Frustum& frustum) {
     }
 }
 
-void Renderer::RenderOverlays(const Camera* camera, const glm::ivec4& viewport) {
+void Graphics::RenderOverlays(const Camera* camera, const glm::ivec4& viewport) {
     OverlayContext ctx{camera, viewport, _device.BackBufferSize()};
     for (IRenderOverlay* o : _overlays) {
         const int layer = o->OverlayLayer();
@@ -337,7 +339,7 @@ void Renderer::RenderOverlays(const Camera* camera, const glm::ivec4& viewport) 
     }
 }
 
-void Renderer::Render() {
+void Graphics::Render() {
     // Iterate by index: a source may register further sources while submitting.
     for (std::size_t i = 0; i < _sources.size(); ++i) _sources[i]->SubmitDraws(*this);
 

@@ -1,5 +1,5 @@
 #pragma once
-// The frame renderer: collects the draws of one frame (immediate calls and
+// Draws a frame: collects the draws of one frame (immediate calls and
 // registered sources), then for each enabled camera in Depth order culls them
 // by layer mask and view volume, draws opaque geometry, transparent geometry
 // back to front, camera-facing sprites and overlays. Quality level 1 adds a
@@ -25,19 +25,19 @@ class CullingGroup;
 class Light;
 class Mesh;
 
-class Renderer {
+class Graphics {
 public:
     // Largest instanced draw; one slot less than that is what batches fill (1022).
     static constexpr int MaxInstancesPerDraw = 1023;
 
-    explicit Renderer(RenderDevice& device);
-    ~Renderer();
-    Renderer(const Renderer&) = delete;
-    Renderer& operator=(const Renderer&) = delete;
+    explicit Graphics(RenderDevice& device);
+    ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
 
-    // The renderer of the running application: set by the first live renderer,
+    // The graphics of the running application: set by the first live instance,
     // cleared when it is destroyed.
-    static Renderer* Current();
+    static Graphics* Current();
 
     RenderDevice& Device() { return _device; }
     // The device query the instanced renderers use to pick their draw path.
@@ -71,10 +71,12 @@ public:
     void DrawMeshInstanced(const Mesh& mesh, int subMesh, const Material& material, const glm::mat4* matrices,
                            int count, const MaterialPropertyBlock* block, bool castShadows, bool receiveShadows,
                            int layer, const Camera* camera = nullptr);
-    // Camera-facing quads with one material (its texture, colour multiplied with
-    // each quad's); drawn after transparent meshes, without writing depth.
+    // Camera-facing quads with one material and one texture (nullptr: the
+    // material's); each quad's colour is multiplied with the material's (or the
+    // block's) "_Color". Drawn after transparent meshes, without writing depth.
     void DrawSprites(const Material& material, const SpriteQuad* quads, int count, int layer,
-                     const Camera* camera = nullptr, TextureMode mode = TextureMode::Color);
+                     const Camera* camera = nullptr, TextureMode mode = TextureMode::Color,
+                     const Texture* texture = nullptr, const MaterialPropertyBlock* block = nullptr);
 
     // ---- the frame
     // Draws everything queued since the last call, then empties the queue.
@@ -105,7 +107,9 @@ private:
     // A queued sprite call.
     struct QueuedSprites {
         const Material* DrawMaterial;
+        const Texture* MainTexture;
         const Camera* OnlyCamera;
+        glm::vec4 Tint;
         std::uint32_t First;
         std::uint32_t Count;
         LayerMask Layer;

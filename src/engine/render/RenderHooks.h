@@ -8,14 +8,14 @@
 namespace Engine {
 
 class Camera;
-class Renderer;
+class Graphics;
 class RenderDevice;
 
 // Something that queues draws every frame (a mesh renderer on a scene object).
 class IRenderSource {
 public:
     virtual ~IRenderSource() = default;
-    virtual void SubmitDraws(Renderer& renderer) = 0;
+    virtual void SubmitDraws(Graphics& graphics) = 0;
 };
 
 // Where an overlay is drawn.

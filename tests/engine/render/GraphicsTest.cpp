@@ -4,7 +4,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/NullRenderDevice.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/Graphics.h"
 
 #include <glm/ext/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ constexpr int kPlantLayer = 12;
 
 struct Scene {
     NullRenderDevice device{540, 960};
-    Renderer renderer{device};
+    Graphics graphics{device};
     Camera camera;
     Light light;
     Mesh quad{"quad"};
@@ -30,9 +30,9 @@ struct Scene {
         b.AddQuad(glm::mat4(1.0f), {1.0f, 1.0f}, glm::vec4(1.0f));
         quad.SetData(b.Build());
         camera.Position = {0, 0, -10};
-        renderer.AddCamera(&camera);
-        renderer.AddLight(&light);
-        renderer.SetQualityLevel(0);
+        graphics.AddCamera(&camera);
+        graphics.AddLight(&light);
+        graphics.SetQualityLevel(0);
     }
 
     // `count` matrices in a row along +x in front of the camera, `dz` further away.
@@ -52,11 +52,11 @@ struct Scene {
 };
 } // namespace
 
-TEST(Renderer, InstancedDrawOf1023IsOneCallAndMoreIsRefused) {
+TEST(Graphics, InstancedDrawOf1023IsOneCallAndMoreIsRefused) {
     Scene s;
     auto m = Scene::Row(1023);
-    s.renderer.DrawMeshInstanced(s.quad, 0, s.opaque, m.data(), 1023, nullptr, false, true, kPlantLayer);
-    s.renderer.Render();
+    s.graphics.DrawMeshInstanced(s.quad, 0, s.opaque, m.data(), 1023, nullptr, false, true, kPlantLayer);
+    s.graphics.Render();
     const auto draws = s.BackBufferDraws();
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].Kind, RecordedDrawKind::Instanced);
@@ -65,42 +65,42 @@ TEST(Renderer, InstancedDrawOf1023IsOneCallAndMoreIsRefused) {
     EXPECT_EQ(s.device.LastFrameStats().DrawCalls, 1u);
 
     auto more = Scene::Row(1024);
-    EXPECT_THROW(s.renderer.DrawMeshInstanced(s.quad, 0, s.opaque, more.data(), 1024, nullptr, false, true, kPlantLayer),
+    EXPECT_THROW(s.graphics.DrawMeshInstanced(s.quad, 0, s.opaque, more.data(), 1024, nullptr, false, true, kPlantLayer),
                  std::invalid_argument);
-    EXPECT_EQ(s.renderer.QueuedDrawCount(), 0u);
+    EXPECT_EQ(s.graphics.QueuedDrawCount(), 0u);
 }
 
-TEST(Renderer, BatchesAreCountedPerCallAndOffScreenBatchesAreSkipped) {
+TEST(Graphics, BatchesAreCountedPerCallAndOffScreenBatchesAreSkipped) {
     Scene s;
     auto near = Scene::Row(1022);
     auto nearTail = Scene::Row(1);
     auto behind = Scene::Row(500, -50.0f); // behind the camera
-    s.renderer.DrawMeshInstanced(s.quad, 0, s.opaque, near.data(), 1022, nullptr, false, true, kPlantLayer);
-    s.renderer.DrawMeshInstanced(s.quad, 0, s.opaque, nearTail.data(), 1, nullptr, false, true, kPlantLayer);
-    s.renderer.DrawMeshInstanced(s.quad, 0, s.opaque, behind.data(), 500, nullptr, false, true, kPlantLayer);
-    s.renderer.Render();
+    s.graphics.DrawMeshInstanced(s.quad, 0, s.opaque, near.data(), 1022, nullptr, false, true, kPlantLayer);
+    s.graphics.DrawMeshInstanced(s.quad, 0, s.opaque, nearTail.data(), 1, nullptr, false, true, kPlantLayer);
+    s.graphics.DrawMeshInstanced(s.quad, 0, s.opaque, behind.data(), 500, nullptr, false, true, kPlantLayer);
+    s.graphics.Render();
     const auto draws = s.BackBufferDraws();
     ASSERT_EQ(draws.size(), 2u);
     EXPECT_EQ(draws[0].Instances + draws[1].Instances, 1023);
-    EXPECT_EQ(s.renderer.QueuedDrawCount(), 0u); // the queue is used up by a frame
-    s.renderer.Render();
+    EXPECT_EQ(s.graphics.QueuedDrawCount(), 0u); // the queue is used up by a frame
+    s.graphics.Render();
     EXPECT_TRUE(s.BackBufferDraws().empty());
 }
 
-TEST(Renderer, WithoutInstancingEveryVisibleInstanceIsItsOwnDraw) {
+TEST(Graphics, WithoutInstancingEveryVisibleInstanceIsItsOwnDraw) {
     Scene s;
     s.device.SetInstancingSupported(false);
-    EXPECT_FALSE(s.renderer.SupportsInstancing());
+    EXPECT_FALSE(s.graphics.SupportsInstancing());
     auto m = Scene::Row(10);
     m[9] = glm::translate(glm::mat4(1.0f), {0, 0, -40}); // behind the camera
-    s.renderer.DrawMeshInstanced(s.quad, 0, s.opaque, m.data(), 10, nullptr, false, true, kPlantLayer);
-    s.renderer.Render();
+    s.graphics.DrawMeshInstanced(s.quad, 0, s.opaque, m.data(), 10, nullptr, false, true, kPlantLayer);
+    s.graphics.Render();
     const auto draws = s.BackBufferDraws();
     ASSERT_EQ(draws.size(), 9u);
     for (const auto& d : draws) EXPECT_EQ(d.Kind, RecordedDrawKind::Mesh);
 }
 
-TEST(Renderer, CamerasDrawOnlyTheirLayersAndTheirOwnDrawsIntoTheirViewports) {
+TEST(Graphics, CamerasDrawOnlyTheirLayersAndTheirOwnDrawsIntoTheirViewports) {
     Scene s;
     Camera ui("ui");
     ui.Position = s.camera.Position;
@@ -109,13 +109,13 @@ TEST(Renderer, CamerasDrawOnlyTheirLayersAndTheirOwnDrawsIntoTheirViewports) {
     ui.Clear = CameraClear::DepthOnly;
     ui.Viewport = {0.5f, 0.0f, 0.5f, 0.5f};
     s.camera.CullingMask = RenderLayer::Everything & ~RenderLayer::Bit(RenderLayer::UI);
-    s.renderer.AddCamera(&ui);
+    s.graphics.AddCamera(&ui);
     const glm::mat4 at(1.0f);
-    s.renderer.DrawMesh(s.quad, at, s.opaque, kPlantLayer);                  // game camera only
-    s.renderer.DrawMesh(s.quad, at, s.opaque, RenderLayer::UI);              // ui camera only
-    s.renderer.DrawMesh(s.quad, at, s.opaque, kPlantLayer, &ui);             // ui camera, but wrong layer: nobody
-    s.renderer.DrawMesh(s.quad, at, s.opaque, RenderLayer::UI, &ui);         // ui camera
-    s.renderer.Render();
+    s.graphics.DrawMesh(s.quad, at, s.opaque, kPlantLayer);                  // game camera only
+    s.graphics.DrawMesh(s.quad, at, s.opaque, RenderLayer::UI);              // ui camera only
+    s.graphics.DrawMesh(s.quad, at, s.opaque, kPlantLayer, &ui);             // ui camera, but wrong layer: nobody
+    s.graphics.DrawMesh(s.quad, at, s.opaque, RenderLayer::UI, &ui);         // ui camera
+    s.graphics.Render();
 
     ASSERT_EQ(s.device.Passes().size(), 2u);
     EXPECT_EQ(s.device.Passes()[0].Viewport, glm::ivec4(0, 0, 540, 960));
@@ -130,14 +130,14 @@ TEST(Renderer, CamerasDrawOnlyTheirLayersAndTheirOwnDrawsIntoTheirViewports) {
     EXPECT_FLOAT_EQ(ui.Aspect, 270.0f / 480.0f); // refreshed from the viewport
 }
 
-TEST(Renderer, TransparentDrawsComeAfterOpaqueFarthestFirstAndBlocksOverrideColour) {
+TEST(Graphics, TransparentDrawsComeAfterOpaqueFarthestFirstAndBlocksOverrideColour) {
     Scene s;
     MaterialPropertyBlock red;
     red.SetColor(ShaderIds::Color, {1, 0, 0, 0.25f});
-    s.renderer.DrawMesh(s.quad, glm::translate(glm::mat4(1.0f), {0, 0, 2}), s.glass, 0);
-    s.renderer.DrawMesh(s.quad, glm::translate(glm::mat4(1.0f), {0, 0, 8}), s.glass, 0, nullptr, 0, &red);
-    s.renderer.DrawMesh(s.quad, glm::translate(glm::mat4(1.0f), {0, 0, 5}), s.opaque, 0);
-    s.renderer.Render();
+    s.graphics.DrawMesh(s.quad, glm::translate(glm::mat4(1.0f), {0, 0, 2}), s.glass, 0);
+    s.graphics.DrawMesh(s.quad, glm::translate(glm::mat4(1.0f), {0, 0, 8}), s.glass, 0, nullptr, 0, &red);
+    s.graphics.DrawMesh(s.quad, glm::translate(glm::mat4(1.0f), {0, 0, 5}), s.opaque, 0);
+    s.graphics.Render();
     const auto& d = s.device.Draws();
     ASSERT_EQ(d.size(), 3u);
     EXPECT_EQ(d[0].Blend, BlendMode::Opaque);
@@ -147,20 +147,20 @@ TEST(Renderer, TransparentDrawsComeAfterOpaqueFarthestFirstAndBlocksOverrideColo
     EXPECT_EQ(d[2].Color, s.glass.Color());
 }
 
-TEST(Renderer, QualityOneAddsAShadowPassOfCastersOnly) {
+TEST(Graphics, QualityOneAddsAShadowPassOfCastersOnly) {
     Scene s;
     const glm::mat4 at(1.0f);
     auto m = Scene::Row(100);
-    s.renderer.DrawMesh(s.quad, at, s.opaque, 0, nullptr, 0, nullptr, /*cast*/ true, /*receive*/ true);
-    s.renderer.DrawMeshInstanced(s.quad, 0, s.opaque, m.data(), 100, nullptr, /*cast*/ false, /*receive*/ true, kPlantLayer);
-    s.renderer.Render();
+    s.graphics.DrawMesh(s.quad, at, s.opaque, 0, nullptr, 0, nullptr, /*cast*/ true, /*receive*/ true);
+    s.graphics.DrawMeshInstanced(s.quad, 0, s.opaque, m.data(), 100, nullptr, /*cast*/ false, /*receive*/ true, kPlantLayer);
+    s.graphics.Render();
     EXPECT_EQ(s.device.LastFrameStats().ShadowDrawCalls, 0u);
     EXPECT_FALSE(s.device.LastUniforms().ShadowsOn);
 
-    s.renderer.SetQualityLevel(1);
-    s.renderer.DrawMesh(s.quad, at, s.opaque, 0, nullptr, 0, nullptr, true, true);
-    s.renderer.DrawMeshInstanced(s.quad, 0, s.opaque, m.data(), 100, nullptr, false, true, kPlantLayer);
-    s.renderer.Render();
+    s.graphics.SetQualityLevel(1);
+    s.graphics.DrawMesh(s.quad, at, s.opaque, 0, nullptr, 0, nullptr, true, true);
+    s.graphics.DrawMeshInstanced(s.quad, 0, s.opaque, m.data(), 100, nullptr, false, true, kPlantLayer);
+    s.graphics.Render();
     EXPECT_EQ(s.device.LastFrameStats().ShadowDrawCalls, 1u);
     EXPECT_EQ(s.device.Draws().front().Target, PassTarget::ShadowMap);
     EXPECT_TRUE(s.device.LastUniforms().ShadowsOn);
@@ -168,37 +168,37 @@ TEST(Renderer, QualityOneAddsAShadowPassOfCastersOnly) {
 
     // No light that casts shadows: no shadow pass even at level 1.
     s.light.CastShadows = false;
-    s.renderer.DrawMesh(s.quad, at, s.opaque, 0);
-    s.renderer.Render();
+    s.graphics.DrawMesh(s.quad, at, s.opaque, 0);
+    s.graphics.Render();
     EXPECT_EQ(s.device.LastFrameStats().ShadowDrawCalls, 0u);
 }
 
-TEST(Renderer, CullingGroupsFollowTheirCameraEachFrame) {
+TEST(Graphics, CullingGroupsFollowTheirCameraEachFrame) {
     Scene s;
     BoundingSphere spheres[2] = {{{0, 0, 5}, 1}, {{0, 0, -20}, 1}};
     CullingGroup g;
     g.SetTargetCamera(&s.camera);
     g.SetBoundingSpheres(spheres, 2);
     g.SetBoundingSphereCount(2);
-    s.renderer.AddCullingGroup(&g);
-    s.renderer.Render();
+    s.graphics.AddCullingGroup(&g);
+    s.graphics.Render();
     EXPECT_TRUE(g.IsVisible(0));
     EXPECT_FALSE(g.IsVisible(1));
     s.camera.Rotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)); // turn round
-    s.renderer.Render();
+    s.graphics.Render();
     EXPECT_FALSE(g.IsVisible(0));
     EXPECT_TRUE(g.IsVisible(1));
-    s.renderer.RemoveCullingGroup(&g);
+    s.graphics.RemoveCullingGroup(&g);
 }
 
-TEST(Renderer, SpritesFaceTheCameraAndAreCulled) {
+TEST(Graphics, SpritesFaceTheCameraAndAreCulled) {
     Scene s;
     Material mat("sprite", ShaderKind::Unlit, BlendMode::Transparent);
     SpriteQuad q[2];
     q[0].Center = {0, 0, 5};
     q[1].Center = {0, 0, -30}; // behind
-    s.renderer.DrawSprites(mat, q, 2, 0);
-    s.renderer.Render();
+    s.graphics.DrawSprites(mat, q, 2, 0);
+    s.graphics.Render();
     ASSERT_EQ(s.device.Draws().size(), 1u);
     EXPECT_EQ(s.device.Draws()[0].Kind, RecordedDrawKind::Dynamic);
     EXPECT_EQ(s.device.Draws()[0].Triangles, 2u);
