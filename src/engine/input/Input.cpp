@@ -61,8 +61,14 @@ void Input::SetScreenSize(glm::ivec2 window, glm::ivec2 drawable) {
     _drawable = {drawable.x > 0 ? drawable.x : _screen.x, drawable.y > 0 ? drawable.y : _screen.y};
 }
 
-glm::vec2 Input::TouchToWindow(float x, float y) const {
-    return {x * static_cast<float>(_screen.x), y * static_cast<float>(_screen.y)};
+// SDL reports from the top left (touches as 0..1 of the window); the game
+// works from the bottom left.
+glm::vec2 Input::TouchToScreen(float x, float y) const {
+    return {x * static_cast<float>(_screen.x), (1.0f - y) * static_cast<float>(_screen.y)};
+}
+
+glm::vec2 Input::MouseToScreen(int x, int y) const {
+    return {static_cast<float>(x), static_cast<float>(_screen.y - y)};
 }
 
 void Input::SetFocus(bool focused) {
@@ -107,29 +113,29 @@ void Input::HandleEvent(const SDL_Event& e) {
     // dropped so one touch counts once.
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            _pointer.Press(PointerSource::Mouse, {float(e.button.x), float(e.button.y)});
+            _pointer.Press(PointerSource::Mouse, MouseToScreen(e.button.x, e.button.y));
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            _pointer.Release(PointerSource::Mouse, {float(e.button.x), float(e.button.y)});
+            _pointer.Release(PointerSource::Mouse, MouseToScreen(e.button.x, e.button.y));
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID)
-            _pointer.MoveTo(PointerSource::Mouse, {float(e.motion.x), float(e.motion.y)});
+            _pointer.MoveTo(PointerSource::Mouse, MouseToScreen(e.motion.x, e.motion.y));
         break;
     case SDL_FINGERDOWN:
         if (_primaryFinger < 0 && !_pointer.IsDown()) {
             _primaryFinger = static_cast<std::int64_t>(e.tfinger.fingerId);
-            _pointer.Press(PointerSource::Touch, TouchToWindow(e.tfinger.x, e.tfinger.y));
+            _pointer.Press(PointerSource::Touch, TouchToScreen(e.tfinger.x, e.tfinger.y));
         }
         break;
     case SDL_FINGERMOTION:
         if (static_cast<std::int64_t>(e.tfinger.fingerId) == _primaryFinger)
-            _pointer.MoveTo(PointerSource::Touch, TouchToWindow(e.tfinger.x, e.tfinger.y));
+            _pointer.MoveTo(PointerSource::Touch, TouchToScreen(e.tfinger.x, e.tfinger.y));
         break;
     case SDL_FINGERUP:
         if (static_cast<std::int64_t>(e.tfinger.fingerId) == _primaryFinger) {
-            _pointer.Release(PointerSource::Touch, TouchToWindow(e.tfinger.x, e.tfinger.y));
+            _pointer.Release(PointerSource::Touch, TouchToScreen(e.tfinger.x, e.tfinger.y));
             _primaryFinger = -1;
         }
         break;

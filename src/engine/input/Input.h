@@ -65,7 +65,8 @@ public:
 
 private:
     void SetFocus(bool focused);
-    glm::vec2 TouchToWindow(float x, float y) const;
+    glm::vec2 TouchToScreen(float x, float y) const;
+    glm::vec2 MouseToScreen(int x, int y) const;
 
     Pointer _pointer;
     std::int64_t _primaryFinger = -1;

@@ -1,7 +1,8 @@
 #pragma once
 // The primary pointer: the mouse's left button or the first finger on the
 // screen, whichever came first; further fingers are ignored until it lifts.
-// Positions are in window coordinates with the origin at the top left.
+// Positions are screen pixels (window coordinates) with the origin at the
+// bottom left, x to the right, y up.
 #include <glm/vec2.hpp>
 
 #include <cstdint>

@@ -70,15 +70,15 @@ TEST(Input, TouchCountsOnceDespiteItsSyntheticMouseEvents) {
     const Pointer& p = in.GetPointer();
     ASSERT_EQ(p.Events().size(), 3u);
     EXPECT_EQ(p.Events()[0].Phase, PointerPhase::Down);
-    EXPECT_EQ(p.Events()[0].Position, glm::vec2(250, 250));
+    EXPECT_EQ(p.Events()[0].Position, glm::vec2(250, 750)); // from the bottom left
     EXPECT_EQ(p.Events()[1].Phase, PointerPhase::Move);
     EXPECT_EQ(p.Events()[2].Phase, PointerPhase::Up);
-    EXPECT_EQ(p.Events()[2].Position, glm::vec2(300, 300));
+    EXPECT_EQ(p.Events()[2].Position, glm::vec2(300, 700));
     for (const auto& e : p.Events()) EXPECT_EQ(e.Source, PointerSource::Touch);
     EXPECT_TRUE(p.WentDown());
     EXPECT_TRUE(p.WentUp());
     EXPECT_FALSE(p.IsDown());
-    EXPECT_EQ(p.DownPosition(), glm::vec2(250, 250));
+    EXPECT_EQ(p.DownPosition(), glm::vec2(250, 750));
 
     in.BeginFrame();
     EXPECT_FALSE(p.WentDown());
@@ -94,7 +94,7 @@ TEST(Input, OnlyThePrimaryPointerCountsUntilItLifts) {
     in.HandleEvent(Finger(SDL_FINGERMOTION, 2, 0.8f, 0.8f));
     in.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 50, 50));          // a real mouse meanwhile: ignored
     in.HandleEvent(Mouse(SDL_MOUSEMOTION, 60, 60));
-    EXPECT_EQ(in.GetPointer().Position(), glm::vec2(10, 10));
+    EXPECT_EQ(in.GetPointer().Position(), glm::vec2(10, 90));
     in.HandleEvent(Finger(SDL_FINGERUP, 2, 0.8f, 0.8f));        // not the primary: still down
     EXPECT_TRUE(in.GetPointer().IsDown());
     in.HandleEvent(Finger(SDL_FINGERUP, 1, 0.2f, 0.1f));
@@ -105,7 +105,7 @@ TEST(Input, OnlyThePrimaryPointerCountsUntilItLifts) {
     EXPECT_EQ(in.GetPointer().Source(), PointerSource::Mouse);
     in.BeginFrame();
     in.HandleEvent(Mouse(SDL_MOUSEMOTION, 75, 35));
-    EXPECT_EQ(in.GetPointer().Delta(), glm::vec2(5, 5));
+    EXPECT_EQ(in.GetPointer().Delta(), glm::vec2(5, -5)); // down the window is down the screen
 }
 
 TEST(Input, LosingFocusReleasesAHeldPointerAndReportsIt) {
