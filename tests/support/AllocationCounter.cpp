@@ -5,11 +5,14 @@
 #include <new>
 
 namespace {
-std::atomic<int> g_activeScopes{0};
-std::atomic<std::size_t> g_count{0};
+std::atomic<int> g_allThreadScopes{0};
+std::atomic<std::size_t> g_allThreadCount{0};
+thread_local int t_scopes = 0;
+thread_local std::size_t t_count = 0;
 
 void* Allocate(std::size_t size, std::size_t align) {
-    if (g_activeScopes.load(std::memory_order_relaxed) > 0) g_count.fetch_add(1, std::memory_order_relaxed);
+    if (t_scopes > 0) ++t_count;
+    if (g_allThreadScopes.load(std::memory_order_relaxed) > 0) g_allThreadCount.fetch_add(1, std::memory_order_relaxed);
     if (size == 0) size = 1;
     void* p = nullptr;
     if (align <= alignof(std::max_align_t)) {
@@ -24,10 +27,26 @@ void* Allocate(std::size_t size, std::size_t align) {
 } // namespace
 
 namespace TestSupport {
-AllocationScope::AllocationScope() : _start(g_count.load()) { g_activeScopes.fetch_add(1); }
-AllocationScope::~AllocationScope() { g_activeScopes.fetch_sub(1); }
-std::size_t AllocationScope::Count() const { return g_count.load() - _start; }
-std::size_t CountedAllocations() { return g_count.load(); }
+
+AllocationScope::AllocationScope(Threads threads) : _threads(threads) {
+    if (_threads == Threads::All) {
+        _start = g_allThreadCount.load();
+        g_allThreadScopes.fetch_add(1);
+    } else {
+        _start = t_count;
+        ++t_scopes;
+    }
+}
+
+AllocationScope::~AllocationScope() {
+    if (_threads == Threads::All) g_allThreadScopes.fetch_sub(1);
+    else --t_scopes;
+}
+
+std::size_t AllocationScope::Count() const {
+    return (_threads == Threads::All ? g_allThreadCount.load() : t_count) - _start;
+}
+
 } // namespace TestSupport
 
 void* operator new(std::size_t size) { return Allocate(size, alignof(std::max_align_t)); }

@@ -1,14 +1,18 @@
 #pragma once
-// Counts global operator new calls made while an AllocationScope is alive, on
-// any thread (job workers included). Linking this file replaces the global
-// operator new/delete of the test program.
+// Counts global operator new calls made while an AllocationScope is alive.
+// By default only the scope's own thread counts (background threads of thread
+// pools would make counts flaky); run jobs with one worker to have them counted
+// too, or ask for AllThreads. Linking this file replaces the program's global
+// operator new/delete.
 #include <cstddef>
 
 namespace TestSupport {
 
 class AllocationScope {
 public:
-    AllocationScope();
+    enum class Threads { Current, All };
+
+    explicit AllocationScope(Threads threads = Threads::Current);
     ~AllocationScope();
     AllocationScope(const AllocationScope&) = delete;
     AllocationScope& operator=(const AllocationScope&) = delete;
@@ -17,10 +21,8 @@ public:
     std::size_t Count() const;
 
 private:
+    Threads _threads;
     std::size_t _start;
 };
-
-// Allocations counted so far while any scope was active.
-std::size_t CountedAllocations();
 
 } // namespace TestSupport

@@ -132,13 +132,13 @@ public:
     class ParallelWriter {
     public:
         ParallelWriter() = default;
-        Entity CreateEntity(int sortKey, EntityArchetype archetype = {}) { return _ecb->CreateIn(Stream(), sortKey, archetype); }
-        void DestroyEntity(int sortKey, Entity e) { Stream().Record(Detail::CommandOp::Destroy, InvalidTypeIndex, e, sortKey, 0); }
-        template <Component T> void AddComponent(int sortKey, Entity e, const T& value = T{}) { EntityCommandBuffer::AddIn(Stream(), sortKey, e, value); }
-        template <Component T> void SetComponent(int sortKey, Entity e, const T& value) { EntityCommandBuffer::SetIn(Stream(), sortKey, e, value); }
-        template <Component T> void RemoveComponent(int sortKey, Entity e) { Stream().Record(Detail::CommandOp::Remove, TypeIndexOf<T>(), e, sortKey, 0); }
-        template <Component T> void AppendToBuffer(int sortKey, Entity e, const T& value) { EntityCommandBuffer::AppendIn(Stream(), sortKey, e, value); }
-        template <Component T> void SetSharedComponent(int sortKey, Entity e, const T& value) { EntityCommandBuffer::SharedIn(Stream(), sortKey, e, value); }
+        Entity CreateEntity(int sortKey, EntityArchetype archetype = {}) const { return _ecb->CreateIn(Stream(), sortKey, archetype); }
+        void DestroyEntity(int sortKey, Entity e) const { Stream().Record(Detail::CommandOp::Destroy, InvalidTypeIndex, e, sortKey, 0); }
+        template <Component T> void AddComponent(int sortKey, Entity e, const T& value = T{}) const { EntityCommandBuffer::AddIn(Stream(), sortKey, e, value); }
+        template <Component T> void SetComponent(int sortKey, Entity e, const T& value) const { EntityCommandBuffer::SetIn(Stream(), sortKey, e, value); }
+        template <Component T> void RemoveComponent(int sortKey, Entity e) const { Stream().Record(Detail::CommandOp::Remove, TypeIndexOf<T>(), e, sortKey, 0); }
+        template <Component T> void AppendToBuffer(int sortKey, Entity e, const T& value) const { EntityCommandBuffer::AppendIn(Stream(), sortKey, e, value); }
+        template <Component T> void SetSharedComponent(int sortKey, Entity e, const T& value) const { EntityCommandBuffer::SharedIn(Stream(), sortKey, e, value); }
 
     private:
         friend class EntityCommandBuffer;
