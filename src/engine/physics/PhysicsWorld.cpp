@@ -1,0 +1,439 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/app/AppLoop.h"
+#include "engine/physics/ITriggerListener.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+namespace Engine::Physics {
+
+// ---------------------------------------------------------------- Box2D hooks
+
+// Box2D calls these while the world is locked: they only read and record.
+class PhysicsWorld::Callbacks : public b2ContactListener, public b2ContactFilter {
+public:
+    explicit Callbacks(PhysicsWorld& w) : _w(w) {}
+
+    void BeginContact(b2Contact* contact) override { Report(contact, true); }
+    void EndContact(b2Contact* contact) override { Report(contact, false); }
+
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        const Collider* ca = _w.OwnerOf(a);
+        const Collider* cb = _w.OwnerOf(b);
+        if (!ca || !cb) return false;
+        return Contains(ca->Mask(), cb->Layer()) || Contains(cb->Mask(), ca->Layer());
+    }
+
+private:
+    void Report(b2Contact* contact, bool enter) {
+        Collider* a = _w.OwnerOf(contact->GetFixtureA());
+        Collider* b = _w.OwnerOf(contact->GetFixtureB());
+        if (a && b) _w.Record(a, b, enter);
+    }
+    PhysicsWorld& _w;
+};
+
+Collider* PhysicsWorld::OwnerOf(b2Fixture* f) const {
+    const std::uintptr_t index = f->GetUserData().pointer;
+    return index > 0 && index <= _slots.size() ? _slots[index - 1].Owner : nullptr;
+}
+
+// ---------------------------------------------------------------- lifetime
+
+PhysicsWorld::PhysicsWorld()
+    : _world(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))), _callbacks(std::make_unique<Callbacks>(*this)) {
+    _world->SetContactListener(_callbacks.get());
+    _world->SetContactFilter(_callbacks.get());
+    _world->SetAllowSleeping(false);
+}
+
+PhysicsWorld::PhysicsWorld(AppLoop& loop) : PhysicsWorld() {
+    _loop = &loop;
+    _stepHandler = loop.AddHandler(FramePhase::FixedPhysics, [this] { Step(_loop->Time().FixedDeltaTime); });
+    _triggerHandler = loop.AddHandler(FramePhase::FixedTriggers, [this] { DeliverTriggers(); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (_loop) {
+        _loop->RemoveHandler(_stepHandler);
+        _loop->RemoveHandler(_triggerHandler);
+    }
+    for (Slot& s : _slots) {
+        if (!s.Owner) continue;
+        s.Owner->_body = nullptr;
+        s.Owner->_fixture = nullptr;
+        s.Owner->_handle = {};
+        s.Owner->_world = nullptr;
+    }
+    _world->SetContactListener(nullptr);
+    _world->SetContactFilter(nullptr);
+}
+
+PhysicsWorld& PhysicsWorld::Of(AppLoop& loop) { return loop.Extension<PhysicsWorld>(); }
+
+// ---------------------------------------------------------------- colliders
+
+void PhysicsWorld::Register(Collider& c) {
+    std::uint32_t index;
+    if (!_freeSlots.empty()) {
+        index = _freeSlots.back();
+        _freeSlots.pop_back();
+    } else {
+        _slots.emplace_back();
+        index = static_cast<std::uint32_t>(_slots.size() - 1);
+    }
+    _slots[index].Owner = &c;
+    c._handle = {index + 1, _slots[index].Generation};
+    c._serial = _nextSerial++;
+    ++_count;
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    if (c._handle.IsNull()) return;
+    DestroyBody(c);
+    Slot& s = _slots[c._handle.Index - 1];
+    s.Owner = nullptr;
+    ++s.Generation;
+    _freeSlots.push_back(c._handle.Index - 1);
+    c._handle = {};
+    --_count;
+}
+
+Collider* PhysicsWorld::Resolve(ColliderHandle h) const {
+    if (h.IsNull() || h.Index > _slots.size()) return nullptr;
+    const Slot& s = _slots[h.Index - 1];
+    return s.Generation == h.Generation ? s.Owner : nullptr;
+}
+
+static b2BodyType ToBox2D(BodyKind kind) {
+    switch (kind) {
+    case BodyKind::Static: return b2_staticBody;
+    case BodyKind::Kinematic: return b2_kinematicBody;
+    case BodyKind::Dynamic: return b2_dynamicBody;
+    }
+    return b2_staticBody;
+}
+
+void PhysicsWorld::CreateBody(Collider& c) {
+    const Transform& t = c.GetTransform();
+    const glm::vec3 p = t.Position();
+    b2BodyDef def;
+    def.type = ToBox2D(c._kind);
+    def.position.Set(p.x, p.z);
+    def.angle = -glm::radians(t.Yaw());
+    // A sleeping body forms no new contacts, and SetTransform does not wake one.
+    def.allowSleep = false;
+    def.awake = true;
+    def.fixedRotation = true;
+    def.gravityScale = 0.0f;
+    def.userData.pointer = c._handle.Index;
+    c._body = _world->CreateBody(&def);
+    c._pushedPosition = {p.x, p.z};
+    c._pushedAngle = def.angle;
+    c._pushedScale = t.LossyScale();
+    RebuildFixture(c);
+}
+
+void PhysicsWorld::DestroyBody(Collider& c) {
+    if (!c._body) return;
+    _world->DestroyBody(c._body); // ends its contacts (recorded as exits)
+    c._body = nullptr;
+    c._fixture = nullptr;
+}
+
+void PhysicsWorld::RebuildFixture(Collider& c) {
+    if (!c._body) return;
+    if (c._fixture) c._body->DestroyFixture(c._fixture);
+    const Collider::Shape shape = c.Describe(c._pushedScale);
+    constexpr float MinSize = 1.0e-3f; // Box2D needs a shape with some area
+    b2PolygonShape box;
+    b2CircleShape circle;
+    b2FixtureDef fd;
+    if (shape.IsCircle) {
+        circle.m_p.Set(shape.Offset.x, shape.Offset.y);
+        circle.m_radius = std::max(MinSize, shape.Radius);
+        fd.shape = &circle;
+    } else {
+        box.SetAsBox(std::max(MinSize, shape.HalfSize.x), std::max(MinSize, shape.HalfSize.y),
+                     b2Vec2(shape.Offset.x, shape.Offset.y), 0.0f);
+        fd.shape = &box;
+    }
+    fd.isSensor = c._isTrigger;
+    fd.density = 1.0f;
+    fd.userData.pointer = c._handle.Index;
+    c._fixture = c._body->CreateFixture(&fd);
+}
+
+void PhysicsWorld::Push(Collider& c, bool force) {
+    if (!c._body) return;
+    const Transform& t = c.GetTransform();
+    const glm::vec3 scale = t.LossyScale();
+    if (scale != c._pushedScale) {
+        c._pushedScale = scale;
+        RebuildFixture(c);
+    }
+    const glm::vec3 p = t.Position();
+    const glm::vec2 position(p.x, p.z);
+    const float angle = -glm::radians(t.Yaw());
+    if (force || position != c._pushedPosition || angle != c._pushedAngle) {
+        c._body->SetTransform(b2Vec2(position.x, position.y), angle);
+        c._pushedPosition = position;
+        c._pushedAngle = angle;
+    }
+    if (c._kind == BodyKind::Dynamic) {
+        // Scene objects move the bodies; nothing in the step may carry them on.
+        c._body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+        c._body->SetAngularVelocity(0.0f);
+    }
+}
+
+void PhysicsWorld::SetEnabled(Collider& c, bool enabled) {
+    if (!c._body || c._body->IsEnabled() == enabled) return;
+    if (enabled) Push(c, true);
+    c._body->SetEnabled(enabled);
+}
+
+void PhysicsWorld::Refilter(Collider& c) {
+    if (c._fixture) c._fixture->Refilter();
+}
+
+void PhysicsWorld::SetBodyKind(Collider& c) {
+    if (!c._body) return;
+    c._body->SetType(ToBox2D(c._kind));
+    c._body->SetSleepingAllowed(false);
+    c._body->SetAwake(true);
+}
+
+void PhysicsWorld::SetSensor(Collider& c) {
+    if (c._fixture) c._fixture->SetSensor(c._isTrigger);
+}
+
+// ---------------------------------------------------------------- stepping
+
+void PhysicsWorld::SyncTransforms() {
+    for (Slot& s : _slots)
+        if (s.Owner && s.Owner->_body && s.Owner->_body->IsEnabled()) Push(*s.Owner, false);
+}
+
+void PhysicsWorld::Step(float dt) {
+    SyncTransforms();
+    _world->Step(std::max(0.0f, dt), 1, 1);
+}
+
+void PhysicsWorld::Record(Collider* a, Collider* b, bool enter) {
+    if (b->_serial < a->_serial) std::swap(a, b);
+    _events.push_back(Event{a->_handle, b->_handle, a->_serial, b->_serial, _eventOrder++, enter});
+}
+
+void PhysicsWorld::Notify(Collider& own, Collider& other, bool enter) {
+    if (!own.IsActiveAndEnabled() || !Contains(own.Mask(), other.Layer())) return;
+    auto call = [&](ITriggerListener& l) {
+        if (enter) l.OnTriggerEnter(own, other);
+        else l.OnTriggerExit(own, other);
+    };
+    if (own._listener) {
+        call(*own._listener);
+        return;
+    }
+    SceneObject& obj = own.Object();
+    // By index: a listener may add components to its object.
+    for (std::size_t i = 0; i < obj.Components().size(); ++i) {
+        Behaviour* b = obj.Components()[i].get();
+        if (!b->IsActiveAndEnabled()) continue;
+        if (auto* l = dynamic_cast<ITriggerListener*>(b)) {
+            call(*l);
+            if (!own.IsActiveAndEnabled()) return; // a listener switched the collider off
+        }
+    }
+}
+
+void PhysicsWorld::DeliverTriggers() {
+    if (_events.empty()) return;
+    std::swap(_events, _delivering);
+    _eventOrder = 0;
+    std::sort(_delivering.begin(), _delivering.end(), [](const Event& x, const Event& y) {
+        if (x.SerialA != y.SerialA) return x.SerialA < y.SerialA;
+        if (x.SerialB != y.SerialB) return x.SerialB < y.SerialB;
+        return x.Order < y.Order;
+    });
+    for (const Event& e : _delivering) {
+        Collider* a = Resolve(e.A);
+        Collider* b = Resolve(e.B);
+        if (!a || !b) continue;
+        Notify(*a, *b, e.Enter);
+        a = Resolve(e.A);
+        b = Resolve(e.B);
+        if (a && b) Notify(*b, *a, e.Enter);
+    }
+    _delivering.clear();
+}
+
+// ---------------------------------------------------------------- queries
+
+bool PhysicsWorld::Accepts(const Collider& c, LayerMask mask, QueryTriggers triggers) const {
+    return Contains(mask, c.Layer()) && (triggers == QueryTriggers::Collide || !c.IsTrigger()) &&
+           c.IsActiveAndEnabled();
+}
+
+namespace {
+
+struct Ray {
+    glm::vec3 Origin, Dir; // Dir unit length in 3-D
+    glm::vec2 From, To;    // ground-plane segment
+    float Length;          // along the 3-D ray
+};
+
+bool MakeRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, Ray& ray) {
+    const float len = glm::length(direction);
+    if (!(len > 0.0f) || !std::isfinite(len)) return false;
+    const glm::vec3 dir = direction / len;
+    const glm::vec2 ground(dir.x, dir.z);
+    if (glm::length(ground) < 1.0e-6f) return false; // straight up or down: no prism is entered
+    const float length =
+        (maxDistance > 0.0f && std::isfinite(maxDistance)) ? maxDistance : PhysicsWorld::UnboundedDistance;
+    ray = Ray{origin, dir, {origin.x, origin.z}, glm::vec2(origin.x, origin.z) + ground * length, length};
+    return true;
+}
+
+RaycastHit MakeHit(const Ray& ray, Collider* c, const b2Vec2& point, const b2Vec2& normal, float fraction) {
+    RaycastHit hit;
+    hit.Hit = c;
+    hit.Handle = c->Handle();
+    hit.Distance = fraction * ray.Length;
+    hit.Point = glm::vec3(point.x, ray.Origin.y + ray.Dir.y * hit.Distance, point.y);
+    hit.Normal = glm::vec3(normal.x, 0.0f, normal.y);
+    return hit;
+}
+
+} // namespace
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                                LayerMask mask, QueryTriggers triggers) const {
+    Ray ray;
+    if (!MakeRay(origin, direction, maxDistance, ray)) return std::nullopt;
+    struct Nearest : b2RayCastCallback {
+        const PhysicsWorld* W;
+        LayerMask Mask;
+        QueryTriggers Triggers;
+        const Ray* R;
+        std::optional<RaycastHit> Best;
+        std::uint64_t BestSerial = 0;
+        float BestFraction = 2.0f;
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+            Collider* c = W->OwnerOf(f);
+            if (!c || !W->Accepts(*c, Mask, Triggers)) return -1.0f; // skip it, keep going
+            if (fraction < BestFraction || (fraction == BestFraction && c->Serial() < BestSerial)) {
+                Best = MakeHit(*R, c, point, normal, fraction);
+                BestFraction = fraction;
+                BestSerial = c->Serial();
+            }
+            return fraction; // only nearer hits from here on
+        }
+    } cb;
+    cb.W = this;
+    cb.Mask = mask;
+    cb.Triggers = triggers;
+    cb.R = &ray;
+    _world->RayCast(&cb, b2Vec2(ray.From.x, ray.From.y), b2Vec2(ray.To.x, ray.To.y));
+    return cb.Best;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Linecast(const glm::vec3& from, const glm::vec3& to, LayerMask mask,
+                                                 QueryTriggers triggers) const {
+    const float distance = glm::length(to - from);
+    if (!(distance > 0.0f)) return std::nullopt;
+    return Raycast(from, to - from, distance, mask, triggers);
+}
+
+std::size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                     std::vector<RaycastHit>& out, LayerMask mask, QueryTriggers triggers) const {
+    out.clear();
+    Ray ray;
+    if (!MakeRay(origin, direction, maxDistance, ray)) return 0;
+    struct All : b2RayCastCallback {
+        const PhysicsWorld* W;
+        LayerMask Mask;
+        QueryTriggers Triggers;
+        const Ray* R;
+        std::vector<RaycastHit>* Out;
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+            Collider* c = W->OwnerOf(f);
+            if (!c || !W->Accepts(*c, Mask, Triggers)) return -1.0f;
+            Out->push_back(MakeHit(*R, c, point, normal, fraction));
+            return 1.0f; // the whole length
+        }
+    } cb;
+    cb.W = this;
+    cb.Mask = mask;
+    cb.Triggers = triggers;
+    cb.R = &ray;
+    cb.Out = &out;
+    _world->RayCast(&cb, b2Vec2(ray.From.x, ray.From.y), b2Vec2(ray.To.x, ray.To.y));
+    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        if (a.Distance != b.Distance) return a.Distance < b.Distance;
+        return a.Hit->Serial() < b.Hit->Serial();
+    });
+    return out.size();
+}
+
+std::size_t PhysicsWorld::Overlaps(const glm::vec3& center, float radius, LayerMask mask,
+                                   QueryTriggers triggers) const {
+    _scratch.clear();
+    radius = std::max(0.0f, radius);
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    b2Transform at;
+    at.Set(b2Vec2(center.x, center.z), 0.0f);
+    struct Query : b2QueryCallback {
+        const PhysicsWorld* W;
+        LayerMask Mask;
+        QueryTriggers Triggers;
+        const b2CircleShape* Circle;
+        const b2Transform* At;
+        std::vector<Collider*>* Out;
+        bool ReportFixture(b2Fixture* f) override {
+            Collider* c = W->OwnerOf(f);
+            if (c && W->Accepts(*c, Mask, Triggers) &&
+                b2TestOverlap(Circle, 0, f->GetShape(), 0, *At, f->GetBody()->GetTransform()))
+                Out->push_back(c);
+            return true;
+        }
+    } cb;
+    cb.W = this;
+    cb.Mask = mask;
+    cb.Triggers = triggers;
+    cb.Circle = &circle;
+    cb.At = &at;
+    cb.Out = &_scratch;
+    b2AABB box;
+    box.lowerBound.Set(center.x - radius, center.z - radius);
+    box.upperBound.Set(center.x + radius, center.z + radius);
+    _world->QueryAABB(&cb, box);
+    std::sort(_scratch.begin(), _scratch.end(),
+              [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
+    _scratch.erase(std::unique(_scratch.begin(), _scratch.end()), _scratch.end());
+    return _scratch.size();
+}
+
+std::size_t PhysicsWorld::OverlapCircle(const glm::vec3& center, float radius, std::span<Collider*> out,
+                                        LayerMask mask, QueryTriggers triggers) const {
+    const std::size_t n = std::min(Overlaps(center, radius, mask, triggers), out.size());
+    std::copy_n(_scratch.begin(), n, out.begin());
+    return n;
+}
+
+std::size_t PhysicsWorld::OverlapCircle(const glm::vec3& center, float radius, std::vector<Collider*>& out,
+                                        LayerMask mask, QueryTriggers triggers) const {
+    Overlaps(center, radius, mask, triggers);
+    out.assign(_scratch.begin(), _scratch.end());
+    return out.size();
+}
+
+} // namespace Engine::Physics

@@ -1,0 +1,141 @@
+#pragma once
+// The ground-plane physics world over Box2D 2.4: zero gravity, colliders that
+// follow their scene objects, trigger calls delivered after each step, and
+// ray, line and circle queries filtered by layer masks.
+//
+// The step only records contacts (Box2D calls back while it is locked);
+// DeliverTriggers hands them to the listeners afterwards, in a fixed order:
+// by the pair's registration serials (lower first), then by the order they
+// were recorded; within a pair the lower-serial collider hears first. Made as
+// the app loop's extension (PhysicsWorld::Of), the world steps in
+// FramePhase::FixedPhysics and delivers in FramePhase::FixedTriggers.
+//
+// Sections: lifetime · stepping · queries · colliders (internal).
+#include "engine/physics/Collider.h"
+#include "engine/physics/RaycastHit.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+class b2World;
+class b2Fixture;
+
+namespace Engine {
+class AppLoop;
+}
+
+namespace Engine::Physics {
+
+// Whether queries see triggers.
+enum class QueryTriggers : std::uint8_t { Collide, Ignore };
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    // Steps itself with the loop's fixed delta and delivers triggers.
+    explicit PhysicsWorld(AppLoop& loop);
+    // Colliders still registered are detached (they no longer take part).
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The loop's world, created on first use.
+    static PhysicsWorld& Of(AppLoop& loop);
+
+    // --- stepping
+    // Moves every body to its object's pose, then steps Box2D by dt seconds,
+    // recording the contacts that begin and end.
+    void Step(float dt);
+    // Calls the listeners of the contacts recorded since the last delivery.
+    // Contacts that end while listeners run are delivered the next time.
+    void DeliverTriggers();
+    // Moves every body to its object's current pose now (the step does this
+    // itself; call it after teleporting objects when a query must see them).
+    void SyncTransforms();
+    // Recorded contacts not yet delivered.
+    std::size_t PendingTriggerCount() const { return _events.size(); }
+
+    // --- queries. 3-D casts treat colliders as upright prisms: the ray's
+    // ground-plane part finds the hit, Distance is along the 3-D ray.
+    // Distances ≤ 0 or infinite mean "unbounded" (UnboundedDistance).
+    static constexpr float UnboundedDistance = 1.0e5f;
+
+    // The nearest hit of a ray on the mask's layers.
+    std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                      LayerMask mask = AllLayers,
+                                      QueryTriggers triggers = QueryTriggers::Collide) const;
+    // The nearest hit between two points.
+    std::optional<RaycastHit> Linecast(const glm::vec3& from, const glm::vec3& to, LayerMask mask = AllLayers,
+                                       QueryTriggers triggers = QueryTriggers::Collide) const;
+    // Every hit along a ray, nearest first (ties by serial), into out (cleared first).
+    std::size_t RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           std::vector<RaycastHit>& out, LayerMask mask = AllLayers,
+                           QueryTriggers triggers = QueryTriggers::Collide) const;
+    // Colliders overlapping a circle in the ground plane (centre's x, z), in
+    // registration order, written into out; returns how many were written
+    // (at most out.size()).
+    std::size_t OverlapCircle(const glm::vec3& center, float radius, std::span<Collider*> out,
+                              LayerMask mask = AllLayers, QueryTriggers triggers = QueryTriggers::Collide) const;
+    // The same, every overlapping collider into out (cleared first).
+    std::size_t OverlapCircle(const glm::vec3& center, float radius, std::vector<Collider*>& out,
+                              LayerMask mask = AllLayers, QueryTriggers triggers = QueryTriggers::Collide) const;
+
+    // --- colliders
+    // The collider behind a handle, or null once it was destroyed.
+    Collider* Resolve(ColliderHandle handle) const;
+    std::size_t ColliderCount() const { return _count; }
+
+private:
+    friend class Collider;
+    class Callbacks;
+
+    struct Event {
+        ColliderHandle A, B; // A has the lower serial
+        std::uint64_t SerialA, SerialB;
+        std::uint32_t Order;
+        bool Enter;
+    };
+
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void CreateBody(Collider& c);
+    void DestroyBody(Collider& c);
+    void RebuildFixture(Collider& c);
+    void Push(Collider& c, bool force);
+    void SetEnabled(Collider& c, bool enabled);
+    void Refilter(Collider& c);
+    void SetBodyKind(Collider& c);
+    void SetSensor(Collider& c);
+    Collider* OwnerOf(b2Fixture* fixture) const;
+    void Record(Collider* a, Collider* b, bool enter);
+    void Notify(Collider& own, Collider& other, bool enter);
+    bool Accepts(const Collider& c, LayerMask mask, QueryTriggers triggers) const;
+    std::size_t Overlaps(const glm::vec3& center, float radius, LayerMask mask, QueryTriggers triggers) const;
+
+    std::unique_ptr<b2World> _world;
+    std::unique_ptr<Callbacks> _callbacks;
+    struct Slot {
+        Collider* Owner = nullptr;
+        std::uint32_t Generation = 1;
+    };
+    std::vector<Slot> _slots;
+    std::vector<std::uint32_t> _freeSlots;
+    std::size_t _count = 0;
+    std::uint64_t _nextSerial = 1;
+
+    std::vector<Event> _events;     // recorded, not yet delivered
+    std::vector<Event> _delivering; // being delivered
+    std::uint32_t _eventOrder = 0;
+    mutable std::vector<Collider*> _scratch;
+
+    AppLoop* _loop = nullptr;
+    std::uint64_t _stepHandler = 0, _triggerHandler = 0;
+};
+
+} // namespace Engine::Physics

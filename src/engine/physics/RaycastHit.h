@@ -1,0 +1,20 @@
+#pragma once
+// One hit of a ray or line cast.
+#include "engine/physics/ColliderHandle.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace Engine::Physics {
+
+class Collider;
+
+struct RaycastHit {
+    Collider* Hit = nullptr;  // valid until the collider is destroyed; keep Handle to hold on
+    ColliderHandle Handle;
+    glm::vec3 Point{0.0f};    // world point; y is the ray's height there
+    glm::vec3 Normal{0.0f};   // in the ground plane (y = 0)
+    float Distance = 0.0f;    // along the cast, from its origin
+};
+
+} // namespace Engine::Physics

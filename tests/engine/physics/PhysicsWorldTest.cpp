@@ -1,0 +1,316 @@
+// Trigger buffering and order, contact rules by body kind and mask, casts,
+// overlaps and bounds of the ground-plane physics world.
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/ColliderLookup.h"
+#include "engine/physics/ITriggerListener.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+using namespace Engine;
+using namespace Engine::Physics;
+
+namespace {
+
+// Writes "own+other" on entry and "own-other" on exit into a shared log.
+class Listener : public Behaviour, public ITriggerListener {
+public:
+    explicit Listener(std::string* log) : _log(log) {}
+    std::function<void(Collider&)> OnEnter;
+    void OnTriggerEnter(Collider& own, Collider& other) override {
+        Add(own, other, "+");
+        if (OnEnter) OnEnter(own);
+    }
+    void OnTriggerExit(Collider& own, Collider& other) override { Add(own, other, "-"); }
+
+private:
+    void Add(Collider& own, Collider& other, const char* sign) {
+        *_log += (_log->empty() ? "" : " ") + own.Object().Name() + sign + other.Object().Name();
+    }
+    std::string* _log;
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    AppLoop loop;
+    Scene scene{loop};
+    PhysicsWorld& world = PhysicsWorld::Of(loop);
+    std::string log;
+
+    template <class C = CircleCollider, class... Args>
+    C& Make(const char* name, glm::vec3 at, BodyKind kind, Args&&... shape) {
+        SceneObject& o = scene.CreateObject(name);
+        o.GetTransform().SetPosition(at);
+        o.AddComponent<Listener>(&log);
+        C& c = o.AddComponent<C>(std::forward<Args>(shape)...);
+        c.SetBodyKind(kind);
+        c.SetTrigger(true);
+        return c;
+    }
+    void Move(Collider& c, glm::vec3 to) { c.GetTransform().SetPosition(to); }
+    std::string StepAndDeliver() {
+        world.Step(0.02f);
+        world.DeliverTriggers();
+        return std::exchange(log, {});
+    }
+};
+
+TEST_F(PhysicsTest, TriggersAreHeldUntilDeliveryAndComeInRegistrationOrder) {
+    // Registered: truck2, harvester, truck1; the harvester drives onto both trucks at once.
+    Collider& truck2 = Make("T2", {10, 0, 0}, BodyKind::Kinematic, 1.0f);
+    Collider& harvester = Make("H", {-10, 0, 0}, BodyKind::Dynamic, 1.0f);
+    Make("T1", {10, 0, 1}, BodyKind::Kinematic, 1.0f);
+    EXPECT_EQ(StepAndDeliver(), "");
+    Move(harvester, {10, 0, 0.5f});
+    world.Step(0.02f);
+    EXPECT_EQ(log, "") << "nothing is called from inside the step";
+    EXPECT_EQ(world.PendingTriggerCount(), 2u);
+    world.DeliverTriggers();
+    EXPECT_EQ(std::exchange(log, {}), "T2+H H+T2 H+T1 T1+H");
+    EXPECT_EQ(StepAndDeliver(), "") << "a lasting touch is reported once";
+    Move(truck2, {30, 0, 0});
+    EXPECT_EQ(StepAndDeliver(), "T2-H H-T2");
+}
+
+TEST_F(PhysicsTest, ListenersMayDisableAndDestroyCollidersDuringDelivery) {
+    Collider& h = Make("H", {0, 0, 0}, BodyKind::Dynamic, 1.0f);
+    Make("T1", {0, 0, 0.5f}, BodyKind::Kinematic, 1.0f);
+    Collider& t2 = Make("T2", {0, 0, -0.5f}, BodyKind::Kinematic, 1.0f);
+    // The harvester dies on its first touch: its body trigger goes off at once,
+    // and (say) a blast removes the other truck before its touch is delivered.
+    h.Object().GetComponent<Listener>()->OnEnter = [&](Collider& own) {
+        own.SetEnabled(false);
+        scene.DestroyImmediate(t2.Object());
+    };
+    EXPECT_EQ(StepAndDeliver(), "H+T1 T1+H");
+    // The ended touches of the disabled harvester reach the truck still there; none reach the destroyed one.
+    EXPECT_EQ(StepAndDeliver(), "T1-H");
+    EXPECT_EQ(world.ColliderCount(), 2u);
+}
+
+TEST_F(PhysicsTest, AppLoopStepsAndDeliversInTheFixedPhases) {
+    Make("H", {0, 0, 0}, BodyKind::Dynamic, 1.0f);
+    Make("W", {0, 0, 1}, BodyKind::Static, 1.0f);
+    loop.RunFrames(3); // at least one fixed step of 0.02 s in 3 frames of 1/60 s
+    EXPECT_EQ(log, "H+W W+H");
+}
+
+struct KindCase {
+    BodyKind A, B;
+    bool Touch;
+};
+
+class ContactByKind : public PhysicsTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(ContactByKind, OnlyPairsWithADynamicBodyTouch) {
+    Make("A", {0, 0, 0}, GetParam().A, 1.0f);
+    Make("B", {0, 0, 1}, GetParam().B, 1.0f);
+    EXPECT_EQ(StepAndDeliver(), GetParam().Touch ? "A+B B+A" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ContactByKind,
+                         ::testing::Values(KindCase{BodyKind::Dynamic, BodyKind::Static, true},
+                                           KindCase{BodyKind::Dynamic, BodyKind::Kinematic, true},
+                                           KindCase{BodyKind::Dynamic, BodyKind::Dynamic, true},
+                                           KindCase{BodyKind::Kinematic, BodyKind::Static, false},
+                                           KindCase{BodyKind::Kinematic, BodyKind::Kinematic, false},
+                                           KindCase{BodyKind::Static, BodyKind::Static, false}));
+
+TEST_F(PhysicsTest, LongIdleDynamicBodyStillTouchesWhenTeleported) {
+    Collider& h = Make("H", {0, 0, 0}, BodyKind::Dynamic, 0.5f);
+    Make<BoxCollider>("W", {20, 0, 0}, BodyKind::Static, glm::vec3(2, 1, 2));
+    for (int i = 0; i < 300; ++i) world.Step(0.02f); // long enough for Box2D to put a body to sleep
+    Move(h, {20, 0, 0});
+    EXPECT_EQ(StepAndDeliver(), "H+W W+H");
+}
+
+struct MaskCase {
+    const char* Name;
+    LayerMask MaskA, MaskB; // A on layer 1, B on layer 2
+    const char* Heard;
+};
+
+class MaskFilter : public PhysicsTest, public ::testing::WithParamInterface<MaskCase> {};
+
+TEST_P(MaskFilter, WhoHearsATouch) {
+    Collider& a = Make("A", {0, 0, 0}, BodyKind::Dynamic, 1.0f);
+    Collider& b = Make("B", {0, 0, 1}, BodyKind::Kinematic, 1.0f);
+    a.SetLayer(1);
+    b.SetLayer(2);
+    a.SetMask(GetParam().MaskA);
+    b.SetMask(GetParam().MaskB);
+    EXPECT_EQ(StepAndDeliver(), GetParam().Heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MaskFilter,
+                         ::testing::Values(MaskCase{"Both", MaskOf(2), MaskOf(1), "A+B B+A"},
+                                           MaskCase{"OnlyA", MaskOf(2), MaskOf(3), "A+B"},
+                                           MaskCase{"OnlyB", NoLayers, MaskOf(1), "B+A"},
+                                           MaskCase{"Neither", MaskOf(5), MaskOf(5), ""}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PhysicsTest, ChangingAMaskWhileTouchingEndsTheTouch) {
+    Collider& a = Make("A", {0, 0, 0}, BodyKind::Dynamic, 1.0f);
+    Collider& b = Make("B", {0, 0, 1}, BodyKind::Static, 1.0f);
+    b.SetLayer(4);
+    EXPECT_EQ(StepAndDeliver(), "A+B B+A");
+    a.SetMask(~MaskOf(4));
+    b.SetMask(NoLayers);
+    EXPECT_EQ(StepAndDeliver(), "") << "neither hears about a pair that no longer touches";
+    EXPECT_EQ(world.PendingTriggerCount(), 0u);
+}
+
+// ---------------------------------------------------------------- casts
+
+class CastTest : public PhysicsTest {
+protected:
+    // Along +x from the origin: a wall on layer 1 at x 5, a trigger on layer 2 at 8, a wall on layer 2 at 12.
+    BoxCollider* near_ = nullptr;
+    BoxCollider* sensor = nullptr;
+    BoxCollider* far_ = nullptr;
+    void SetUp() override {
+        near_ = &Make<BoxCollider>("near", {5.5f, 0, 0}, BodyKind::Static, glm::vec3(1, 2, 4));
+        sensor = &Make<BoxCollider>("sensor", {8.5f, 0, 0}, BodyKind::Static, glm::vec3(1, 2, 4));
+        far_ = &Make<BoxCollider>("far", {12.5f, 0, 0}, BodyKind::Static, glm::vec3(1, 2, 4));
+        near_->SetLayer(1);
+        sensor->SetLayer(2);
+        far_->SetLayer(2);
+        near_->SetTrigger(false);
+        far_->SetTrigger(false);
+    }
+};
+
+TEST_F(CastTest, NearestHitHonoursMaskAndTriggers) {
+    auto hit = world.Raycast({0, 1, 0}, {1, 0, 0}, 100.0f, MaskOf(1) | MaskOf(2));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->Hit, near_);
+    EXPECT_NEAR(hit->Distance, 5.0f, 1e-4f);
+    EXPECT_NEAR(hit->Point.x, 5.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(hit->Point.y, 1.0f);
+    EXPECT_NEAR(hit->Normal.x, -1.0f, 1e-5f);
+
+    hit = world.Raycast({0, 1, 0}, {1, 0, 0}, 100.0f, MaskOf(2));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->Hit, sensor) << "casts go through layers outside the mask";
+    hit = world.Raycast({0, 1, 0}, {1, 0, 0}, 100.0f, MaskOf(2), QueryTriggers::Ignore);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->Hit, far_);
+    EXPECT_FALSE(world.Raycast({0, 1, 0}, {1, 0, 0}, 4.0f, AllLayers)) << "too short";
+    EXPECT_FALSE(world.Raycast({0, 1, 0}, {-1, 0, 0}, 100.0f, AllLayers));
+
+    near_->SetEnabled(false);
+    hit = world.Raycast({0, 1, 0}, {1, 0, 0}, 0.0f, MaskOf(1) | MaskOf(2)); // 0: unbounded
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->Hit, sensor) << "a disabled collider is not hit";
+}
+
+TEST_F(CastTest, AllHitsLinecastsAndSlantedRays) {
+    std::vector<RaycastHit> hits;
+    EXPECT_EQ(world.RaycastAll({0, 0, 0}, {2, 0, 0}, 20.0f, hits, MaskOf(1) | MaskOf(2)), 3u);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].Hit, near_);
+    EXPECT_EQ(hits[1].Hit, sensor);
+    EXPECT_EQ(hits[2].Hit, far_);
+    EXPECT_EQ(world.RaycastAll({0, 0, 0}, {1, 0, 0}, 20.0f, hits, MaskOf(1)), 1u);
+
+    EXPECT_FALSE(world.Linecast({0, 0, 0}, {4.9f, 0, 0}, AllLayers));
+    auto line = world.Linecast({20, 0, 0}, {0, 0, 0}, MaskOf(2), QueryTriggers::Ignore);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->Hit, far_);
+    EXPECT_NEAR(line->Distance, 7.0f, 1e-4f);
+
+    // Falling at 45 degrees: the ground distance to the wall is 5, along the ray 5 * sqrt 2.
+    auto slant = world.Raycast({0, 5, 0}, {1, -1, 0}, 100.0f, MaskOf(1));
+    ASSERT_TRUE(slant);
+    EXPECT_NEAR(slant->Distance, 5.0f * std::sqrt(2.0f), 1e-3f);
+    EXPECT_NEAR(slant->Point.y, 0.0f, 1e-3f);
+    EXPECT_FALSE(world.Raycast({5.5f, 5, 0}, {0, -1, 0}, 100.0f, AllLayers)) << "a vertical ray enters no prism";
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 0}, 100.0f, AllLayers));
+    EXPECT_FALSE(world.Linecast({1, 0, 0}, {1, 0, 0}, AllLayers));
+}
+
+TEST_F(CastTest, HitLeadsToTheOwningBehaviour) {
+    SceneObject& truck = scene.CreateObject("truck");
+    SceneObject& part = scene.CreateObject("collider", &truck);
+    part.GetTransform().SetPosition({0, 0, -6});
+    auto& c = part.AddComponent<CircleCollider>(1.0f);
+    c.SetLayer(3);
+    truck.AddComponent<Listener>(&log);
+    auto hit = world.Raycast({0, 0, 0}, {0, 0, -1}, 20.0f, MaskOf(3));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(GetComponentInParent<Listener>(*hit), truck.GetComponent<Listener>());
+    EXPECT_EQ(GetComponentInParent<CastTest>(c.Object()), nullptr);
+    scene.DestroyImmediate(part);
+    EXPECT_EQ(GetComponentInParent<Listener>(*hit), nullptr) << "a hit whose collider is gone leads nowhere";
+}
+
+// ---------------------------------------------------------------- overlaps and bounds
+
+TEST_F(PhysicsTest, OverlapCircleFiltersExactShapesInRegistrationOrder) {
+    Make("a", {3, 0, 0}, BodyKind::Static, 1.0f).SetLayer(1);
+    Make("b", {-3, 0, 0}, BodyKind::Static, 1.0f).SetLayer(1);
+    Make("c", {0, 0, 3}, BodyKind::Static, 1.0f).SetLayer(2);
+    auto& diamond = Make<BoxCollider>("diamond", {0, 0, -4}, BodyKind::Static, glm::vec3(2, 1, 2));
+    diamond.GetTransform().SetYaw(45.0f); // a corner points at the origin
+    diamond.SetLayer(1);
+    world.SyncTransforms();
+
+    std::array<Collider*, 8> buffer{};
+    std::size_t n = world.OverlapCircle({0, 0, 0}, 2.5f, buffer, MaskOf(1) | MaskOf(2));
+    ASSERT_EQ(n, 3u);
+    EXPECT_EQ(buffer[0]->Object().Name(), "a");
+    EXPECT_EQ(buffer[1]->Object().Name(), "b");
+    EXPECT_EQ(buffer[2]->Object().Name(), "c");
+    EXPECT_EQ(world.OverlapCircle({0, 0, 0}, 2.5f, std::span(buffer).first(1), AllLayers), 1u)
+        << "never more than the buffer holds";
+    std::vector<Collider*> all;
+    EXPECT_EQ(world.OverlapCircle({0, 0, 0}, 2.5f, all, MaskOf(2)), 1u);
+    EXPECT_EQ(world.OverlapCircle({0, 0, 0}, 2.5f, all, MaskOf(1)), 2u) << "the corner lies at 2.59";
+    EXPECT_EQ(world.OverlapCircle({0, 0, 0}, 2.7f, all, MaskOf(1)), 3u);
+    // Inside the turned box's bounds but outside the box itself.
+    ASSERT_TRUE(diamond.GetBounds().Contains({1.3f, 0, -2.7f}));
+    EXPECT_EQ(world.OverlapCircle({1.3f, 0, -2.7f}, 0.1f, all, MaskOf(1)), 0u);
+    EXPECT_EQ(world.OverlapCircle({0.0f, 0, -3.0f}, 0.1f, all, MaskOf(1)), 1u);
+}
+
+TEST_F(PhysicsTest, BoundsFollowPoseAndScale) {
+    SceneObject& parent = scene.CreateObject("parent");
+    parent.GetTransform().SetLocalScale({2, 1, 2});
+    SceneObject& wall = scene.CreateObject("wall", &parent);
+    wall.GetTransform().SetLocalPosition({5, 0, 0});
+    wall.GetTransform().SetLocalYaw(90.0f);
+    auto& box = wall.AddComponent<BoxCollider>(glm::vec3(4, 2, 1));
+    Bounds b = box.GetBounds();
+    EXPECT_NEAR(b.Center.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(b.Extents.x, 1.0f, 1e-4f) << "turned a quarter: the long side lies along z";
+    EXPECT_NEAR(b.Extents.z, 4.0f, 1e-4f);
+    EXPECT_NEAR(b.Extents.y, 1.0f, 1e-4f);
+    auto& circle = wall.AddComponent<CircleCollider>(1.5f);
+    circle.SetHeight(3.0f);
+    EXPECT_NEAR(circle.GetBounds().Extents.x, 3.0f, 1e-4f);
+    EXPECT_NEAR(circle.GetBounds().Size().y, 3.0f, 1e-4f);
+
+    // The physics shape follows the scale too.
+    world.SyncTransforms();
+    std::vector<Collider*> found;
+    EXPECT_EQ(world.OverlapCircle({10, 0, 3.8f}, 0.1f, found, AllLayers), 1u);
+}
+
+TEST_F(PhysicsTest, HandlesGoStaleAndLayersAreChecked) {
+    Collider& c = Make("c", {0, 0, 0}, BodyKind::Static, 1.0f);
+    const ColliderHandle h = c.Handle();
+    EXPECT_EQ(world.Resolve(h), &c);
+    EXPECT_THROW(c.SetLayer(32), std::out_of_range);
+    scene.DestroyImmediate(c.Object());
+    EXPECT_EQ(world.Resolve(h), nullptr);
+    Collider& d = Make("d", {0, 0, 0}, BodyKind::Static, 1.0f);
+    EXPECT_NE(d.Handle(), h) << "a reused slot gets a new generation";
+    EXPECT_EQ(world.Resolve(h), nullptr);
+}
+
+} // namespace
