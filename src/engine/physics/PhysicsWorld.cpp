@@ -282,6 +282,18 @@ bool PhysicsWorld::Accepts(const Collider& c, LayerMask mask, QueryTriggers trig
            c.IsActiveAndEnabled();
 }
 
+// The layer, trigger and enabled test every query applies to what Box2D reports.
+struct PhysicsWorld::QueryFilter {
+    const PhysicsWorld* W;
+    LayerMask Mask;
+    QueryTriggers Triggers;
+    // The collider of an accepted fixture, else null.
+    Collider* Accept(b2Fixture* f) const {
+        Collider* c = W->OwnerOf(f);
+        return c && W->Accepts(*c, Mask, Triggers) ? c : nullptr;
+    }
+};
+
 namespace {
 
 struct Ray {
@@ -319,16 +331,14 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     Ray ray;
     if (!MakeRay(origin, direction, maxDistance, ray)) return std::nullopt;
     struct Nearest : b2RayCastCallback {
-        const PhysicsWorld* W;
-        LayerMask Mask;
-        QueryTriggers Triggers;
+        QueryFilter Filter;
         const Ray* R;
         std::optional<RaycastHit> Best;
         std::uint64_t BestSerial = 0;
         float BestFraction = 2.0f;
         float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-            Collider* c = W->OwnerOf(f);
-            if (!c || !W->Accepts(*c, Mask, Triggers)) return -1.0f; // skip it, keep going
+            Collider* c = Filter.Accept(f);
+            if (!c) return -1.0f; // skip it, keep going
             if (fraction < BestFraction || (fraction == BestFraction && c->Serial() < BestSerial)) {
                 Best = MakeHit(*R, c, point, normal, fraction);
                 BestFraction = fraction;
@@ -337,9 +347,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
             return fraction; // only nearer hits from here on
         }
     } cb;
-    cb.W = this;
-    cb.Mask = mask;
-    cb.Triggers = triggers;
+    cb.Filter = {this, mask, triggers};
     cb.R = &ray;
     _world->RayCast(&cb, b2Vec2(ray.From.x, ray.From.y), b2Vec2(ray.To.x, ray.To.y));
     return cb.Best;
@@ -358,21 +366,17 @@ std::size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& d
     Ray ray;
     if (!MakeRay(origin, direction, maxDistance, ray)) return 0;
     struct All : b2RayCastCallback {
-        const PhysicsWorld* W;
-        LayerMask Mask;
-        QueryTriggers Triggers;
+        QueryFilter Filter;
         const Ray* R;
         std::vector<RaycastHit>* Out;
         float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-            Collider* c = W->OwnerOf(f);
-            if (!c || !W->Accepts(*c, Mask, Triggers)) return -1.0f;
+            Collider* c = Filter.Accept(f);
+            if (!c) return -1.0f;
             Out->push_back(MakeHit(*R, c, point, normal, fraction));
             return 1.0f; // the whole length
         }
     } cb;
-    cb.W = this;
-    cb.Mask = mask;
-    cb.Triggers = triggers;
+    cb.Filter = {this, mask, triggers};
     cb.R = &ray;
     cb.Out = &out;
     _world->RayCast(&cb, b2Vec2(ray.From.x, ray.From.y), b2Vec2(ray.To.x, ray.To.y));
@@ -392,23 +396,18 @@ std::size_t PhysicsWorld::Overlaps(const glm::vec3& center, float radius, LayerM
     b2Transform at;
     at.Set(b2Vec2(center.x, center.z), 0.0f);
     struct Query : b2QueryCallback {
-        const PhysicsWorld* W;
-        LayerMask Mask;
-        QueryTriggers Triggers;
+        QueryFilter Filter;
         const b2CircleShape* Circle;
         const b2Transform* At;
         std::vector<Collider*>* Out;
         bool ReportFixture(b2Fixture* f) override {
-            Collider* c = W->OwnerOf(f);
-            if (c && W->Accepts(*c, Mask, Triggers) &&
-                b2TestOverlap(Circle, 0, f->GetShape(), 0, *At, f->GetBody()->GetTransform()))
+            Collider* c = Filter.Accept(f);
+            if (c && b2TestOverlap(Circle, 0, f->GetShape(), 0, *At, f->GetBody()->GetTransform()))
                 Out->push_back(c);
             return true;
         }
     } cb;
-    cb.W = this;
-    cb.Mask = mask;
-    cb.Triggers = triggers;
+    cb.Filter = {this, mask, triggers};
     cb.Circle = &circle;
     cb.At = &at;
     cb.Out = &_scratch;

@@ -94,6 +94,7 @@ public:
 private:
     friend class Collider;
     class Callbacks;
+    struct QueryFilter;
 
     struct Event {
         ColliderHandle A, B; // A has the lower serial
