@@ -1,7 +1,7 @@
 # The game's folders, lowest first. A folder links only the ones below it;
 # upward links go through the hub (src/core/signals) or interfaces owned lower down.
 cc_module(game_signals      src/core/signals DEPS engine_rx engine_math engine_ecs)
-cc_module(game_world        src/world        DEPS game_signals engine_ecs engine_scene)
+cc_module(game_world        src/world        DEPS game_signals engine_ecs engine_scene engine_physics)
 cc_module(game_progress     src/progress     DEPS game_world engine_services)
 cc_module_excluding(game_core src/core EXCLUDE signals DEPS game_progress engine_fsm)
 cc_module(game_util         src/util         DEPS game_core engine_tween)
