@@ -7,10 +7,13 @@
 // elements once by a counting sort on a key made of the cell at the maximum depth (Morton order,
 // so every node of any depth is one contiguous range) followed by a horizontal band inside that
 // cell. Each non-empty (cell, band) bucket becomes a run sorted by x. A node becomes a leaf when it
-// holds at most the maximum elements per leaf or reaches the maximum depth; a leaf is a list of runs.
+// holds at most the maximum elements per leaf or reaches the maximum depth; a leaf is a list of runs,
+// and a grid over the cells of the maximum depth names the leaf of each cell.
 // Nodes and runs keep the exact bounding box of their element positions, so a query copies every
-// node or run that lies inside the query box without testing its elements, skips every one that lies
-// outside, and inside a partly covered run finds its x range by binary search and tests only y.
+// node or run that lies inside the query box without testing its elements and skips every one that
+// lies outside. A small query box walks the grid cells under it; a large one descends from the root.
+// Inside a run that the box covers in y, binary search finds the x range to copy; a short run that
+// the box cuts in y is tested element by element.
 // Elements with a non-finite position sit apart and are tested one by one.
 #include "field/AABB2D.h"
 
@@ -84,14 +87,19 @@ private:
         glm::vec2 Min, Max;       // exact box of the positions in the run
         std::uint32_t Begin, End; // element range, sorted by x
     };
-    // 36 bytes
+    // 40 bytes
     struct Node {
         glm::vec2 Min, Max;             // exact box of the positions below the node
         std::uint32_t Begin, End;       // element range below the node
         std::uint32_t RunBegin, RunEnd; // leaves only
         std::uint32_t FirstChild;       // children are contiguous; ChildCount 0 marks a leaf
-        std::uint32_t ChildCount;
+        std::uint16_t ChildCount;
+        std::uint16_t Depth;
+        std::uint16_t CellX, CellY;     // first cell at the maximum depth that the node covers
     };
+    static constexpr std::uint32_t NoLeaf = 0xFFFFFFFFu;
+    // A query touching more cells than this descends from the root instead of walking the grid.
+    static constexpr std::uint32_t GridQueryCellLimit = 64;
 
     template <class V>
     void GrowStorage(std::vector<V>& v, std::size_t count) {
@@ -108,6 +116,12 @@ private:
     void AppendRange(std::vector<Element>& results, std::uint32_t begin, std::uint32_t end) const {
         results.insert(results.end(), _elements.begin() + begin, _elements.begin() + end);
     }
+    // The cell at the maximum depth of a coordinate; elements and queries use the same float
+    // steps, which are monotone, so an element inside a query box lies in the query's cell range.
+    std::uint32_t CellXOf(float x) const { return Cell((x - _origin.x) * _scaleX, 1u << _maxDepth); }
+    std::uint32_t FineYOf(float y) const { return Cell((y - _origin.y) * _scaleY, (1u << _maxDepth) << _bandBits); }
+    void VisitLeaf(const Node& node, glm::vec2 lo, glm::vec2 hi, std::vector<Element>& results) const;
+    void Descend(glm::vec2 lo, glm::vec2 hi, std::vector<Element>& results) const;
 
     bool _created = false;
     int _maxDepth = 0;
@@ -116,11 +130,14 @@ private:
     float _maxRadius = 0.0f;
     std::int32_t _count = 0;
     int _bandBits = 0;
+    glm::vec2 _origin{0.0f}; // lower corner of the finite positions
+    float _scaleX = 0.0f;    // cells per unit along x
+    float _scaleY = 0.0f;    // bands per unit along y
 
     std::vector<Element> _elements; // finite positions, in key order
-    std::vector<float> _xs, _ys;    // their coordinates, for the searches
     std::vector<Run> _runs;
     std::vector<Node> _nodes;       // [0] is the root when any finite element exists
+    std::vector<std::uint32_t> _leafGrid; // per cell at the maximum depth, row by row: its leaf
     std::vector<Element> _outliers; // non-finite positions
 
     // Build scratch, kept between rebuilds.
@@ -147,8 +164,6 @@ HarvestableQuadTree<T>::HarvestableQuadTree(int maxDepth, int maxElementsPerLeaf
     _maxElementsPerLeaf = maxElementsPerLeaf;
     const auto capacity = static_cast<std::size_t>(initialCapacity);
     _elements.reserve(capacity);
-    _xs.reserve(capacity);
-    _ys.reserve(capacity);
     _keys.reserve(capacity);
 }
 
@@ -173,10 +188,9 @@ template <class T>
 void HarvestableQuadTree<T>::ClearAndBulkInsert(std::span<const Element> elements) {
     if (!_created) throw std::logic_error("HarvestableQuadTree: bulk insert into a tree that is not created");
     _elements.clear();
-    _xs.clear();
-    _ys.clear();
     _runs.clear();
     _nodes.clear();
+    _leafGrid.clear();
     _outliers.clear();
     _bounds = AABB2D{};
     _maxRadius = 0.0f;
@@ -213,8 +227,6 @@ void HarvestableQuadTree<T>::ClearAndBulkInsert(std::span<const Element> element
     _bounds.Extents = glm::vec2{half, half};
 
     GrowStorage(_elements, finite);
-    GrowStorage(_xs, finite);
-    GrowStorage(_ys, finite);
     GrowStorage(_keys, n);
     if (finite == 0) {
         _outliers.assign(elements.begin(), elements.end());
@@ -231,8 +243,9 @@ void HarvestableQuadTree<T>::ClearAndBulkInsert(std::span<const Element> element
     if (perRun > 1.0) _bandBits = std::min(bandCap, static_cast<int>(std::ceil(std::log2(perRun))));
     const std::uint32_t bands = 1u << _bandBits;
     const float side = std::max({phi.x - plo.x, phi.y - plo.y, std::numeric_limits<float>::min()});
-    const float scaleX = static_cast<float>(cells) / side;
-    const float scaleY = static_cast<float>(cells * bands) / side;
+    _origin = plo;
+    _scaleX = static_cast<float>(cells) / side;
+    _scaleY = static_cast<float>(cells * bands) / side;
     const std::uint32_t keyCount = cells * cells * bands;
 
     _offsets.assign(keyCount + 1, 0);
@@ -243,8 +256,8 @@ void HarvestableQuadTree<T>::ClearAndBulkInsert(std::span<const Element> element
             _keys[i] = keyCount; // marks an outlier
             continue;
         }
-        const std::uint32_t cx = Cell((p.x - plo.x) * scaleX, cells);
-        const std::uint32_t fy = Cell((p.y - plo.y) * scaleY, cells * bands);
+        const std::uint32_t cx = CellXOf(p.x);
+        const std::uint32_t fy = FineYOf(p.y);
         const std::uint32_t key = (Morton(cx, fy >> _bandBits) << _bandBits) | (fy & (bands - 1));
         _keys[i] = key;
         ++_offsets[key + 1];
@@ -264,8 +277,6 @@ void HarvestableQuadTree<T>::ClearAndBulkInsert(std::span<const Element> element
     // _offsets[k] now holds the end of bucket k, which is the begin of bucket k + 1.
 
     // Runs: sort every bucket by x and take its exact box.
-    _xs.resize(finite);
-    _ys.resize(finite);
     _runKeys.clear();
     std::uint32_t begin = 0;
     for (std::uint32_t k = 0; k < keyCount; ++k) {
@@ -287,8 +298,6 @@ void HarvestableQuadTree<T>::ClearAndBulkInsert(std::span<const Element> element
         Run run{first->Pos, first->Pos, begin, end};
         for (std::uint32_t i = begin; i < end; ++i) {
             const glm::vec2 p = _elements[i].Pos;
-            _xs[i] = p.x;
-            _ys[i] = p.y;
             run.Min = glm::min(run.Min, p);
             run.Max = glm::max(run.Max, p);
         }
@@ -297,6 +306,7 @@ void HarvestableQuadTree<T>::ClearAndBulkInsert(std::span<const Element> element
         begin = end;
     }
 
+    _leafGrid.assign(static_cast<std::size_t>(cells) * cells, NoLeaf);
     _nodes.resize(1);
     BuildNode(0, 0, 0);
 }
@@ -319,8 +329,21 @@ void HarvestableQuadTree<T>::BuildNode(std::uint32_t slot, int depth, std::uint3
         node.Min = glm::min(node.Min, _runs[r].Min);
         node.Max = glm::max(node.Max, _runs[r].Max);
     }
+    // The prefix interleaves the node's cell coordinates at its own depth.
+    std::uint32_t cx = 0, cy = 0;
+    for (int bit = 0; bit < depth; ++bit) {
+        cx |= ((prefix >> (2 * bit)) & 1u) << bit;
+        cy |= ((prefix >> (2 * bit + 1)) & 1u) << bit;
+    }
+    const int below = _maxDepth - depth;
+    node.Depth = static_cast<std::uint16_t>(depth);
+    node.CellX = static_cast<std::uint16_t>(cx << below);
+    node.CellY = static_cast<std::uint16_t>(cy << below);
     if (node.End - node.Begin <= static_cast<std::uint32_t>(_maxElementsPerLeaf) || depth == _maxDepth) {
         _nodes[slot] = node;
+        const std::uint32_t cells = 1u << _maxDepth, span = 1u << below;
+        for (std::uint32_t y = node.CellY; y < node.CellY + span; ++y)
+            std::fill_n(_leafGrid.begin() + y * cells + node.CellX, span, slot);
         return;
     }
     // Children that hold anything get slots side by side at the end, then are filled in turn.
@@ -331,7 +354,7 @@ void HarvestableQuadTree<T>::BuildNode(std::uint32_t slot, int depth, std::uint3
         if (runAt(child << (shift - 2)) < runAt((child + 1) << (shift - 2))) childPrefixes[childCount++] = child;
     }
     node.FirstChild = static_cast<std::uint32_t>(_nodes.size());
-    node.ChildCount = childCount;
+    node.ChildCount = static_cast<std::uint16_t>(childCount);
     _nodes[slot] = node;
     _nodes.resize(_nodes.size() + childCount);
     for (std::uint32_t c = 0; c < childCount; ++c) BuildNode(node.FirstChild + c, depth + 1, childPrefixes[c]);
@@ -349,39 +372,87 @@ void HarvestableQuadTree<T>::RangeQuery(const AABB2D& box, std::vector<Element>&
     // A NaN or inverted box contains nothing; the tests below assume an ordered box.
     if (!(lo.x <= hi.x && lo.y <= hi.y) || _nodes.empty()) return;
 
+    const std::uint32_t cx0 = CellXOf(lo.x), cx1 = CellXOf(hi.x);
+    const std::uint32_t cy0 = FineYOf(lo.y) >> _bandBits, cy1 = FineYOf(hi.y) >> _bandBits;
+    if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > GridQueryCellLimit) {
+        Descend(lo, hi, results);
+        return;
+    }
+    // Small boxes go straight to the leaves under them. A leaf above the maximum depth covers a
+    // block of cells and is visited from the first of its cells inside the range only.
+    const std::uint32_t cells = 1u << _maxDepth;
+    for (std::uint32_t cy = cy0; cy <= cy1; ++cy) {
+        for (std::uint32_t cx = cx0; cx <= cx1; ++cx) {
+            const std::uint32_t leaf = _leafGrid[cy * cells + cx];
+            if (leaf == NoLeaf) continue;
+            const Node& node = _nodes[leaf];
+            if (node.Depth != _maxDepth && (cx != std::max<std::uint32_t>(node.CellX, cx0) ||
+                                            cy != std::max<std::uint32_t>(node.CellY, cy0)))
+                continue;
+            VisitLeaf(node, lo, hi, results);
+        }
+    }
+}
+
+template <class T>
+void HarvestableQuadTree<T>::Descend(glm::vec2 lo, glm::vec2 hi, std::vector<Element>& results) const {
     std::uint32_t stack[4 * (MaxSupportedDepth + 1)];
     int top = 0;
     stack[top++] = 0;
     while (top > 0) {
         const Node& node = _nodes[stack[--top]];
+        if (node.ChildCount == 0) {
+            VisitLeaf(node, lo, hi, results);
+            continue;
+        }
         if (node.Max.x < lo.x || node.Min.x > hi.x || node.Max.y < lo.y || node.Min.y > hi.y) continue;
         if (lo.x <= node.Min.x && node.Max.x <= hi.x && lo.y <= node.Min.y && node.Max.y <= hi.y) {
             AppendRange(results, node.Begin, node.End);
             continue;
         }
-        if (node.ChildCount > 0) {
-            for (std::uint32_t c = 0; c < node.ChildCount; ++c) stack[top++] = node.FirstChild + c;
+        for (std::uint32_t c = 0; c < node.ChildCount; ++c) stack[top++] = node.FirstChild + c;
+    }
+}
+
+template <class T>
+void HarvestableQuadTree<T>::VisitLeaf(const Node& node, glm::vec2 lo, glm::vec2 hi,
+                                       std::vector<Element>& results) const {
+    if (node.Max.x < lo.x || node.Min.x > hi.x || node.Max.y < lo.y || node.Min.y > hi.y) return;
+    if (lo.x <= node.Min.x && node.Max.x <= hi.x && lo.y <= node.Min.y && node.Max.y <= hi.y) {
+        AppendRange(results, node.Begin, node.End);
+        return;
+    }
+    for (std::uint32_t r = node.RunBegin; r < node.RunEnd; ++r) {
+        const Run& run = _runs[r];
+        if (run.Max.x < lo.x || run.Min.x > hi.x || run.Max.y < lo.y || run.Min.y > hi.y) continue;
+        const bool insideY = lo.y <= run.Min.y && run.Max.y <= hi.y;
+        std::uint32_t first = run.Begin;
+        std::uint32_t last = run.End;
+        if (last - first <= 32 && !insideY) {
+            // Short runs: one pass over both coordinates beats two searches.
+            for (std::uint32_t i = first; i < last; ++i) {
+                const glm::vec2 p = _elements[i].Pos;
+                if ((p.x >= lo.x) & (p.x <= hi.x) & (p.y >= lo.y) & (p.y <= hi.y)) results.push_back(_elements[i]);
+            }
             continue;
         }
-        for (std::uint32_t r = node.RunBegin; r < node.RunEnd; ++r) {
-            const Run& run = _runs[r];
-            if (run.Max.x < lo.x || run.Min.x > hi.x || run.Max.y < lo.y || run.Min.y > hi.y) continue;
-            std::uint32_t first = run.Begin;
-            std::uint32_t last = run.End;
-            if (run.Min.x < lo.x)
-                first = static_cast<std::uint32_t>(std::lower_bound(_xs.data() + first, _xs.data() + last, lo.x) -
-                                                   _xs.data());
-            if (run.Max.x > hi.x)
-                last = static_cast<std::uint32_t>(std::upper_bound(_xs.data() + first, _xs.data() + last, hi.x) -
-                                                  _xs.data());
-            if (lo.y <= run.Min.y && run.Max.y <= hi.y) {
-                AppendRange(results, first, last);
-                continue;
-            }
-            for (std::uint32_t i = first; i < last; ++i) {
-                const float y = _ys[i];
-                if (y >= lo.y && y <= hi.y) results.push_back(_elements[i]);
-            }
+        if (run.Min.x < lo.x)
+            first = static_cast<std::uint32_t>(
+                std::lower_bound(_elements.begin() + first, _elements.begin() + last, lo.x,
+                                 [](const Element& e, float x) { return e.Pos.x < x; }) -
+                _elements.begin());
+        if (run.Max.x > hi.x)
+            last = static_cast<std::uint32_t>(
+                std::upper_bound(_elements.begin() + first, _elements.begin() + last, hi.x,
+                                 [](float x, const Element& e) { return x < e.Pos.x; }) -
+                _elements.begin());
+        if (insideY) {
+            AppendRange(results, first, last);
+            continue;
+        }
+        for (std::uint32_t i = first; i < last; ++i) {
+            const float y = _elements[i].Pos.y;
+            if (y >= lo.y && y <= hi.y) results.push_back(_elements[i]);
         }
     }
 }
