@@ -21,7 +21,7 @@ template <class T> T* GetComponentInParent(const Collider& collider) {
 
 // Null for a hit whose collider is gone (checked through its handle).
 template <class T> T* GetComponentInParent(const RaycastHit& hit) {
-    if (!hit.Hit || !hit.Hit->World() || hit.Hit->World()->Resolve(hit.Handle) != hit.Hit) return nullptr;
+    if (!hit.Hit || !hit.World || hit.World->Resolve(hit.Handle) != hit.Hit) return nullptr;
     return GetComponentInParent<T>(*hit.Hit);
 }
 

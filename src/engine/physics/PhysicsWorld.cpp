@@ -318,6 +318,7 @@ RaycastHit MakeHit(const Ray& ray, Collider* c, const b2Vec2& point, const b2Vec
     RaycastHit hit;
     hit.Hit = c;
     hit.Handle = c->Handle();
+    hit.World = c->World();
     hit.Distance = fraction * ray.Length;
     hit.Point = glm::vec3(point.x, ray.Origin.y + ray.Dir.y * hit.Distance, point.y);
     hit.Normal = glm::vec3(normal.x, 0.0f, normal.y);
