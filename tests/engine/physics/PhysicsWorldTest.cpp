@@ -7,6 +7,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
 
+#include "support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -311,6 +313,32 @@ TEST_F(PhysicsTest, HandlesGoStaleAndLayersAreChecked) {
     Collider& d = Make("d", {0, 0, 0}, BodyKind::Static, 1.0f);
     EXPECT_NE(d.Handle(), h) << "a reused slot gets a new generation";
     EXPECT_EQ(world.Resolve(h), nullptr);
+}
+
+TEST_F(PhysicsTest, WarmStepsQueriesAndDeliveriesAllocateNothing) {
+    Collider& h = Make("H", {0, 0, 0}, BodyKind::Dynamic, 0.5f);
+    for (int i = 0; i < 20; ++i) Make<BoxCollider>("T", {2.0f * i, 0, 0}, BodyKind::Kinematic, glm::vec3(1, 1, 1));
+    std::array<Collider*, 16> found{};
+    std::vector<RaycastHit> hits;
+    auto drive = [&] {
+        // Up and down the row of trucks: touches begin and end every few steps.
+        for (int step = 0; step < 200; ++step) {
+            const float x = static_cast<float>(step % 100) * 0.4f;
+            Move(h, {x, 0, 0});
+            world.Step(0.02f);
+            world.DeliverTriggers();
+            world.Raycast({x, 0, 3}, {0, 0, -1}, 10.0f, AllLayers);
+            world.RaycastAll({-5, 0, 0}, {1, 0, 0}, 50.0f, hits);
+            world.OverlapCircle({x, 0, 0}, 1.5f, found);
+        }
+    };
+    drive();
+    ASSERT_NE(log.find("H-T"), std::string::npos) << "the drive makes touches begin and end";
+    log.clear();
+    log.reserve(1 << 16);
+    TestSupport::AllocationScope scope;
+    drive();
+    EXPECT_EQ(scope.Count(), 0u);
 }
 
 } // namespace
