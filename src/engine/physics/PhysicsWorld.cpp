@@ -263,14 +263,26 @@ void PhysicsWorld::DeliverTriggers() {
         if (x.SerialB != y.SerialB) return x.SerialB < y.SerialB;
         return x.Order < y.Order;
     });
-    for (const Event& e : _delivering) {
-        Collider* a = Resolve(e.A);
-        Collider* b = Resolve(e.B);
-        if (!a || !b) continue;
-        Notify(*a, *b, e.Enter);
-        a = Resolve(e.A);
-        b = Resolve(e.B);
-        if (a && b) Notify(*b, *a, e.Enter);
+    std::size_t i = 0;
+    try {
+        for (; i < _delivering.size(); ++i) {
+            const Event& e = _delivering[i];
+            Collider* a = Resolve(e.A);
+            Collider* b = Resolve(e.B);
+            if (!a || !b) continue;
+            Notify(*a, *b, e.Enter);
+            a = Resolve(e.A);
+            b = Resolve(e.B);
+            if (a && b) Notify(*b, *a, e.Enter);
+        }
+    } catch (...) {
+        // The failing touch is dropped; the ones after it wait for the next delivery.
+        for (std::size_t k = i + 1; k < _delivering.size(); ++k) {
+            _events.push_back(_delivering[k]);
+            _events.back().Order = _eventOrder++;
+        }
+        _delivering.clear();
+        throw;
     }
     _delivering.clear();
 }

@@ -309,7 +309,14 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
         const std::uint32_t index = _active[i];
         Slot& s = _slots[index];
         if (s.Status == State::Free || s.Status == State::Dead || s.InSequence || s.Paused) continue;
-        AdvanceTo(index, s.Elapsed + (s.Unscaled ? unscaledDeltaTime : deltaTime));
+        const TweenId id{index, s.Generation};
+        try {
+            AdvanceTo(index, s.Elapsed + (s.Unscaled ? unscaledDeltaTime : deltaTime));
+        } catch (...) {
+            // A tween whose setter or callback throws is dropped, so it fails once, not every frame.
+            if (Find(id)) KillSlot(index);
+            throw;
+        }
     }
 }
 
@@ -500,7 +507,12 @@ void Tween::Complete() {
         const float t = std::max(0.0f, s->Elapsed - s->Delay);
         s->Loops = s->Duration > 0.0f ? static_cast<int>(std::floor(t / s->Duration)) + 1 : 1;
     }
-    _manager->AdvanceTo(_id.Index, s->Delay + _manager->TotalTime(*s));
+    try {
+        _manager->AdvanceTo(_id.Index, s->Delay + _manager->TotalTime(*s));
+    } catch (...) {
+        if (_manager->Find(_id)) _manager->KillSlot(_id.Index);
+        throw;
+    }
 }
 
 void Tween::Pause() {

@@ -342,3 +342,28 @@ TEST_F(PhysicsTest, WarmStepsQueriesAndDeliveriesAllocateNothing) {
 }
 
 } // namespace
+
+namespace {
+
+class ThrowingListener : public Behaviour, public ITriggerListener {
+public:
+    bool thrown = false;
+    void OnTriggerEnter(Collider&, Collider&) override {
+        if (!std::exchange(thrown, true)) throw std::runtime_error("listener failed");
+    }
+};
+
+TEST_F(PhysicsTest, ThrowingListenerLosesOnlyItsOwnTouch) {
+    Collider& bad = Make("B", {0, 0, 0}, BodyKind::Dynamic, 1.0f);
+    bad.SetListener(&bad.Object().AddComponent<ThrowingListener>());
+    Make("W1", {0, 0, 1}, BodyKind::Static, 1.0f);
+    Make("W2", {0, 0, -1}, BodyKind::Static, 1.0f);
+    world.Step(0.02f);
+    EXPECT_THROW(world.DeliverTriggers(), std::runtime_error);
+    EXPECT_EQ(log, "");
+    world.DeliverTriggers();
+    EXPECT_EQ(std::exchange(log, {}), "W2+B") << "the touch after the failing one comes next time";
+    EXPECT_EQ(world.PendingTriggerCount(), 0u);
+}
+
+} // namespace

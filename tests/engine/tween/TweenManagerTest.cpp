@@ -250,3 +250,24 @@ TEST(TweenManager, WarmPoolAllocatesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TweenManager, ThrowingCallbackFailsOnceAndOthersKeepPlaying) {
+    TweenManager m;
+    float a = 0, b = 0;
+    int calls = 0;
+    m.FromTo([&](float v) { a = v; }, 0, 1, 1).OnUpdate([&] {
+        ++calls;
+        throw std::runtime_error("bad effect");
+    });
+    m.FromTo([&](float v) { b = v; }, 0, 1, 1);
+    EXPECT_THROW(m.Update(0.25f), std::runtime_error);
+    m.Update(0.25f);
+    m.Update(0.25f);
+    EXPECT_EQ(calls, 1) << "the failing tween is dropped";
+    EXPECT_FLOAT_EQ(b, 0.5f) << "one frame lost to the failure, then the rest play on";
+    EXPECT_EQ(m.ActiveCount(), 1u);
+}
+
+} // namespace
