@@ -1,8 +1,8 @@
 #include "field/PlantsTile.h"
 
-#include "engine/app/Random.h"
 #include "field/FieldContentReads.h"
 #include "field/IPlantModelSource.h"
+#include "field/SharedRandom.h"
 #include "progress/ContentNode.h"
 #include "progress/PlantData.h"
 
@@ -18,12 +18,6 @@ using Progress::EPlantModifier;
 using Progress::PlantModifier;
 
 namespace {
-
-// The shared generator in the shape the plant kind's draw helpers take.
-struct SharedRandom {
-    int Range(int min, int max) { return Engine::Random::Range(min, max); }
-    float Range(float min, float max) { return Engine::Random::Range(min, max); }
-};
 
 bool IsVariantOf(const Progress::PlantData& kind, const std::string& prefab) {
     for (const Progress::PlantPrefab& p : kind.PlantPrefabs())
