@@ -19,10 +19,16 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (auto& sink = TestSink()) sink(level, text);
 }
 
+void Log::Enable(bool on) {
+    s_enabled = on;
+    spdlog::default_logger()->set_level(on ? spdlog::level::trace : spdlog::level::off);
+}
+
 void Log::SetTestSink(Sink sink) { TestSink() = std::move(sink); }
 
 void Log::ResetForTests() {
     s_enabled = false;
+    spdlog::default_logger()->set_level(spdlog::level::info);
     TestSink() = nullptr;
 }
 

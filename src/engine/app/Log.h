@@ -17,8 +17,9 @@ class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
-    // Switches output on or off; off is the state at start.
-    static void Enable(bool on) { s_enabled = on; }
+    // Switches output on or off; off is the state at start. Also gates code
+    // that writes to spdlog's default logger directly.
+    static void Enable(bool on);
     static bool IsEnabled() { return s_enabled; }
 
     template <class... A>

@@ -8,17 +8,11 @@ namespace HybridTransformations {
 
 void SyncLocalScaleToTransformSystem::OnCreate() {
     SyncSystemBase::OnCreate();
-    GetEntityQuery(ECS::EntityQueryBuilder().WithAllRO<SyncLocalScaleToTransform, LocalScale>());
+    CreateWriteBackQuery<SyncLocalScaleToTransform, LocalScale>();
 }
 
 void SyncLocalScaleToTransformSystem::OnUpdate() {
-    auto& em = GetEntityManager();
-    auto tags = em.GetComponentLookup<SyncLocalScaleToTransform>(true);
-    auto scales = em.GetComponentLookup<LocalScale>(true);
-    ScheduleOverTransforms([=](ECS::Entity e, Engine::Transform& t) {
-        LocalScale s;
-        if (tags.HasComponent(e) && scales.TryGetComponent(e, s)) t.SetLocalScale(s.Value);
-    });
+    ScheduleWriteBack<SyncLocalScaleToTransform, LocalScale>([](Engine::Transform& t, const LocalScale& v) { t.SetLocalScale(v.Value); });
 }
 
 } // namespace HybridTransformations

@@ -8,17 +8,11 @@ namespace HybridTransformations {
 
 void SyncPositionToTransformSystem::OnCreate() {
     SyncSystemBase::OnCreate();
-    GetEntityQuery(ECS::EntityQueryBuilder().WithAllRO<SyncPositionToTransform, Position>());
+    CreateWriteBackQuery<SyncPositionToTransform, Position>();
 }
 
 void SyncPositionToTransformSystem::OnUpdate() {
-    auto& em = GetEntityManager();
-    auto tags = em.GetComponentLookup<SyncPositionToTransform>(true);
-    auto positions = em.GetComponentLookup<Position>(true);
-    ScheduleOverTransforms([=](ECS::Entity e, Engine::Transform& t) {
-        Position p;
-        if (tags.HasComponent(e) && positions.TryGetComponent(e, p)) t.SetPosition(p.Value);
-    });
+    ScheduleWriteBack<SyncPositionToTransform, Position>([](Engine::Transform& t, const Position& v) { t.SetPosition(v.Value); });
 }
 
 } // namespace HybridTransformations

@@ -8,17 +8,11 @@ namespace HybridTransformations {
 
 void SyncRotationToTransformSystem::OnCreate() {
     SyncSystemBase::OnCreate();
-    GetEntityQuery(ECS::EntityQueryBuilder().WithAllRO<SyncRotationToTransform, Rotation>());
+    CreateWriteBackQuery<SyncRotationToTransform, Rotation>();
 }
 
 void SyncRotationToTransformSystem::OnUpdate() {
-    auto& em = GetEntityManager();
-    auto tags = em.GetComponentLookup<SyncRotationToTransform>(true);
-    auto rotations = em.GetComponentLookup<Rotation>(true);
-    ScheduleOverTransforms([=](ECS::Entity e, Engine::Transform& t) {
-        Rotation r;
-        if (tags.HasComponent(e) && rotations.TryGetComponent(e, r)) t.SetRotation(r.Value);
-    });
+    ScheduleWriteBack<SyncRotationToTransform, Rotation>([](Engine::Transform& t, const Rotation& v) { t.SetRotation(v.Value); });
 }
 
 } // namespace HybridTransformations

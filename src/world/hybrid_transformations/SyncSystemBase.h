@@ -28,6 +28,23 @@ protected:
             [fn](const EntitiesExt::TransformSyncPlan::Item& item) { fn(item.Entity, *item.Transform); }, Dependency);
     }
 
+    // The gate query of a system writing Value back to transforms tagged with Tag.
+    template <class Tag, class Value>
+    void CreateWriteBackQuery() {
+        GetEntityQuery(ECS::EntityQueryBuilder().WithAllRO<Tag, Value>());
+    }
+    // apply(transform, value) for every slot whose entity has Tag and Value.
+    template <class Tag, class Value, class Apply>
+    void ScheduleWriteBack(Apply apply) {
+        auto& em = GetEntityManager();
+        auto tags = em.GetComponentLookup<Tag>(true);
+        auto values = em.GetComponentLookup<Value>(true);
+        ScheduleOverTransforms([=](ECS::Entity e, Engine::Transform& t) {
+            Value v;
+            if (tags.HasComponent(e) && values.TryGetComponent(e, v)) apply(t, v);
+        });
+    }
+
 private:
     EntitiesExt::TransformSyncPlan _plan;
 };

@@ -18,17 +18,12 @@ glm::quat LookRotationForwardZ(const glm::vec3& up) {
 
 void SyncUpToTransformSystem::OnCreate() {
     SyncSystemBase::OnCreate();
-    GetEntityQuery(ECS::EntityQueryBuilder().WithAllRO<SyncUpToTransform, UpDirection>());
+    CreateWriteBackQuery<SyncUpToTransform, UpDirection>();
 }
 
 void SyncUpToTransformSystem::OnUpdate() {
-    auto& em = GetEntityManager();
-    auto tags = em.GetComponentLookup<SyncUpToTransform>(true);
-    auto ups = em.GetComponentLookup<UpDirection>(true);
-    ScheduleOverTransforms([=](ECS::Entity e, Engine::Transform& t) {
-        UpDirection u;
-        if (tags.HasComponent(e) && ups.TryGetComponent(e, u)) t.SetRotation(LookRotationForwardZ(u.Value));
-    });
+    ScheduleWriteBack<SyncUpToTransform, UpDirection>(
+        [](Engine::Transform& t, const UpDirection& u) { t.SetRotation(LookRotationForwardZ(u.Value)); });
 }
 
 } // namespace HybridTransformations

@@ -1,0 +1,111 @@
+#include "app/GameApp.h"
+
+#include "app/SystemRegistration.h"
+#include "core/signals/Hub.h"
+#include "engine/app/AppLoop.h"
+#include "engine/app/Log.h"
+#include "engine/app/Random.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/PreferencesStore.h"
+#include "engine/services/RemoteConfigClient.h"
+#include "progress/AssetLookup.h"
+#include "progress/GameContent.h"
+#include "progress/GameData.h"
+#include "progress/LevelSettingsUpdater.h"
+#include "progress/RemoteConfigUpdater.h"
+#include "progress/SettingsManager.h"
+#include "world/ArchetypeLookup.h"
+#include "world/CustomBootstrap.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#ifndef CROPCHAIN_DEFAULT_ASSETS
+#define CROPCHAIN_DEFAULT_ASSETS "assets"
+#endif
+
+namespace App {
+
+GameApp::GameApp(CommandLine options) : _options(std::move(options)) {}
+
+GameApp::~GameApp() { ShutDown(); }
+
+std::filesystem::path GameApp::ResolveDataDir(const CommandLine& options) {
+    if (options.DataDir) return *options.DataDir;
+    if (char* pref = SDL_GetPrefPath("Cropchain", "Cropchain")) {
+        std::filesystem::path p(pref);
+        SDL_free(pref);
+        return p;
+    }
+    return std::filesystem::current_path() / "cropchain-data";
+}
+
+std::filesystem::path GameApp::ResolveAssetsDir(const CommandLine& options) {
+    if (!options.AssetsDir.empty()) return options.AssetsDir;
+    return CROPCHAIN_DEFAULT_ASSETS;
+}
+
+void GameApp::StartUp() {
+    if (_started) return;
+    _started = true;
+    Engine::Log::Enable(_options.Log);
+    Engine::Random::InitState(_options.Seed.value_or(0));
+
+    _loop = std::make_unique<Engine::AppLoop>();
+    auto& time = _loop->Time();
+    time.VirtualClock = _options.Headless;
+    time.VirtualFrameTime = static_cast<float>(1.0 / _options.Fps);
+
+    // Before the splash screen: the layout cache, then the remote configuration request.
+    EntitiesExt::ArchetypeLookup::Initialize();
+    _dataDir = ResolveDataDir(_options);
+    _assetsDir = ResolveAssetsDir(_options);
+    std::filesystem::create_directories(_dataDir);
+    _preferences = std::make_unique<Engine::PreferencesStore>(_dataDir);
+    _content = Progress::GameContent::Load(_assetsDir);
+    _settings = std::make_unique<Progress::SettingsManager>(_content->Game, _content->UI, _content->Monetization,
+                                                            _content->FX, _content->SFX);
+    _remoteConfig = std::make_unique<Engine::RemoteConfigClient>(_content->RemoteConfig);
+    Progress::RemoteConfigUpdater::Init(*_remoteConfig, Progress::RemoteConfigUpdater::DeviceId(*_preferences));
+    _loop->AddHandler(Engine::FramePhase::Timers, [this] { _remoteConfig->Update(); });
+
+    // Before the first scene: the saved game, the id registry and migration, the entity world.
+    _assetLookup = std::make_unique<Progress::AssetLookup>(_content->Assets);
+    Progress::GameData::SetPreferences(_preferences.get());
+    Progress::GameData::Create();
+    _levelUpdater = std::make_unique<Progress::LevelSettingsUpdater>(_content->Levels, _content->LevelAdjustment);
+    RegisterAllSystems();
+    EntitiesExt::AutomaticCustomWorldBootstrap::Initialize();
+
+    // The first scene and its managers.
+    _scene = std::make_unique<Engine::Scene>(*_loop);
+}
+
+void GameApp::Run() {
+    const double duration = _options.Duration.value_or(0.0);
+    const std::uint64_t frames = _options.Frames.value_or(0);
+    while (!_loop->QuitRequested()) {
+        if (frames != 0 && _loop->Time().FrameCount >= frames) break;
+        if (duration > 0.0 && _loop->Time().GameTime + 1e-9 >= duration) break;
+        _loop->RunFrame();
+    }
+}
+
+void GameApp::ShutDown() {
+    if (!_started || _shutDown) return;
+    _shutDown = true;
+    // A quit counts as losing focus: listeners save progress.
+    _loop->App().RaiseFocus(false);
+    _scene.reset();
+    EntitiesExt::CustomBootstrap::DisposeDefaultWorld();
+    _levelUpdater.reset();
+    _assetLookup.reset();
+    _remoteConfig.reset();
+    _settings.reset();
+    _preferences.reset();
+    _loop.reset();
+}
+
+} // namespace App

@@ -1,0 +1,71 @@
+#pragma once
+// The application: start-up in the order the game needs (layout cache and
+// remote configuration first, then the saved game, the entity world, the
+// scene and its managers), the frame loop (headless on a virtual clock, or
+// windowed), and shutdown (a quit counts as losing focus, so progress is saved).
+#include "app/CommandLine.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace Engine {
+class AppLoop;
+class Scene;
+class PreferencesStore;
+class RemoteConfigClient;
+} // namespace Engine
+namespace Progress {
+class GameContent;
+class SettingsManager;
+class AssetLookup;
+class LevelSettingsUpdater;
+} // namespace Progress
+
+namespace App {
+
+class GameApp {
+public:
+    explicit GameApp(CommandLine options);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    // Builds everything up to the first scene. Throws Progress::ContentError
+    // for broken designer data and EntitiesExt::BootstrapError for a world that
+    // cannot be built.
+    void StartUp();
+    // Runs frames until --frames / --duration are reached or a quit is requested.
+    void Run();
+    // Raises focus-lost (listeners save) and tears down in reverse order.
+    void ShutDown();
+
+    Engine::AppLoop& Loop() { return *_loop; }
+    Engine::Scene& GetScene() { return *_scene; }
+    Progress::GameContent& Content() { return *_content; }
+    const CommandLine& Options() const { return _options; }
+    const std::filesystem::path& DataDir() const { return _dataDir; }
+    const std::filesystem::path& AssetsDir() const { return _assetsDir; }
+
+    // The folder of saved data: --data-dir, else the per-user folder of the platform.
+    static std::filesystem::path ResolveDataDir(const CommandLine& options);
+    // The folder of designer data: --assets, else the one shipped with the build.
+    static std::filesystem::path ResolveAssetsDir(const CommandLine& options);
+
+private:
+    CommandLine _options;
+    std::filesystem::path _dataDir;
+    std::filesystem::path _assetsDir;
+    std::unique_ptr<Engine::AppLoop> _loop;
+    std::unique_ptr<Engine::PreferencesStore> _preferences;
+    std::unique_ptr<Progress::GameContent> _content;
+    std::unique_ptr<Progress::SettingsManager> _settings;
+    std::unique_ptr<Engine::RemoteConfigClient> _remoteConfig;
+    std::unique_ptr<Progress::AssetLookup> _assetLookup;
+    std::unique_ptr<Progress::LevelSettingsUpdater> _levelUpdater;
+    std::unique_ptr<Engine::Scene> _scene;
+    bool _started = false;
+    bool _shutDown = false;
+};
+
+} // namespace App
