@@ -1,0 +1,42 @@
+#include "detection/DetectionHitTests.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <tuple>
+
+namespace Detection {
+
+namespace {
+
+// A total order on floats that puts both zeros together, so equal values sort next to each other.
+// NaNs get a place of their own too; they equal nothing, so the compaction keeps every one.
+std::int32_t OrderKey(float v) {
+    if (v == 0.0f) return 0;
+    const auto bits = std::bit_cast<std::int32_t>(v);
+    return bits < 0 ? static_cast<std::int32_t>(0x80000000u - static_cast<std::uint32_t>(bits)) : bits;
+}
+
+auto SortKey(const Components::DetectionHit2D& h) {
+    return std::tuple{h.Entity.Index,
+                      h.Entity.Version,
+                      OrderKey(h.DetectorPos.x),
+                      OrderKey(h.DetectorPos.y),
+                      OrderKey(h.HitAtPos.x),
+                      OrderKey(h.HitAtPos.y)};
+}
+
+} // namespace
+
+std::size_t DetectionHitTests::UniqueHitsInPlace(std::span<Hit> hits) {
+    if (hits.size() < 2) return hits.size();
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return SortKey(a) < SortKey(b); });
+    std::size_t kept = 1;
+    for (std::size_t i = 1; i < hits.size(); ++i) {
+        if (hits[i] == hits[kept - 1]) continue;
+        hits[kept++] = hits[i];
+    }
+    return kept;
+}
+
+} // namespace Detection

@@ -1,0 +1,116 @@
+// Harvestable detection on real indexes: the candidate margin decides what a reel can mow, shapes
+// that overlap each report their hits, and sheaves and circles follow their own exact tests.
+#include "detection/HarvestableDetection.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using Detection::HarvestableDetection;
+using namespace Detection::Components;
+using Field::OBB2DData;
+
+constexpr float PlantRadius = 0.3f;
+
+struct Fixture {
+    Field::StaticHarvestableTree plants{6, 16, 64};
+    Field::DynamicHarvestableTree sheaves{6, 16, 64};
+    HarvestableDetection::StaticCandidates plantCandidates;
+    HarvestableDetection::DynamicCandidates sheafCandidates;
+    std::vector<DetectionHit2D> hits;
+
+    // Plants given by index and position, plus a far patch so the tree has real structure.
+    void Plant(std::vector<std::pair<int, glm::vec2>> placed) {
+        std::vector<Field::StaticHarvestableTree::Element> elements;
+        for (const auto& [index, at] : placed) elements.push_back({at, PlantRadius, {ECS::Entity{index, 1}}});
+        for (int i = 0; i < 200; ++i)
+            elements.push_back({{40.0f + float(i % 20), 40.0f + float(i / 20)}, PlantRadius, {ECS::Entity{1000 + i, 1}}});
+        plants.ClearAndBulkInsert(elements);
+    }
+    void TestBoxToCirclePoints(std::span<const DetectionBox2DData> boxes) {
+        HarvestableDetection::TestBoxToCirclePoints(plants, boxes, hits, plantCandidates);
+    }
+    std::vector<int> HitIndices() const {
+        std::vector<int> out;
+        for (const auto& h : hits) out.push_back(h.Entity.Index);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+DetectionBox2DData Reel(glm::vec2 center, float yaw = 0.0f) {
+    return DetectionBox2DData::FromMarker({center.x, 0.0f, center.y}, {8.0f, 1.0f, 3.0f}, yaw);
+}
+
+TEST(HarvestableDetectionTest, APlantJustOutsideTheReelIsMowedOnlyWithinTheCandidateMargin) {
+    Fixture f;
+    // The reel spans x -4..4, y -1.5..1.5; the margin is 0.7 x 0.3 = 0.21.
+    f.Plant({{1, {4.2f, 0.0f}}, {2, {4.25f, 0.0f}}, {3, {0.0f, -1.7f}}, {4, {-4.0f, 1.5f}}, {5, {0.0f, 1.8f}}});
+    const DetectionBox2DData reel[] = {Reel({0.0f, 0.0f})};
+    f.TestBoxToCirclePoints(reel);
+    // 2 is 0.25 outside: its circle reaches the reel, but it is never a candidate. 5 is a candidate
+    // whose circle only touches the margin, not the reel.
+    EXPECT_EQ(f.HitIndices(), (std::vector<int>{1, 3, 4}));
+}
+
+TEST(HarvestableDetectionTest, OverlappingReelBoxesEachReportTheirHits) {
+    Fixture f;
+    f.Plant({{1, {0.5f, 0.0f}}, {2, {-3.0f, 0.0f}}});
+    const DetectionBox2DData reels[] = {Reel({0.0f, 0.0f}), Reel({1.0f, 0.0f}, 90.0f), Reel({0.0f, 0.0f})};
+    f.TestBoxToCirclePoints(reels);
+    // Plant 1 lies in both distinct boxes; the third box is a copy of the first and adds nothing.
+    ASSERT_EQ(f.HitIndices(), (std::vector<int>{1, 1, 2}));
+    int fromFirst = 0, fromSecond = 0;
+    for (const auto& h : f.hits) {
+        if (h.Entity.Index != 1) continue;
+        fromFirst += h.DetectorPos == glm::vec2(0.0f, 0.0f);
+        fromSecond += h.DetectorPos == glm::vec2(1.0f, 0.0f);
+        EXPECT_EQ(h.HitAtPos, glm::vec2(0.5f, 0.0f));
+    }
+    EXPECT_EQ(fromFirst, 1);
+    EXPECT_EQ(fromSecond, 1);
+}
+
+TEST(HarvestableDetectionTest, ADetectorWithoutShapesGetsNoHits) {
+    Fixture f;
+    f.Plant({{1, {0.0f, 0.0f}}});
+    f.TestBoxToCirclePoints({});
+    EXPECT_TRUE(f.hits.empty());
+}
+
+TEST(HarvestableDetectionTest, SheavesAreHitByOverlapAndAppendToThePlantHits) {
+    Fixture f;
+    f.Plant({{1, {0.0f, 0.0f}}});
+    // Sheaf boxes 1 x 0.5 with the radius of their half diagonal.
+    const glm::vec2 half{0.5f, 0.25f};
+    const float radius = 0.56f;
+    std::vector<Field::DynamicHarvestableTree::Element> sheaves{
+        {{0.0f, 1.75f}, radius, {ECS::Entity{20, 1}, OBB2DData({0.0f, 1.75f}, half, 0.0f)}},   // touches the top edge
+        {{0.0f, 1.76f}, radius, {ECS::Entity{21, 1}, OBB2DData({0.0f, 1.76f}, half, 0.0f)}},   // a hair above
+        {{4.3f, 0.0f}, radius, {ECS::Entity{22, 1}, OBB2DData({4.3f, 0.0f}, half, 0.0f)}},     // overlaps the end
+    };
+    f.sheaves.ClearAndBulkInsert(sheaves);
+    const DetectionBox2DData reel[] = {Reel({0.0f, 0.0f})};
+    f.TestBoxToCirclePoints(reel);
+    HarvestableDetection::TestBoxToBoxPoints(f.sheaves, reel, f.hits, f.sheafCandidates);
+    EXPECT_EQ(f.HitIndices(), (std::vector<int>{1, 20, 22}));
+}
+
+TEST(HarvestableDetectionTest, CirclesHitPlantsWithinBothRadiiAndSheavesWithinTheirOwn) {
+    Fixture f;
+    f.Plant({{1, {1.3f, 0.0f}}, {2, {1.31f, 0.0f}}});
+    std::vector<Field::DynamicHarvestableTree::Element> sheaves{
+        {{0.0f, 1.5f}, 0.5f, {ECS::Entity{20, 1}, OBB2DData({0.0f, 1.5f}, {0.5f, 0.5f}, 0.0f)}},   // edge at 1.0
+        {{0.0f, -1.51f}, 0.5f, {ECS::Entity{21, 1}, OBB2DData({0.0f, -1.51f}, {0.5f, 0.5f}, 0.0f)}},
+    };
+    f.sheaves.ClearAndBulkInsert(sheaves);
+    const DetectionCircleData circle[] = {DetectionCircleData::Make({0.0f, 0.0f}, 1.0f)};
+    HarvestableDetection::TestCirclePoints(f.plants, f.sheaves, circle, f.hits, f.plantCandidates, f.sheafCandidates);
+    EXPECT_EQ(f.HitIndices(), (std::vector<int>{1, 20}));
+    EXPECT_EQ(circle[0].AABB.Extents, glm::vec2(2.0f, 2.0f));
+}
+
+} // namespace
