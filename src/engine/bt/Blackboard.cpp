@@ -4,11 +4,16 @@ namespace Engine::BT {
 
 const char* ToString(VariableType type) {
     switch (type) {
-    case VariableType::Bool: return "bool";
-    case VariableType::Int: return "int";
-    case VariableType::Float: return "float";
-    case VariableType::Vec3: return "vec3";
-    case VariableType::Object: return "object";
+    case VariableType::Bool:
+        return "bool";
+    case VariableType::Int:
+        return "int";
+    case VariableType::Float:
+        return "float";
+    case VariableType::Vec3:
+        return "vec3";
+    case VariableType::Object:
+        return "object";
     }
     return "?";
 }
@@ -24,7 +29,9 @@ bool TryParseVariableType(std::string_view text, VariableType& out) {
     return false;
 }
 
-static VariableType TypeOf(const VariableValue& v) { return static_cast<VariableType>(v.index()); }
+static VariableType TypeOf(const VariableValue& v) {
+    return static_cast<VariableType>(v.index());
+}
 
 VariableValue& Blackboard::DeclareValue(std::string_view name, VariableValue initial) {
     if (VariableValue* existing = FindValue(name)) {
@@ -47,7 +54,9 @@ void Blackboard::CheckType(std::string_view name, const VariableValue& v, Variab
                                 ", used as " + ToString(wanted));
 }
 
-bool Blackboard::Contains(std::string_view name) const { return _byName.find(name) != _byName.end(); }
+bool Blackboard::Contains(std::string_view name) const {
+    return _byName.find(name) != _byName.end();
+}
 
 bool Blackboard::TryGetType(std::string_view name, VariableType& out) const {
     auto it = _byName.find(name);

@@ -74,7 +74,9 @@ public:
     template <class T> void Set(std::string_view name, T value) { Declare<T>(name) = value; }
 
     // Convenience for object variables: the typed pointer or null.
-    template <class T> T* GetObject(std::string_view name) const { return Get<ObjectRef>(name).template As<T>(); }
+    template <class T> T* GetObject(std::string_view name) const {
+        return Get<ObjectRef>(name).template As<T>();
+    }
     template <class T> void SetObject(std::string_view name, T* p) { Set<ObjectRef>(name, ObjectRef::Of(p)); }
 
     // A value of a game type that the blackboard itself owns and keeps alive
@@ -99,7 +101,9 @@ public:
     std::size_t Count() const { return _variables.size(); }
 
 private:
-    struct HolderBase { virtual ~HolderBase() = default; };
+    struct HolderBase {
+        virtual ~HolderBase() = default;
+    };
     template <class T> struct Holder : HolderBase { T Value{}; };
 
     VariableValue& DeclareValue(std::string_view name, VariableValue initial);

@@ -22,7 +22,8 @@ void Composite::DeclareParameters(ParameterList& params) {
 }
 
 void Composite::AbortChildren() {
-    for (auto& c : _children) c->Abort();
+    for (auto& c : _children)
+        c->Abort();
 }
 
 } // namespace Engine::BT

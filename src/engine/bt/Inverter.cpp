@@ -8,7 +8,9 @@ static TaskStatus Invert(TaskStatus s) {
     return s;
 }
 
-TaskStatus Inverter::OnUpdate() { return _child ? Invert(_child->Tick()) : TaskStatus::Failure; }
+TaskStatus Inverter::OnUpdate() {
+    return _child ? Invert(_child->Tick()) : TaskStatus::Failure;
+}
 
 TaskStatus Inverter::EvaluateGuard() {
     if (!IsGuard()) return TaskStatus::Inactive;

@@ -12,7 +12,9 @@ template <class T> struct TypeTag { static constexpr char Id = 0; };
 // Identity of a C++ type, comparable for equality only (never ordered).
 using TypeKey = const void*;
 
-template <class T> TypeKey TypeKeyOf() { return &Detail::TypeTag<T>::Id; }
+template <class T> TypeKey TypeKeyOf() {
+    return &Detail::TypeTag<T>::Id;
+}
 
 // 16 bytes: the pointer and the identity of its pointee's type.
 struct ObjectRef {
@@ -26,7 +28,9 @@ struct ObjectRef {
     template <class T> T* As() const { return Type == TypeKeyOf<T>() ? static_cast<T*>(Ptr) : nullptr; }
 
     explicit operator bool() const { return Ptr != nullptr; }
-    friend bool operator==(const ObjectRef& a, const ObjectRef& b) { return a.Ptr == b.Ptr && a.Type == b.Type; }
+    friend bool operator==(const ObjectRef& a, const ObjectRef& b) {
+        return a.Ptr == b.Ptr && a.Type == b.Type;
+    }
 };
 
 } // namespace Engine::BT

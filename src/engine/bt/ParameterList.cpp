@@ -14,11 +14,21 @@ template <class T> static SharedVariable<T>& FieldOf(const ParameterSlot& slot) 
 
 void ParameterList::Bind(const ParameterSlot& slot, Blackboard& board, std::string_view variable) {
     switch (slot.Type) {
-    case VariableType::Bool: FieldOf<bool>(slot).Bind(board, variable); break;
-    case VariableType::Int: FieldOf<int>(slot).Bind(board, variable); break;
-    case VariableType::Float: FieldOf<float>(slot).Bind(board, variable); break;
-    case VariableType::Vec3: FieldOf<glm::vec3>(slot).Bind(board, variable); break;
-    case VariableType::Object: FieldOf<ObjectRef>(slot).Bind(board, variable); break;
+    case VariableType::Bool:
+        FieldOf<bool>(slot).Bind(board, variable);
+        break;
+    case VariableType::Int:
+        FieldOf<int>(slot).Bind(board, variable);
+        break;
+    case VariableType::Float:
+        FieldOf<float>(slot).Bind(board, variable);
+        break;
+    case VariableType::Vec3:
+        FieldOf<glm::vec3>(slot).Bind(board, variable);
+        break;
+    case VariableType::Object:
+        FieldOf<ObjectRef>(slot).Bind(board, variable);
+        break;
     }
 }
 

@@ -22,7 +22,9 @@ public:
     template <class T> void Add(std::string name, SharedVariable<T>& field) {
         _slots.push_back({std::move(name), VariableTraits<T>::Type, &field, {}});
     }
-    template <class T> void Add(std::string name, SharedObject<T>& field) { Add(std::move(name), field.Ref()); }
+    template <class T> void Add(std::string name, SharedObject<T>& field) {
+        Add(std::move(name), field.Ref());
+    }
 
     // A parameter shared through the blackboard variable `variable` (by default
     // the parameter's own name) unless designer data binds or sets it otherwise.

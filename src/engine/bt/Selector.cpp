@@ -4,7 +4,8 @@ namespace Engine::BT {
 
 void Selector::ComputeOrder() {
     _order.resize(_children.size());
-    for (std::size_t i = 0; i < _order.size(); ++i) _order[i] = i;
+    for (std::size_t i = 0; i < _order.size(); ++i)
+        _order[i] = i;
 }
 
 void Selector::OnStart() {
@@ -12,7 +13,9 @@ void Selector::OnStart() {
     _rank = 0;
 }
 
-void Selector::OnEnd() { _rank = 0; }
+void Selector::OnEnd() {
+    _rank = 0;
+}
 
 TaskStatus Selector::OnUpdate() {
     if (Reactive() && _rank < _order.size() && Ranked(_rank).IsRunning()) {

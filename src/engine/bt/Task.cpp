@@ -6,10 +6,14 @@ namespace Engine::BT {
 
 const char* ToString(TaskStatus status) {
     switch (status) {
-    case TaskStatus::Inactive: return "Inactive";
-    case TaskStatus::Success: return "Success";
-    case TaskStatus::Failure: return "Failure";
-    case TaskStatus::Running: return "Running";
+    case TaskStatus::Inactive:
+        return "Inactive";
+    case TaskStatus::Success:
+        return "Success";
+    case TaskStatus::Failure:
+        return "Failure";
+    case TaskStatus::Running:
+        return "Running";
     }
     return "?";
 }
@@ -35,7 +39,9 @@ void Task::Abort() {
     OnEnd();
 }
 
-Blackboard& Task::Variables() const { return _tree->Variables(); }
+Blackboard& Task::Variables() const {
+    return _tree->Variables();
+}
 
 TaskStatus Conditional::EvaluateGuard() {
     // A condition that answers Running has not decided: it does not hold yet.

@@ -34,7 +34,8 @@ std::unique_ptr<Task> TaskRegistry::Create(std::string_view name) const {
 
 std::vector<std::string> TaskRegistry::Names() const {
     std::vector<std::string> out;
-    for (const auto& [name, f] : _factories) out.push_back(name);
+    for (const auto& [name, f] : _factories)
+        out.push_back(name);
     return out;
 }
 

@@ -11,7 +11,8 @@ static std::string Compose(const std::string& file, const std::string& path, con
     return m;
 }
 
-TreeLoadError::TreeLoadError(std::string file, std::string keyPath, std::string value, const std::string& problem)
+TreeLoadError::TreeLoadError(std::string file, std::string keyPath, std::string value,
+                             const std::string& problem)
     : std::runtime_error(Compose(file, keyPath, value, problem)), _file(std::move(file)),
       _keyPath(std::move(keyPath)), _value(std::move(value)) {}
 

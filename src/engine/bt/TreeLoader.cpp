@@ -42,8 +42,9 @@ struct Build {
             return VariableValue{std::in_place_type<bool>, v.get<bool>()};
         case VariableType::Int: {
             if (!v.is_number_integer()) Fail(path, &v, "expected a whole number");
-            const bool fits = v.is_number_unsigned() ? v.get<unsigned long long>() <= INT_MAX
-                                                     : v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX;
+            const bool fits = v.is_number_unsigned()
+                                  ? v.get<unsigned long long>() <= INT_MAX
+                                  : v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX;
             if (!fits) Fail(path, &v, "whole number out of range");
             return VariableValue{std::in_place_type<int>, static_cast<int>(v.get<long long>())};
         }
@@ -82,18 +83,24 @@ struct Build {
             if (!typeValue->is_string() || !TryParseVariableType(typeValue->get<std::string>(), type))
                 Fail(decl.is_object() ? path + ".type" : path, typeValue,
                      "expected a type: bool, int, float, vec3 or object");
-            VariableValue value = initial ? Literal(type, *initial, path + ".value") : Literal(type, Zero(type), path);
+            VariableValue value =
+                initial ? Literal(type, *initial, path + ".value") : Literal(type, Zero(type), path);
             std::visit([&](const auto& v) { Tree.Variables().Declare(it.key(), v); }, value);
         }
     }
 
     static json Zero(VariableType type) {
         switch (type) {
-        case VariableType::Bool: return false;
-        case VariableType::Int: return 0;
-        case VariableType::Float: return 0.0;
-        case VariableType::Vec3: return json::array({0.0, 0.0, 0.0});
-        default: return nullptr;
+        case VariableType::Bool:
+            return false;
+        case VariableType::Int:
+            return 0;
+        case VariableType::Float:
+            return 0.0;
+        case VariableType::Vec3:
+            return json::array({0.0, 0.0, 0.0});
+        default:
+            return nullptr;
         }
     }
 
@@ -104,9 +111,11 @@ struct Build {
             const ParameterSlot* slot = declared.Find(it.key());
             if (!slot) {
                 std::string known;
-                for (const ParameterSlot& s : declared.Slots()) known += (known.empty() ? "" : ", ") + s.Name;
+                for (const ParameterSlot& s : declared.Slots())
+                    known += (known.empty() ? "" : ", ") + s.Name;
                 Fail(p, &it.value(),
-                     "unknown parameter of " + TaskLabel(task) + (known.empty() ? "" : " (known: " + known + ")"));
+                     "unknown parameter of " + TaskLabel(task) +
+                         (known.empty() ? "" : " (known: " + known + ")"));
             }
             const json& v = it.value();
             if (v.is_object()) {
@@ -159,7 +168,8 @@ struct Build {
         const json* children = node.contains("children") ? &node["children"] : nullptr;
         if (children && !children->is_array()) Fail(path + ".children", children, "expected a list of tasks");
         const std::size_t count = children ? children->size() : 0;
-        if (maxChildren == 0 && count > 0) Fail(path + ".children", children, TaskLabel(*task) + " takes no children");
+        if (maxChildren == 0 && count > 0)
+            Fail(path + ".children", children, TaskLabel(*task) + " takes no children");
         if (maxChildren > 0 && count == 0) Fail(path, nullptr, TaskLabel(*task) + " needs a child");
         if (count > maxChildren) Fail(path + ".children", children, TaskLabel(*task) + " takes one child");
         auto* composite = dynamic_cast<Composite*>(task.get());
@@ -169,9 +179,12 @@ struct Build {
 
         Paths.emplace_back(task.get(), path);
         for (std::size_t i = 0; i < count; ++i) {
-            std::unique_ptr<Task> child = Node((*children)[i], path + ".children[" + std::to_string(i) + "]", depth + 1);
-            if (composite) composite->AddChild(std::move(child));
-            else decorator->SetChild(std::move(child));
+            std::unique_ptr<Task> child =
+                Node((*children)[i], path + ".children[" + std::to_string(i) + "]", depth + 1);
+            if (composite)
+                composite->AddChild(std::move(child));
+            else
+                decorator->SetChild(std::move(child));
         }
         return task;
     }

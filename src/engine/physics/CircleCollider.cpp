@@ -12,7 +12,9 @@ void CircleCollider::SetRadius(float radius) {
     ShapeChanged();
 }
 
-static float GroundScale(const glm::vec3& scale) { return std::max(std::abs(scale.x), std::abs(scale.z)); }
+static float GroundScale(const glm::vec3& scale) {
+    return std::max(std::abs(scale.x), std::abs(scale.z));
+}
 
 Collider::Shape CircleCollider::Describe(const glm::vec3& scale) const {
     Shape s;

@@ -6,7 +6,8 @@ namespace Engine::Physics {
 // An upright cylinder: a circle in the ground plane, Height only for the bounds.
 class CircleCollider : public Collider {
 public:
-    explicit CircleCollider(float radius = 0.5f, PhysicsWorld* world = nullptr) : Collider(world), _radius(radius) {}
+    explicit CircleCollider(float radius = 0.5f, PhysicsWorld* world = nullptr)
+        : Collider(world), _radius(radius) {}
     float Radius() const { return _radius; }
     void SetRadius(float radius);
     float Height() const { return _height; }

@@ -50,8 +50,10 @@ void Collider::Awake() {
 
 void Collider::OnEnable() {
     if (!_world || _handle.IsNull()) return;
-    if (!_body) _world->CreateBody(*this);
-    else _world->SetEnabled(*this, true);
+    if (!_body)
+        _world->CreateBody(*this);
+    else
+        _world->SetEnabled(*this, true);
 }
 
 void Collider::OnDisable() {

@@ -34,15 +34,25 @@ void DebrisBody::Stop() {
     _sleeping = false;
 }
 
-static float SafeMass(float m) { return m > 1.0e-6f ? m : 1.0e-6f; }
+static float SafeMass(float m) {
+    return m > 1.0e-6f ? m : 1.0e-6f;
+}
 
 void DebrisBody::AddForce(const glm::vec3& force, ForceMode mode) {
     _sleeping = false;
     switch (mode) {
-    case ForceMode::Force: _force += force / SafeMass(Mass); break;
-    case ForceMode::Acceleration: _force += force; break;
-    case ForceMode::Impulse: Velocity += force / SafeMass(Mass); break;
-    case ForceMode::VelocityChange: Velocity += force; break;
+    case ForceMode::Force:
+        _force += force / SafeMass(Mass);
+        break;
+    case ForceMode::Acceleration:
+        _force += force;
+        break;
+    case ForceMode::Impulse:
+        Velocity += force / SafeMass(Mass);
+        break;
+    case ForceMode::VelocityChange:
+        Velocity += force;
+        break;
     }
 }
 
@@ -50,15 +60,23 @@ void DebrisBody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     _sleeping = false;
     const float inertia = SafeMass(Mass * InertiaPerMass);
     switch (mode) {
-    case ForceMode::Force: _torque += torque / inertia; break;
-    case ForceMode::Acceleration: _torque += torque; break;
-    case ForceMode::Impulse: AngularVelocity += torque / inertia; break;
-    case ForceMode::VelocityChange: AngularVelocity += torque; break;
+    case ForceMode::Force:
+        _torque += torque / inertia;
+        break;
+    case ForceMode::Acceleration:
+        _torque += torque;
+        break;
+    case ForceMode::Impulse:
+        AngularVelocity += torque / inertia;
+        break;
+    case ForceMode::VelocityChange:
+        AngularVelocity += torque;
+        break;
     }
 }
 
-void DebrisBody::AddExplosionForce(float force, const glm::vec3& epicenter, float radius, float upwardsModifier,
-                                   ForceMode mode) {
+void DebrisBody::AddExplosionForce(float force, const glm::vec3& epicenter, float radius,
+                                   float upwardsModifier, ForceMode mode) {
     if (!(force > 0.0f)) return;
     const glm::vec3 p = GetTransform().Position();
     const float distance = glm::length(p - epicenter);

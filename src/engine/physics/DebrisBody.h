@@ -48,8 +48,8 @@ public:
     // A push away from `epicenter` of strength `force`: full within `radius`,
     // falling off with distance beyond it (so every part flies). The push
     // comes from `upwardsModifier` below the epicenter, lifting parts.
-    void AddExplosionForce(float force, const glm::vec3& epicenter, float radius, float upwardsModifier = 0.0f,
-                           ForceMode mode = ForceMode::Force);
+    void AddExplosionForce(float force, const glm::vec3& epicenter, float radius,
+                           float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
 
     // Resting on the ground with (almost) no motion left.
     bool IsSleeping() const { return _sleeping; }

@@ -26,7 +26,9 @@ DebrisWorld::~DebrisWorld() {
         }
 }
 
-DebrisWorld& DebrisWorld::Of(AppLoop& loop) { return loop.Extension<DebrisWorld>(); }
+DebrisWorld& DebrisWorld::Of(AppLoop& loop) {
+    return loop.Extension<DebrisWorld>();
+}
 
 void DebrisWorld::Add(DebrisBody& b) {
     _bodies.push_back(&b);

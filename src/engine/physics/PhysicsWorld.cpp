@@ -76,7 +76,9 @@ PhysicsWorld::~PhysicsWorld() {
     _world->SetContactFilter(nullptr);
 }
 
-PhysicsWorld& PhysicsWorld::Of(AppLoop& loop) { return loop.Extension<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Of(AppLoop& loop) {
+    return loop.Extension<PhysicsWorld>();
+}
 
 // ---------------------------------------------------------------- colliders
 
@@ -114,9 +116,12 @@ Collider* PhysicsWorld::Resolve(ColliderHandle h) const {
 
 static b2BodyType ToBox2D(BodyKind kind) {
     switch (kind) {
-    case BodyKind::Static: return b2_staticBody;
-    case BodyKind::Kinematic: return b2_kinematicBody;
-    case BodyKind::Dynamic: return b2_dynamicBody;
+    case BodyKind::Static:
+        return b2_staticBody;
+    case BodyKind::Kinematic:
+        return b2_kinematicBody;
+    case BodyKind::Dynamic:
+        return b2_dynamicBody;
     }
     return b2_staticBody;
 }
@@ -235,8 +240,10 @@ void PhysicsWorld::Record(Collider* a, Collider* b, bool enter) {
 void PhysicsWorld::Notify(Collider& own, Collider& other, bool enter) {
     if (!own.IsActiveAndEnabled() || !Contains(own.Mask(), other.Layer())) return;
     auto call = [&](ITriggerListener& l) {
-        if (enter) l.OnTriggerEnter(own, other);
-        else l.OnTriggerExit(own, other);
+        if (enter)
+            l.OnTriggerEnter(own, other);
+        else
+            l.OnTriggerExit(own, other);
     };
     if (own._listener) {
         call(*own._listener);
@@ -339,8 +346,9 @@ RaycastHit MakeHit(const Ray& ray, Collider* c, const b2Vec2& point, const b2Vec
 
 } // namespace
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                                LayerMask mask, QueryTriggers triggers) const {
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, LayerMask mask,
+                                                QueryTriggers triggers) const {
     Ray ray;
     if (!MakeRay(origin, direction, maxDistance, ray)) return std::nullopt;
     struct Nearest : b2RayCastCallback {
@@ -349,7 +357,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
         std::optional<RaycastHit> Best;
         std::uint64_t BestSerial = 0;
         float BestFraction = 2.0f;
-        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                            float fraction) override {
             Collider* c = Filter.Accept(f);
             if (!c) return -1.0f; // skip it, keep going
             if (fraction < BestFraction || (fraction == BestFraction && c->Serial() < BestSerial)) {
@@ -374,7 +383,8 @@ std::optional<RaycastHit> PhysicsWorld::Linecast(const glm::vec3& from, const gl
 }
 
 std::size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                     std::vector<RaycastHit>& out, LayerMask mask, QueryTriggers triggers) const {
+                                     std::vector<RaycastHit>& out, LayerMask mask,
+                                     QueryTriggers triggers) const {
     out.clear();
     Ray ray;
     if (!MakeRay(origin, direction, maxDistance, ray)) return 0;
@@ -382,7 +392,8 @@ std::size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& d
         QueryFilter Filter;
         const Ray* R;
         std::vector<RaycastHit>* Out;
-        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                            float fraction) override {
             Collider* c = Filter.Accept(f);
             if (!c) return -1.0f;
             Out->push_back(MakeHit(*R, c, point, normal, fraction));

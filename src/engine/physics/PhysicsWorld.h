@@ -81,10 +81,12 @@ public:
     // registration order, written into out; returns how many were written
     // (at most out.size()).
     std::size_t OverlapCircle(const glm::vec3& center, float radius, std::span<Collider*> out,
-                              LayerMask mask = AllLayers, QueryTriggers triggers = QueryTriggers::Collide) const;
+                              LayerMask mask = AllLayers,
+                              QueryTriggers triggers = QueryTriggers::Collide) const;
     // The same, every overlapping collider into out (cleared first).
     std::size_t OverlapCircle(const glm::vec3& center, float radius, std::vector<Collider*>& out,
-                              LayerMask mask = AllLayers, QueryTriggers triggers = QueryTriggers::Collide) const;
+                              LayerMask mask = AllLayers,
+                              QueryTriggers triggers = QueryTriggers::Collide) const;
 
     // --- colliders
     // The collider behind a handle, or null once it was destroyed.

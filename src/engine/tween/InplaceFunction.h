@@ -43,7 +43,9 @@ public:
     }
     ~InplaceFunction() { Reset(); }
 
-    R operator()(Args... args) const { return _ops->Invoke(const_cast<void*>(Storage()), std::forward<Args>(args)...); }
+    R operator()(Args... args) const {
+        return _ops->Invoke(const_cast<void*>(Storage()), std::forward<Args>(args)...);
+    }
     explicit operator bool() const { return _ops != nullptr; }
 
     void Reset() {

@@ -5,7 +5,9 @@
 
 namespace Engine::Tweening {
 
-TweenManager& ManagerOf(const Transform& t) { return TweenManager::Of(t.Object().GetScene().Loop()); }
+TweenManager& ManagerOf(const Transform& t) {
+    return TweenManager::Of(t.Object().GetScene().Loop());
+}
 
 // Tags the tween with the transform and ties it to the object's life.
 static Tween Bind(Tween tween, Transform& t) {
@@ -19,8 +21,8 @@ static Tween Bind(Tween tween, Transform& t) {
 
 Tween Move(Transform& t, const glm::vec3& to, float duration) {
     Transform* p = &t;
-    return Bind(ManagerOf(t).To([p] { return p->Position(); }, [p](const glm::vec3& v) { p->SetPosition(v); }, to,
-                                duration),
+    return Bind(ManagerOf(t).To([p] { return p->Position(); }, [p](const glm::vec3& v) { p->SetPosition(v); },
+                                to, duration),
                 t);
 }
 
@@ -33,17 +35,19 @@ Tween LocalMove(Transform& t, const glm::vec3& to, float duration) {
 
 Tween Scale(Transform& t, const glm::vec3& to, float duration) {
     Transform* p = &t;
-    return Bind(ManagerOf(t).To([p] { return p->LocalScale(); }, [p](const glm::vec3& v) { p->SetLocalScale(v); },
-                                to, duration),
+    return Bind(ManagerOf(t).To([p] { return p->LocalScale(); },
+                                [p](const glm::vec3& v) { p->SetLocalScale(v); }, to, duration),
                 t);
 }
 
-Tween Scale(Transform& t, float to, float duration) { return Scale(t, glm::vec3(to), duration); }
+Tween Scale(Transform& t, float to, float duration) {
+    return Scale(t, glm::vec3(to), duration);
+}
 
 Tween Rotate(Transform& t, const glm::quat& to, float duration) {
     Transform* p = &t;
-    return Bind(ManagerOf(t).To([p] { return p->Rotation(); }, [p](const glm::quat& q) { p->SetRotation(q); }, to,
-                                duration),
+    return Bind(ManagerOf(t).To([p] { return p->Rotation(); }, [p](const glm::quat& q) { p->SetRotation(q); },
+                                to, duration),
                 t);
 }
 
@@ -65,11 +69,13 @@ Tween PunchScale(Transform& t, const glm::vec3& punch, float duration, int vibra
 Tween PunchPosition(Transform& t, const glm::vec3& punch, float duration, int vibrato, float elasticity) {
     Transform* p = &t;
     return Bind(ManagerOf(t).Punch([p] { return p->LocalPosition(); },
-                                   [p](const glm::vec3& v) { p->SetLocalPosition(v); }, punch, duration, vibrato,
-                                   elasticity),
+                                   [p](const glm::vec3& v) { p->SetLocalPosition(v); }, punch, duration,
+                                   vibrato, elasticity),
                 t);
 }
 
-int KillTweens(Transform& t, bool complete) { return ManagerOf(t).KillTweensOf(&t, complete); }
+int KillTweens(Transform& t, bool complete) {
+    return ManagerOf(t).KillTweensOf(&t, complete);
+}
 
 } // namespace Engine::Tweening

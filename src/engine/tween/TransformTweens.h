@@ -34,8 +34,10 @@ Tween Rotate(Transform& t, const glm::quat& to, float duration);
 Tween LocalRotate(Transform& t, const glm::quat& to, float duration);
 // Swings of local scale or local position around their value at the start
 // (see TweenManager::Punch).
-Tween PunchScale(Transform& t, const glm::vec3& punch, float duration, int vibrato = 10, float elasticity = 1.0f);
-Tween PunchPosition(Transform& t, const glm::vec3& punch, float duration, int vibrato = 10, float elasticity = 1.0f);
+Tween PunchScale(Transform& t, const glm::vec3& punch, float duration, int vibrato = 10,
+                 float elasticity = 1.0f);
+Tween PunchPosition(Transform& t, const glm::vec3& punch, float duration, int vibrato = 10,
+                    float elasticity = 1.0f);
 
 // Stops every tween of this transform (with complete: at its end value).
 int KillTweens(Transform& t, bool complete = false);

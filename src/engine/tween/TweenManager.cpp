@@ -31,7 +31,9 @@ TweenManager::~TweenManager() {
     if (_loop) _loop->RemoveHandler(_handler);
 }
 
-TweenManager& TweenManager::Of(AppLoop& loop) { return loop.Extension<TweenManager>(); }
+TweenManager& TweenManager::Of(AppLoop& loop) {
+    return loop.Extension<TweenManager>();
+}
 
 // ---------------------------------------------------------------- slots
 
@@ -94,7 +96,8 @@ void TweenManager::Flush() {
     _active.erase(std::remove_if(_active.begin(), _active.end(),
                                  [this](std::uint32_t i) {
                                      const Slot& s = _slots[i];
-                                     return s.Status == State::Dead || s.Status == State::Free || s.InSequence;
+                                     return s.Status == State::Dead || s.Status == State::Free ||
+                                            s.InSequence;
                                  }),
                   _active.end());
     for (std::uint32_t index : _pendingFree) {
@@ -116,7 +119,8 @@ Tween TweenManager::To(FloatGetter get, FloatSetter set, float to, float duratio
     return Make(Kind::Float, duration, std::move(get), std::move(set), {}, glm::vec4(to, 0, 0, 0), true);
 }
 Tween TweenManager::FromTo(FloatSetter set, float from, float to, float duration) {
-    return Make(Kind::Float, duration, {}, std::move(set), glm::vec4(from, 0, 0, 0), glm::vec4(to, 0, 0, 0), false);
+    return Make(Kind::Float, duration, {}, std::move(set), glm::vec4(from, 0, 0, 0), glm::vec4(to, 0, 0, 0),
+                false);
 }
 Tween TweenManager::To(Vec3Getter get, Vec3Setter set, const glm::vec3& to, float duration) {
     return Make(Kind::Vec3, duration, std::move(get), std::move(set), {}, glm::vec4(to, 0), true);
@@ -130,10 +134,15 @@ Tween TweenManager::To(Vec4Getter get, Vec4Setter set, const glm::vec4& to, floa
 Tween TweenManager::FromTo(Vec4Setter set, const glm::vec4& from, const glm::vec4& to, float duration) {
     return Make(Kind::Vec4, duration, {}, std::move(set), from, to, false);
 }
-static glm::vec4 Pack(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-static glm::quat Unpack(const glm::vec4& v) { return glm::quat(v.w, v.x, v.y, v.z); }
+static glm::vec4 Pack(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+static glm::quat Unpack(const glm::vec4& v) {
+    return glm::quat(v.w, v.x, v.y, v.z);
+}
 Tween TweenManager::To(QuatGetter get, QuatSetter set, const glm::quat& to, float duration) {
-    return Make(Kind::Quat, duration, std::move(get), std::move(set), Pack(glm::quat(1, 0, 0, 0)), Pack(to), true);
+    return Make(Kind::Quat, duration, std::move(get), std::move(set), Pack(glm::quat(1, 0, 0, 0)), Pack(to),
+                true);
 }
 Tween TweenManager::FromTo(QuatSetter set, const glm::quat& from, const glm::quat& to, float duration) {
     return Make(Kind::Quat, duration, {}, std::move(set), Pack(from), Pack(to), false);
@@ -156,7 +165,9 @@ Tween TweenManager::DelayedCall(float delay, Callback fn) {
     return Tween(this, id);
 }
 
-TweenSequence TweenManager::Sequence() { return TweenSequence(this, Allocate(Kind::Sequence, 0.0f)); }
+TweenSequence TweenManager::Sequence() {
+    return TweenSequence(this, Allocate(Kind::Sequence, 0.0f));
+}
 
 float TweenManager::PunchCurve(float t, int vibrato, float elasticity) {
     if (t <= 0.0f || t >= 1.0f) return 0.0f;
@@ -180,7 +191,8 @@ float TweenManager::ItemEnd(const Item& item) const {
 
 float TweenManager::SequenceLength(const Slot& s) const {
     float length = s.Duration; // intervals appended at the end
-    for (const Item& item : s.Items) length = std::max(length, ItemEnd(item));
+    for (const Item& item : s.Items)
+        length = std::max(length, ItemEnd(item));
     return length;
 }
 
@@ -215,14 +227,16 @@ void TweenManager::Apply(Slot& s, float fraction) {
         if (auto* f = std::get_if<Vec4Setter>(&s.Set); f && *f) (*f)(s.From + (s.To - s.From) * k);
         break;
     case Kind::Quat:
-        if (auto* f = std::get_if<QuatSetter>(&s.Set); f && *f) (*f)(glm::slerp(Unpack(s.From), Unpack(s.To), k));
+        if (auto* f = std::get_if<QuatSetter>(&s.Set); f && *f)
+            (*f)(glm::slerp(Unpack(s.From), Unpack(s.To), k));
         break;
     case Kind::Punch:
         if (auto* f = std::get_if<Vec3Setter>(&s.Set); f && *f)
             (*f)(glm::vec3(s.From) + glm::vec3(s.To) * PunchCurve(fraction, s.Vibrato, s.Elasticity));
         break;
     case Kind::Call:
-    case Kind::Sequence: break;
+    case Kind::Sequence:
+        break;
     }
 }
 
@@ -359,7 +373,8 @@ TweenSequence& TweenSequence::Append(Tween tween) {
 }
 
 TweenSequence& TweenSequence::Join(Tween tween) {
-    if (auto* seq = _manager ? _manager->Find(_id) : nullptr) _manager->Place(_id, seq->LastPlaced, tween.Id(), {});
+    if (auto* seq = _manager ? _manager->Find(_id) : nullptr)
+        _manager->Place(_id, seq->LastPlaced, tween.Id(), {});
     return *this;
 }
 
@@ -377,7 +392,8 @@ TweenSequence& TweenSequence::AppendInterval(float seconds) {
 
 TweenSequence& TweenSequence::PrependInterval(float seconds) {
     if (auto* seq = _manager ? _manager->Find(_id) : nullptr) {
-        if (seq->Status != TweenManager::State::Waiting || seq->Elapsed > 0.0f || seq->InSequence) return *this;
+        if (seq->Status != TweenManager::State::Waiting || seq->Elapsed > 0.0f || seq->InSequence)
+            return *this;
         seconds = std::max(0.0f, seconds);
         for (auto& item : seq->Items) {
             item.Start += seconds;
@@ -410,14 +426,17 @@ int TweenManager::KillTweensOf(const void* target, bool complete) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t index = _active[i];
         Slot& s = _slots[index];
-        if (s.Target != target || s.InSequence || s.Status == State::Free || s.Status == State::Dead) continue;
+        if (s.Target != target || s.InSequence || s.Status == State::Free || s.Status == State::Dead)
+            continue;
         ++n;
         Tween(this, {index, s.Generation}).Kill(complete);
     }
     return n;
 }
 
-int TweenManager::CompleteTweensOf(const void* target) { return KillTweensOf(target, true); }
+int TweenManager::CompleteTweensOf(const void* target) {
+    return KillTweensOf(target, true);
+}
 
 bool TweenManager::IsTweening(const void* target) const {
     if (!target) return false;
@@ -431,13 +450,14 @@ bool TweenManager::IsTweening(const void* target) const {
 
 void TweenManager::KillAll() {
     Busy busy(*this);
-    for (std::uint32_t i = 0; i < _slots.size(); ++i) KillSlot(i);
+    for (std::uint32_t i = 0; i < _slots.size(); ++i)
+        KillSlot(i);
 }
 
 // ---------------------------------------------------------------- the handle
 
-#define TWEEN_SLOT()                                                                                              \
-    auto* s = _manager ? _manager->Find(_id) : nullptr;                                                           \
+#define TWEEN_SLOT()                                                                                         \
+    auto* s = _manager ? _manager->Find(_id) : nullptr;                                                      \
     if (!s) return *this
 
 Tween& Tween::SetEase(Ease ease) {
@@ -521,7 +541,9 @@ void Tween::Pause() {
 void Tween::Play() {
     if (auto* s = _manager ? _manager->Find(_id) : nullptr) s->Paused = false;
 }
-bool Tween::IsActive() const { return _manager && _manager->Find(_id); }
+bool Tween::IsActive() const {
+    return _manager && _manager->Find(_id);
+}
 bool Tween::IsPlaying() const {
     auto* s = _manager ? _manager->Find(_id) : nullptr;
     return s && !s->Paused;

@@ -92,9 +92,9 @@ private:
 
     struct Item {
         float Start;
-        float End;        // when the item was placed; a child's live settings win while it lives
-        TweenId Child;    // a tween, or
-        Callback Call;    // a call (when Child is not set)
+        float End;     // when the item was placed; a child's live settings win while it lives
+        TweenId Child; // a tween, or
+        Callback Call; // a call (when Child is not set)
         bool Fired = false;
     };
 
@@ -131,7 +131,8 @@ private:
     Slot* Find(TweenId id);
     const Slot* Find(TweenId id) const;
     TweenId Allocate(Kind kind, float duration);
-    Tween Make(Kind kind, float duration, Getter get, Setter set, glm::vec4 from, glm::vec4 to, bool fromCurrent);
+    Tween Make(Kind kind, float duration, Getter get, Setter set, glm::vec4 from, glm::vec4 to,
+               bool fromCurrent);
 
     // Moves a tween to `elapsed` seconds since it was put in place; false
     // when the tween is gone afterwards (it ended, or a callback killed it).

@@ -1,12 +1,12 @@
 // Composite semantics, shared variables and manual ticking of behaviour trees.
 #include "engine/bt/BehaviourTree.h"
 #include "engine/bt/Inverter.h"
+#include "engine/bt/ParameterList.h"
 #include "engine/bt/PrioritySelector.h"
 #include "engine/bt/Repeater.h"
 #include "engine/bt/Selector.h"
 #include "engine/bt/Sequence.h"
 #include "engine/bt/SharedVariable.h"
-#include "engine/bt/ParameterList.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,8 @@ TaskStatus FromChar(char c) {
 template <class Base> class Scripted : public Base {
 public:
     Scripted(Log& log, std::string name, std::string script, float priority, bool logStart)
-        : _log(log), _name(std::move(name)), _script(std::move(script)), _priority(priority), _logStart(logStart) {}
+        : _log(log), _name(std::move(name)), _script(std::move(script)), _priority(priority),
+          _logStart(logStart) {}
     void OnStart() override {
         if (_logStart) _log.Add("+" + _name);
     }
@@ -69,7 +70,8 @@ struct Builder {
     template <class C> Node Make(std::vector<Node> kids, bool reactive) {
         auto c = std::make_unique<C>();
         c->SetReactive(reactive);
-        for (auto& k : kids) c->AddChild(std::move(k));
+        for (auto& k : kids)
+            c->AddChild(std::move(k));
         return c;
     }
     template <class... N> std::vector<Node> List(N... n) {
@@ -122,22 +124,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CompositeCase{"SequenceResumesRunningChild",
                       [](Builder& b) { return b.Seq(b.Act("a", "S"), b.Act("b", "RS"), b.Act("c", "S")); },
-                      {"+a aS +b bR", "bS +c cS"}, TaskStatus::Success},
-        CompositeCase{"SequenceStopsAtFailure", [](Builder& b) { return b.Seq(b.Act("a", "F"), b.Act("b", "S")); },
-                      {"+a aF"}, TaskStatus::Failure},
+                      {"+a aS +b bR", "bS +c cS"},
+                      TaskStatus::Success},
+        CompositeCase{"SequenceStopsAtFailure",
+                      [](Builder& b) { return b.Seq(b.Act("a", "F"), b.Act("b", "S")); },
+                      {"+a aF"},
+                      TaskStatus::Failure},
         CompositeCase{"SelectorTakesFirstSuccess",
                       [](Builder& b) { return b.Sel(b.Act("a", "F"), b.Act("b", "S"), b.Act("c", "S")); },
-                      {"+a aF +b bS"}, TaskStatus::Success},
-        CompositeCase{"SelectorFailsWhenAllFail", [](Builder& b) { return b.Sel(b.Act("a", "F"), b.Act("b", "F")); },
-                      {"+a aF +b bF"}, TaskStatus::Failure},
-        CompositeCase{"FinishedTreeStartsAgainNextTick", [](Builder& b) { return b.Act("a", "S"); },
-                      {"+a aS", "+a aS"}, TaskStatus::Success},
+                      {"+a aF +b bS"},
+                      TaskStatus::Success},
+        CompositeCase{"SelectorFailsWhenAllFail",
+                      [](Builder& b) { return b.Sel(b.Act("a", "F"), b.Act("b", "F")); },
+                      {"+a aF +b bF"},
+                      TaskStatus::Failure},
+        CompositeCase{"FinishedTreeStartsAgainNextTick",
+                      [](Builder& b) { return b.Act("a", "S"); },
+                      {"+a aS", "+a aS"},
+                      TaskStatus::Success},
         CompositeCase{"PrioritySelectorTriesHighestFirstTiesInOrder",
                       [](Builder& b) {
                           return b.Pri(b.Act("lo", "S", 1), b.Act("hi", "F", 5), b.Act("tie1", "F", 3),
                                        b.Act("tie2", "S", 3));
                       },
-                      {"+hi hiF +tie1 tie1F +tie2 tie2S"}, TaskStatus::Success},
+                      {"+hi hiF +tie1 tie1F +tie2 tie2S"},
+                      TaskStatus::Success},
         // The guarded branch outranks the running one through its condition's
         // priority; when the condition comes true the deep running action is
         // aborted, and the condition is not run twice in that tick.
@@ -146,26 +157,37 @@ INSTANTIATE_TEST_SUITE_P(
                           return b.Pri(b.Seq(b.Cond("c", "FS", 10), b.Act("x", "R")),
                                        b.Seq(b.Act("y", "R", -1)));
                       },
-                      {"cF +y yR", "cS !y +x xR", "xR"}, TaskStatus::Running},
+                      {"cF +y yR", "cS !y +x xR", "xR"},
+                      TaskStatus::Running},
         CompositeCase{"PrioritySelectorHigherConditionAloneSucceeds",
                       [](Builder& b) { return b.Pri(b.Cond("c", "FS", 10), b.Act("y", "R")); },
-                      {"cF +y yR", "cS !y"}, TaskStatus::Success},
+                      {"cF +y yR", "cS !y"},
+                      TaskStatus::Success},
         CompositeCase{"PlainSelectorDoesNotReevaluate",
                       [](Builder& b) { return b.Sel(b.Cond("c", "FS"), b.Act("y", "R")); },
-                      {"cF +y yR", "yR"}, TaskStatus::Running},
-        CompositeCase{"ReactiveSelectorReevaluates",
-                      [](Builder& b) { return b.RSel(b.Seq(b.Cond("c", "FS"), b.Act("x", "R")), b.Act("y", "R")); },
-                      {"cF +y yR", "cS !y +x xR"}, TaskStatus::Running},
+                      {"cF +y yR", "yR"},
+                      TaskStatus::Running},
+        CompositeCase{
+            "ReactiveSelectorReevaluates",
+            [](Builder& b) { return b.RSel(b.Seq(b.Cond("c", "FS"), b.Act("x", "R")), b.Act("y", "R")); },
+            {"cF +y yR", "cS !y +x xR"},
+            TaskStatus::Running},
         CompositeCase{"ReactiveSequenceAbortsWhenConditionFails",
                       [](Builder& b) { return b.RSeq(b.Cond("c", "SSF"), b.Act("x", "R")); },
-                      {"cS +x xR", "cS xR", "cF !x"}, TaskStatus::Failure},
+                      {"cS +x xR", "cS xR", "cF !x"},
+                      TaskStatus::Failure},
         CompositeCase{"ReactiveSequenceWithInvertedCondition",
                       [](Builder& b) { return b.RSeq(b.Inv(b.Cond("c", "FS")), b.Act("x", "R")); },
-                      {"cF +x xR", "cS !x"}, TaskStatus::Failure},
-        CompositeCase{"InverterSwapsResult", [](Builder& b) { return b.Inv(b.Act("a", "S")); }, {"+a aS"},
+                      {"cF +x xR", "cS !x"},
                       TaskStatus::Failure},
-        CompositeCase{"RepeaterRestartsNextTickUntilCount", [](Builder& b) { return b.Rep(2, b.Act("a", "S")); },
-                      {"+a aS", "+a aS"}, TaskStatus::Success}),
+        CompositeCase{"InverterSwapsResult",
+                      [](Builder& b) { return b.Inv(b.Act("a", "S")); },
+                      {"+a aS"},
+                      TaskStatus::Failure},
+        CompositeCase{"RepeaterRestartsNextTickUntilCount",
+                      [](Builder& b) { return b.Rep(2, b.Act("a", "S")); },
+                      {"+a aS", "+a aS"},
+                      TaskStatus::Success}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(BehaviourTree, StopAbortsRunningNodesAndFinishedTreeCanStayFinished) {

@@ -1,7 +1,7 @@
 // Building behaviour trees from designer JSON, and the errors bad data gets.
+#include "engine/bt/TreeLoader.h"
 #include "engine/bt/ParameterList.h"
 #include "engine/bt/Sequence.h"
-#include "engine/bt/TreeLoader.h"
 
 #include "support/TempDir.h"
 
@@ -111,38 +111,44 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NotAnObject", "[1]", "", "[1]", "expected an object"},
         ErrorCase{"MissingRoot", R"({"variables": {}})", "", "", "missing \"root\""},
         ErrorCase{"UnknownTopKey", R"({"roots": {}})", "roots", "{}", "unknown key"},
-        ErrorCase{"UnknownTask", R"({"root": {"task": "Sequence", "children": [{"task": "Drive"}, {"task": "Drvie"}]}})",
+        ErrorCase{"UnknownTask",
+                  R"({"root": {"task": "Sequence", "children": [{"task": "Drive"}, {"task": "Drvie"}]}})",
                   "root.children[1].task", "\"Drvie\"", "unknown task"},
-        ErrorCase{"UnknownParameter", R"({"root": {"task": "Drive", "params": {"Sped": 1}}})", "root.params.Sped", "1",
-                  "unknown parameter of task 'Drive' (known: Speed, Count"},
+        ErrorCase{"UnknownParameter", R"({"root": {"task": "Drive", "params": {"Sped": 1}}})",
+                  "root.params.Sped", "1", "unknown parameter of task 'Drive' (known: Speed, Count"},
         ErrorCase{"FloatGivenText", R"({"root": {"task": "Drive", "params": {"Speed": "fast"}}})",
                   "root.params.Speed", "\"fast\"", "expected a number"},
-        ErrorCase{"IntGivenFraction", R"({"root": {"task": "Drive", "params": {"Count": 1.5}}})", "root.params.Count",
-                  "1.5", "expected a whole number"},
+        ErrorCase{"IntGivenFraction", R"({"root": {"task": "Drive", "params": {"Count": 1.5}}})",
+                  "root.params.Count", "1.5", "expected a whole number"},
         ErrorCase{"IntOutOfRange", R"({"root": {"task": "Drive", "params": {"Count": 4294967296}}})",
                   "root.params.Count", "4294967296", "out of range"},
-        ErrorCase{"Vec3TooShort", R"({"root": {"task": "Drive", "params": {"Offset": [1, 2]}}})", "root.params.Offset",
-                  "[1,2]", "expected [x, y, z]"},
-        ErrorCase{"BadVariableReference", R"({"root": {"task": "Drive", "params": {"Speed": {"variable": "X"}}}})",
+        ErrorCase{"Vec3TooShort", R"({"root": {"task": "Drive", "params": {"Offset": [1, 2]}}})",
+                  "root.params.Offset", "[1,2]", "expected [x, y, z]"},
+        ErrorCase{"BadVariableReference",
+                  R"({"root": {"task": "Drive", "params": {"Speed": {"variable": "X"}}}})",
                   "root.params.Speed", R"({"variable":"X"})", "expected {\"var\": name}"},
-        ErrorCase{"VariableTypeClash",
-                  R"({"variables": {"Pace": "bool"}, "root": {"task": "Drive", "params": {"Speed": {"var": "Pace"}}}})",
-                  "root.params.Speed", R"({"var":"Pace"})", "variable 'Pace' is bool, parameter is float"},
+        ErrorCase{
+            "VariableTypeClash",
+            R"({"variables": {"Pace": "bool"}, "root": {"task": "Drive", "params": {"Speed": {"var": "Pace"}}}})",
+            "root.params.Speed", R"({"var":"Pace"})", "variable 'Pace' is bool, parameter is float"},
         ErrorCase{"DefaultSharedVariableClash",
                   R"({"variables": {"TargetCourse": "int"}, "root": {"task": "Drive"}})", "root", "",
                   "'TargetCourse' is int, used as float"},
-        ErrorCase{"UnknownVariableType", R"({"variables": {"X": {"type": "double"}}, "root": {"task": "Drive"}})",
+        ErrorCase{"UnknownVariableType",
+                  R"({"variables": {"X": {"type": "double"}}, "root": {"task": "Drive"}})",
                   "variables.X.type", "\"double\"", "expected a type"},
         ErrorCase{"VariableValueOfWrongType",
                   R"({"variables": {"X": {"type": "vec3", "value": 3}}, "root": {"task": "Drive"}})",
                   "variables.X.value", "3", "expected [x, y, z]"},
         ErrorCase{"LeafWithChildren", R"({"root": {"task": "Drive", "children": [{"task": "Drive"}]}})",
                   "root.children", R"([{"task":"Drive"}])", "takes no children"},
-        ErrorCase{"CompositeWithoutChildren", R"({"root": {"task": "Selector"}})", "root", "", "needs a child"},
+        ErrorCase{"CompositeWithoutChildren", R"({"root": {"task": "Selector"}})", "root", "",
+                  "needs a child"},
         ErrorCase{"DecoratorWithTwoChildren",
                   R"({"root": {"task": "Inverter", "children": [{"task": "Drive"}, {"task": "Drive"}]}})",
                   "root.children", R"([{"task":"Drive"},{"task":"Drive"}])", "takes one child"},
-        ErrorCase{"UnknownNodeKey", R"({"root": {"task": "Drive", "parms": {}}})", "root.parms", "{}", "unknown key"},
+        ErrorCase{"UnknownNodeKey", R"({"root": {"task": "Drive", "parms": {}}})", "root.parms", "{}",
+                  "unknown key"},
         ErrorCase{"TaskFailsAtCreation",
                   R"({"root": {"task": "Sequence", "children": [{"task": "Drive"}, {"task": "Broken"}]}})",
                   "root.children[1]", "", "no harvester on this object"}),
@@ -151,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TreeLoader, NestingTooDeepIsAnErrorNotACrash) {
     TaskRegistry registry = MakeRegistry();
     json node = {{"task", "Drive"}};
-    for (int i = 0; i < 200; ++i) node = {{"task", "Inverter"}, {"children", json::array({node})}};
+    for (int i = 0; i < 200; ++i)
+        node = {{"task", "Inverter"}, {"children", json::array({node})}};
     EXPECT_THROW(TreeLoader(registry).Load(json{{"root", node}}, "deep.json"), TreeLoadError);
 }
 

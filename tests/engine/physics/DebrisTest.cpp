@@ -3,8 +3,8 @@
 #include "engine/physics/DebrisWorld.h"
 #include "engine/scene/Scene.h"
 
-#include <gtest/gtest.h>
 #include <glm/geometric.hpp>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -35,9 +35,11 @@ std::vector<Pose> Blast(float force, float seconds) {
         body.AddTorque(glm::vec3(0.3f, 0.6f, 0.9f) * body.Mass, ForceMode::Impulse);
         parts.push_back(&body);
     }
-    for (int step = 0; step < static_cast<int>(seconds / 0.02f); ++step) world.Step(0.02f);
+    for (int step = 0; step < static_cast<int>(seconds / 0.02f); ++step)
+        world.Step(0.02f);
     std::vector<Pose> poses;
-    for (auto* b : parts) poses.push_back({b->GetTransform().Position(), b->GetTransform().Rotation()});
+    for (auto* b : parts)
+        poses.push_back({b->GetTransform().Position(), b->GetTransform().Rotation()});
     return poses;
 }
 
@@ -66,11 +68,13 @@ TEST(Debris, KinematicBodiesStayAndSleepersWake) {
     SceneObject& o = scene.CreateObject("part");
     o.GetTransform().SetPosition({0, 2, 0});
     auto& body = o.AddComponent<DebrisBody>(&world);
-    for (int i = 0; i < 50; ++i) world.Step(0.02f);
+    for (int i = 0; i < 50; ++i)
+        world.Step(0.02f);
     EXPECT_EQ(o.GetTransform().Position(), glm::vec3(0, 2, 0)) << "a kinematic part is not simulated";
 
     body.SetKinematic(false);
-    for (int i = 0; i < 200; ++i) world.Step(0.02f);
+    for (int i = 0; i < 200; ++i)
+        world.Step(0.02f);
     EXPECT_TRUE(body.IsSleeping());
     EXPECT_EQ(body.Velocity, glm::vec3(0.0f));
     body.AddForce({0, 0, 500}, ForceMode::Force);
@@ -90,7 +94,8 @@ TEST(Debris, KinematicBodiesStayAndSleepersWake) {
 
 TEST(Debris, ZeroBlastMovesNothingSideways) {
     const auto poses = Blast(0.0f, 0.2f);
-    for (const Pose& p : poses) EXPECT_NEAR(glm::length(glm::vec2(p.P.x, p.P.z)), 0.8f, 1e-4f);
+    for (const Pose& p : poses)
+        EXPECT_NEAR(glm::length(glm::vec2(p.P.x, p.P.z)), 0.8f, 1e-4f);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 // Trigger buffering and order, contact rules by body kind and mask, casts,
 // overlaps and bounds of the ground-plane physics world.
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/ColliderLookup.h"
 #include "engine/physics/ITriggerListener.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
 
 #include "support/AllocationCounter.h"
@@ -126,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ContactByKind,
 TEST_F(PhysicsTest, LongIdleDynamicBodyStillTouchesWhenTeleported) {
     Collider& h = Make("H", {0, 0, 0}, BodyKind::Dynamic, 0.5f);
     Make<BoxCollider>("W", {20, 0, 0}, BodyKind::Static, glm::vec3(2, 1, 2));
-    for (int i = 0; i < 300; ++i) world.Step(0.02f); // long enough for Box2D to put a body to sleep
+    for (int i = 0; i < 300; ++i)
+        world.Step(0.02f); // long enough for Box2D to put a body to sleep
     Move(h, {20, 0, 0});
     EXPECT_EQ(StepAndDeliver(), "H+W W+H");
 }
@@ -231,7 +232,8 @@ TEST_F(CastTest, AllHitsLinecastsAndSlantedRays) {
     ASSERT_TRUE(slant);
     EXPECT_NEAR(slant->Distance, 5.0f * std::sqrt(2.0f), 1e-3f);
     EXPECT_NEAR(slant->Point.y, 0.0f, 1e-3f);
-    EXPECT_FALSE(world.Raycast({5.5f, 5, 0}, {0, -1, 0}, 100.0f, AllLayers)) << "a vertical ray enters no prism";
+    EXPECT_FALSE(world.Raycast({5.5f, 5, 0}, {0, -1, 0}, 100.0f, AllLayers))
+        << "a vertical ray enters no prism";
     EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 0}, 100.0f, AllLayers));
     EXPECT_FALSE(world.Linecast({1, 0, 0}, {1, 0, 0}, AllLayers));
 }
@@ -317,7 +319,8 @@ TEST_F(PhysicsTest, HandlesGoStaleAndLayersAreChecked) {
 
 TEST_F(PhysicsTest, WarmStepsQueriesAndDeliveriesAllocateNothing) {
     Collider& h = Make("H", {0, 0, 0}, BodyKind::Dynamic, 0.5f);
-    for (int i = 0; i < 20; ++i) Make<BoxCollider>("T", {2.0f * i, 0, 0}, BodyKind::Kinematic, glm::vec3(1, 1, 1));
+    for (int i = 0; i < 20; ++i)
+        Make<BoxCollider>("T", {2.0f * i, 0, 0}, BodyKind::Kinematic, glm::vec3(1, 1, 1));
     std::array<Collider*, 16> found{};
     std::vector<RaycastHit> hits;
     auto drive = [&] {

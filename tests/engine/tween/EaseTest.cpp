@@ -34,13 +34,15 @@ INSTANTIATE_TEST_SUITE_P(
                       EaseCase{Ease::InBack, 0.5f, -0.0876975f}, EaseCase{Ease::OutBack, 0.5f, 1.0876975f},
                       EaseCase{Ease::InOutBack, 0.5f, 0.5f}, EaseCase{Ease::OutElastic, 0.5f, 1.015625f},
                       EaseCase{Ease::InElastic, 0.5f, -0.015625f}, EaseCase{Ease::OutBounce, 0.5f, 0.765625f},
-                      EaseCase{Ease::InBounce, 0.5f, 0.234375f}, EaseCase{Ease::InOutBounce, 0.25f, 0.1171875f}));
+                      EaseCase{Ease::InBounce, 0.5f, 0.234375f},
+                      EaseCase{Ease::InOutBounce, 0.25f, 0.1171875f}));
 
 // The reel resize uses this closed form of the back in-out curve; the ease must agree with it.
 TEST(Ease, InOutBackMatchesTheReelFormula) {
     for (float t : {0.05f, 0.2f, 0.35f, 0.5f, 0.65f, 0.8f, 0.95f}) {
         float u = 2.0f * t, expected;
-        if (u < 1.0f) expected = 0.5f * u * u * (3.5949094f * u - 2.5949094f);
+        if (u < 1.0f)
+            expected = 0.5f * u * u * (3.5949094f * u - 2.5949094f);
         else {
             float w = u - 2.0f;
             expected = 0.5f * (w * w * (3.5949094f * w + 2.5949094f) + 2.0f);

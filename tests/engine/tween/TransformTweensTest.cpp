@@ -1,6 +1,6 @@
 // Transform tweens played by the app loop, and their tie to the object's life.
-#include "engine/scene/Scene.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
 
 #include <gtest/gtest.h>

@@ -52,8 +52,10 @@ TEST(Tween, KillAndCompleteAndStaleHandles) {
     EXPECT_FALSE(a.IsActive());
     a.SetEase(Ease::OutBack).Kill(); // stale: nothing happens
 
-    Tween b = m.FromTo([&](const glm::vec3& v) { p = v; }, glm::vec3(0), glm::vec3(0, 8, 0), 2.0f)
-                  .OnComplete([&] { r.Add("b.complete"); });
+    Tween b =
+        m.FromTo([&](const glm::vec3& v) { p = v; }, glm::vec3(0), glm::vec3(0, 8, 0), 2.0f).OnComplete([&] {
+            r.Add("b.complete");
+        });
     m.Update(0.5f);
     b.Kill(true);
     EXPECT_EQ(p, glm::vec3(0, 8, 0));
@@ -90,13 +92,14 @@ TEST_P(Loops, ValueAndLife) {
     EXPECT_EQ(t.IsActive(), c.Alive);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Loops,
-                         ::testing::Values(LoopCase{"RestartSecondRound", 3, LoopType::Restart, 1.25f, 0.25f, true},
-                                           LoopCase{"YoyoComesBack", 2, LoopType::Yoyo, 1.25f, 0.75f, true},
-                                           LoopCase{"YoyoEvenEndsAtStart", 2, LoopType::Yoyo, 9.0f, 0.0f, false},
-                                           LoopCase{"YoyoOddEndsAtEnd", 3, LoopType::Yoyo, 9.0f, 1.0f, false},
-                                           LoopCase{"EndlessNeverEnds", -1, LoopType::Restart, 100.5f, 0.5f, true}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, Loops,
+    ::testing::Values(LoopCase{"RestartSecondRound", 3, LoopType::Restart, 1.25f, 0.25f, true},
+                      LoopCase{"YoyoComesBack", 2, LoopType::Yoyo, 1.25f, 0.75f, true},
+                      LoopCase{"YoyoEvenEndsAtStart", 2, LoopType::Yoyo, 9.0f, 0.0f, false},
+                      LoopCase{"YoyoOddEndsAtEnd", 3, LoopType::Yoyo, 9.0f, 1.0f, false},
+                      LoopCase{"EndlessNeverEnds", -1, LoopType::Restart, 100.5f, 0.5f, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Tween, UnscaledTweensUseUnscaledTimeAndLinksKillSilently) {
     TweenManager m;
@@ -145,7 +148,8 @@ TEST(Tween, PunchSwingsAndSettlesAtStart) {
             lowest = std::min(lowest, scale.x);
             highest = std::max(highest, scale.x);
         });
-    for (int i = 0; i < 100; ++i) m.Update(0.01f);
+    for (int i = 0; i < 100; ++i)
+        m.Update(0.01f);
     EXPECT_EQ(scale, glm::vec3(1.0f));
     EXPECT_GT(highest, 1.25f);
     EXPECT_EQ(lowest, 1.0f) << "no swing back past the start without elasticity";
@@ -234,12 +238,13 @@ TEST(TweenManager, WarmPoolAllocatesNothing) {
     auto round = [&] {
         TweenSequence s = m.Sequence();
         s.Append(m.FromTo([&](float v) { value = v; }, 0, 1, 0.1f).SetEase(Ease::OutBack))
-            .Join(m.Punch([&] { return glm::vec3(value); }, [&](const glm::vec3& v) { value = v.x; }, glm::vec3(1),
-                          0.1f))
+            .Join(m.Punch([&] { return glm::vec3(value); }, [&](const glm::vec3& v) { value = v.x; },
+                          glm::vec3(1), 0.1f))
             .AppendCallback([&value] { value += 1; });
         m.To([&] { return value; }, [&](float v) { value = v; }, 3.0f, 0.05f).SetDelay(0.02f);
         m.DelayedCall(0.05f, [&value] { value -= 1; });
-        for (int i = 0; i < 20; ++i) m.Update(0.02f);
+        for (int i = 0; i < 20; ++i)
+            m.Update(0.02f);
     };
     round();
     round();
