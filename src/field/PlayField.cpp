@@ -6,6 +6,7 @@
 #include "engine/ecs/World.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TemplateRegistry.h"
 #include "field/FieldContent.h"
 #include "field/FieldLayout.h"
 #include "field/PlantArchetype.h"
@@ -68,6 +69,19 @@ std::vector<ZoneInfo> Zones(const FieldLayout& layout) {
 PlayField::PlayField(const FieldLayout& layout, const FieldContent& content)
     : groupsPlantsSpawnDots(layout.groupsPlantsSpawnDots), _layout(layout), _content(content),
       m_Bounds(ColliderBoxes(layout), Zones(layout)), _boosterBounds(layout._boosterBounds) {}
+
+void PlayField::RegisterTemplates(Engine::TemplateRegistry& templates, const FieldContent& content) {
+    templates.RegisterFactory(TemplateKind, [&content](Engine::Scene& scene, const nlohmann::json& record,
+                                                       Engine::SceneObject* parent) -> Engine::SceneObject& {
+        const auto name = record.find("layout");
+        const FieldLayout* layout = name != record.end() && name->is_string() ? content.FindLayout(name->get<std::string>()) : nullptr;
+        if (!layout) throw Engine::TemplateError("LevelWorld template: no field layout " + record.dump());
+        Engine::SceneObject& root = scene.CreateObject(layout->Name, parent);
+        root.AddComponent<PlayField>(*layout, content);
+        return root;
+    });
+    for (const auto& [name, layout] : content.Layouts()) templates.DefineTemplate(name, TemplateKind, {{"layout", name}});
+}
 
 void PlayField::Awake() {
     // The spawn points become child objects, so the spawner reads them as

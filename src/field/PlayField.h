@@ -22,8 +22,9 @@ class EntityManager;
 } // namespace ECS
 
 namespace Engine {
+class TemplateRegistry;
 class Transform;
-}
+} // namespace Engine
 
 namespace Progress {
 class LevelsSettings;
@@ -38,6 +39,12 @@ class PlantsTile;
 
 class PlayField : public Engine::Behaviour {
 public:
+    // Template kind of a level's world object.
+    static constexpr const char* TemplateKind = "LevelWorld";
+    // Registers the kind and one template per layout of content, named like the
+    // layout (a level's levelWorldPrefab): it builds the world object with its PlayField.
+    static void RegisterTemplates(Engine::TemplateRegistry& templates, const FieldContent& content);
+
     // layout: the level's field layout; content: where the tile templates of the
     // plant kinds are found. Both must outlive the behaviour.
     PlayField(const FieldLayout& layout, const FieldContent& content);

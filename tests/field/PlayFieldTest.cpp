@@ -153,6 +153,27 @@ TEST_F(PlayFieldTest, DotAngleTurnsTheTileLayoutButNotThePlantsAndValuesArriveAt
     EXPECT_EQ(field.HarvesterSpawnDots()[1]->Position(), glm::vec3(0, 0, 5));
 }
 
+TEST_F(PlayFieldTest, TheLevelWorldTemplateBuildsTheFieldWithItsSpawnPointsUnderTheRoot) {
+    Layout({{{{0, 0, 0}, 0.0f}}});
+    PlayField::RegisterTemplates(scene.Templates(), content);
+    Engine::SceneObject& root = scene.CreateObject("PlayFieldRoot");
+    root.GetTransform().SetPosition({100, 0, 0});
+    Engine::SceneObject& level = scene.Instantiate("tiny", &root);
+    PlayField* field = level.GetComponent<PlayField>();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(level.Parent(), &root);
+    ASSERT_EQ(field->HarvesterSpawnDots().size(), 2u);
+    EXPECT_EQ(field->HarvesterSpawnDots()[0]->Position(), glm::vec3(100, 0, -5));
+    EXPECT_NEAR(field->HarvesterSpawnDots()[1]->Yaw(), 180.0f, 1e-3f);
+
+    // Tiles follow the world object too.
+    Progress::LevelsSettings levels = Levels({&wheat});
+    field->GenerateField(levels, "tiny_level");
+    PlayBack();
+    for (ECS::Entity e : Entities({ECS::ComponentType::ReadOnly<Position2D>()}))
+        EXPECT_GT(Em().GetComponentData<Position2D>(e).Value.x, 98.0f);
+}
+
 TEST_F(PlayFieldTest, KindsThatCannotBendCarryNoBendingData) {
     const FieldLayout layout = Layout({{{{0, 0, 0}, 0.0f}}});
     Progress::LevelsSettings levels = Levels({&barley});
