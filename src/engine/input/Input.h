@@ -3,7 +3,7 @@
 // entry, screen size and application events (quit, focus, background). The
 // same HandleEvent path serves the live event queue and events made up by
 // tests, so everything here runs without a window.
-#include "engine/input/CallbackList.h"
+#include "engine/app/CallbackList.h"
 #include "engine/input/Key.h"
 #include "engine/input/Pointer.h"
 

@@ -492,6 +492,8 @@ void GlRenderDevice::OnDrawDynamic(const DynamicDraw& d) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(vAt + offsetof(DynamicVertex, Uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(vAt + offsetof(DynamicVertex, Color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(vAt + offsetof(DynamicVertex, Edge)));
     if (d.Scissor) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(d.ScissorRect.x, d.ScissorRect.y, d.ScissorRect.z, d.ScissorRect.w);

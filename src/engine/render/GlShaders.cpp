@@ -89,12 +89,15 @@ const char* const DynamicVertex = R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec2 a_Uv;
 layout(location = 2) in vec4 a_Color;
+layout(location = 3) in float a_Edge;
 uniform mat4 u_Transform;
 out vec2 v_Uv;
 out vec4 v_Color;
+out float v_Edge;
 void main() {
     v_Uv = a_Uv;
     v_Color = a_Color;
+    v_Edge = a_Edge;
     gl_Position = u_Transform * vec4(a_Position, 1.0);
 }
 )";
@@ -104,6 +107,7 @@ void main() {
 const char* const DynamicFragment = R"(
 in vec2 v_Uv;
 in vec4 v_Color;
+in float v_Edge;
 uniform sampler2D u_MainTex;
 uniform int u_Mode;
 layout(location = 0) out vec4 o_Color;
@@ -112,7 +116,7 @@ void main() {
     if (u_Mode == 1) {
         float d = t.a;
         float w = max(fwidth(d) * 0.75, 0.02);
-        o_Color = vec4(v_Color.rgb, v_Color.a * smoothstep(0.5 - w, 0.5 + w, d));
+        o_Color = vec4(v_Color.rgb, v_Color.a * smoothstep(v_Edge - w, v_Edge + w, d));
     } else {
         o_Color = v_Color * t;
     }

@@ -1,5 +1,7 @@
 #include "engine/render/Graphics.h"
 
+#include "engine/app/QualitySettings.h"
+
 #include "engine/render/Camera.h"
 #include "engine/render/CullingGroup.h"
 #include "engine/render/Light.h"
@@ -344,6 +346,7 @@ void Graphics::Render() {
     for (std::size_t i = 0; i < _sources.size(); ++i) _sources[i]->SubmitDraws(*this);
 
     const glm::ivec2 bb = _device.BackBufferSize();
+    if (_qualitySource) SetQualityLevel(_qualitySource->Level());
     _device.BeginFrame();
 
     _sortedCameras.clear();

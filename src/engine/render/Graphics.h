@@ -22,6 +22,7 @@ namespace Engine {
 
 class Camera;
 class CullingGroup;
+class QualitySettings;
 class Light;
 class Mesh;
 
@@ -60,6 +61,8 @@ public:
     // 1: shadow map on; 0: no shadows. Values above 1 act as 1, below 0 as 0.
     void SetQualityLevel(int level);
     int QualityLevel() const { return _quality; }
+    // Takes the level from the application's quality settings at every frame (nullptr: stop).
+    void FollowQuality(const QualitySettings* settings) { _qualitySource = settings; }
 
     // ---- immediate draws, valid for the next Render() only
     // One mesh; camera nullptr means every camera whose mask holds the layer.
@@ -132,6 +135,7 @@ private:
 
     RenderDevice& _device;
     int _quality = 1;
+    const QualitySettings* _qualitySource = nullptr;
     std::vector<Camera*> _cameras;
     std::vector<Light*> _lights;
     std::vector<CullingGroup*> _cullingGroups;

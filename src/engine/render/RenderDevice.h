@@ -82,15 +82,18 @@ struct MeshDrawState {
     const Texture* MainTexture = nullptr;
 };
 
-// Vertex of sprites and interface geometry. 24 bytes.
+// Vertex of sprites and interface geometry. Edge is the distance-field
+// threshold (128 = the glyph outline; lower values thicken, for outlines). 28 bytes.
 struct DynamicVertex {
     glm::vec3 Position{0.0f};
     glm::vec2 Uv{0.0f};
     std::uint8_t Color[4] = {255, 255, 255, 255};
+    std::uint8_t Edge = 128;
+    std::uint8_t Padding[3] = {0, 0, 0};
 };
 
 // How the texture of a dynamic draw is read: as colour, or as a signed distance
-// field in alpha (font atlases; a texel of 255 reads as solid).
+// field in alpha (font atlases; a texel of 255 reads as solid at any Edge).
 enum class TextureMode : std::uint8_t { Color, DistanceField };
 
 struct DynamicDraw {

@@ -1,0 +1,82 @@
+#pragma once
+// Glyphs of a list of font faces, rendered on demand as signed distance
+// fields into one Alpha8 texture. The first face that has a glyph for a code
+// point draws it (DejaVu Sans for Latin and Cyrillic, WenQuanYi Micro Hei for
+// CJK); a code point no face has shows as U+FFFD or '?'. The atlas also holds
+// a solid white block so shapes and text share one texture (one draw call).
+#include "engine/render/Texture.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+
+// One rendered glyph; sizes in atlas pixels at RasterSize, y down from the baseline.
+struct Glyph {
+    glm::vec4 Uv{0.0f};     // u0, v0, u1, v1
+    glm::vec2 Size{0.0f};   // bitmap size (0 for blanks)
+    glm::vec2 Offset{0.0f}; // top-left of the bitmap from the pen position
+    float Advance = 0.0f;
+    int Face = -1;
+    int GlyphIndex = 0;
+};
+
+class FontAtlas {
+public:
+    // Em size the glyphs are rendered at; text of any size scales from it.
+    static constexpr float RasterSize = 48.0f;
+    // Distance-field reach in atlas pixels around each glyph.
+    static constexpr int Padding = 6;
+
+    // The faces our text uses on this system.
+    static std::vector<std::string> DefaultFontFiles();
+
+    // Loads the font files in order of preference (a .ttc uses its first face).
+    // Throws std::runtime_error naming a file that is missing or not a font.
+    explicit FontAtlas(const std::vector<std::string>& files, int width = 1024, int height = 1024);
+    ~FontAtlas();
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+
+    int FaceCount() const { return static_cast<int>(_faces.size()); }
+    // Index of the first face with a glyph for cp, or -1 when none has one.
+    int FaceFor(char32_t cp) const;
+    // The glyph of cp, rendered into the atlas on first use.
+    const Glyph& GetGlyph(char32_t cp);
+    // Extra advance between two glyphs of the same face, in atlas pixels.
+    float Kerning(const Glyph& left, const Glyph& right) const;
+
+    // Line metrics of the first face at RasterSize (ascent above, descent below the baseline).
+    float Ascent() const { return _ascent; }
+    float Descent() const { return _descent; }
+    float LineHeight() const { return _lineHeight; }
+
+    Texture& AtlasTexture() { return *_texture; }
+    const Texture& AtlasTexture() const { return *_texture; }
+    // Uv of a texel inside the solid block.
+    glm::vec2 WhiteUv() const;
+    // Distance-field threshold that grows a glyph by `outline` atlas pixels (0..Padding).
+    static float EdgeForOutline(float outline);
+    // Glyphs that did not fit in the atlas (shown as blanks).
+    int DroppedGlyphs() const { return _dropped; }
+
+private:
+    struct Face;
+    bool Pack(int w, int h, int& x, int& y);
+    Glyph Render(char32_t cp);
+
+    std::vector<std::unique_ptr<Face>> _faces;
+    std::unique_ptr<Texture> _texture;
+    std::unordered_map<char32_t, Glyph> _glyphs;
+    float _ascent = 0, _descent = 0, _lineHeight = 0;
+    // Shelf packer state.
+    int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
+    int _dropped = 0;
+};
+
+} // namespace Engine

@@ -1,0 +1,42 @@
+#include "engine/ui/Text.h"
+
+#include "engine/ui/FontAtlas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+const TextLayout& Text::LayoutNow(FontAtlas& font, glm::vec2 rectSize) {
+    _layout.Layout(font, _text, Settings, rectSize);
+    return _layout;
+}
+
+void Text::Populate(const GraphicContext& c) {
+    if (!c.Font || _text.empty()) return;
+    const glm::vec4 color = FinalColor(c.Alpha);
+    if (color.a <= 0.0f) return;
+    LayoutNow(*c.Font, c.Local.Size);
+    const Texture* atlas = &c.Font->AtlasTexture();
+
+    auto emit = [&](const glm::vec4& col, std::uint8_t edge) {
+        for (const PlacedGlyph& g : _layout.Glyphs()) {
+            const glm::vec2 lo = c.Local.Min + g.Min, hi = c.Local.Min + g.Max;
+            const glm::vec2 corners[4] = {glm::vec2(c.ToCanvas * glm::vec3(lo, 1.0f)),
+                                          glm::vec2(c.ToCanvas * glm::vec3(hi.x, lo.y, 1.0f)),
+                                          glm::vec2(c.ToCanvas * glm::vec3(hi, 1.0f)),
+                                          glm::vec2(c.ToCanvas * glm::vec3(lo.x, hi.y, 1.0f))};
+            c.Mesh->AddQuad(corners, g.Uv, col, atlas, TextureMode::DistanceField, edge);
+        }
+    };
+    if (OutlineWidth > 0.0f && OutlineColor.a > 0.0f) {
+        // Outline width in atlas pixels at the size used.
+        const float atlasPixels = OutlineWidth * FontAtlas::RasterSize / std::max(_layout.UsedFontSize(), 1.0f);
+        const float edge = FontAtlas::EdgeForOutline(atlasPixels);
+        const glm::vec4 oc = OutlineColor * glm::vec4(1, 1, 1, color.a);
+        emit(oc, static_cast<std::uint8_t>(std::lround(edge * 255.0f)));
+    }
+    emit(color, 128);
+}
+
+} // namespace Engine

@@ -1,0 +1,35 @@
+#pragma once
+// A text label drawn with its canvas's font atlas. Outlines are drawn from the
+// same distance field, grown by OutlineWidth, beneath the letters.
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
+
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+class Text : public Graphic {
+public:
+    Text() { RaycastTarget = false; }
+
+    void SetText(std::string_view text) { _text.assign(text); }
+    const std::string& GetText() const { return _text; }
+
+    TextSettings Settings;
+    glm::vec4 OutlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float OutlineWidth = 0.0f; // canvas units; 0: no outline
+
+    // The layout of the last draw (caret placement, preferred sizes).
+    const TextLayout& LastLayout() const { return _layout; }
+    // Lays the text out now in the element's rectangle.
+    const TextLayout& LayoutNow(FontAtlas& font, glm::vec2 rectSize);
+
+    void Populate(const GraphicContext& context) override;
+
+private:
+    std::string _text;
+    TextLayout _layout;
+};
+
+} // namespace Engine
