@@ -130,6 +130,7 @@ FieldLayout FieldLayout::FromJson(const json& doc, const std::string& file) {
     const ContentNode root(doc, file);
     root.OnlyKeys({"name", "authoring", "PlayField", "BoundsManager"});
     FieldLayout out;
+    out.File = file;
     out.Name = root.Required("name").Id();
     if (root.Has("authoring")) out.Authoring = root.Required("authoring").Value();
     ReadPlayField(root.Required("PlayField"), out);

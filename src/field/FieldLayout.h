@@ -51,6 +51,8 @@ struct ZoneLayout {
 class FieldLayout {
 public:
     std::string Name;
+    // The file it was read from (for messages); empty for layouts made in code.
+    std::string File;
     std::vector<GroupPlantsSpawnDots> groupsPlantsSpawnDots;
     std::vector<HarvesterSpawnDot> harvesterSpawnDots;
     std::vector<AABB2D> _boosterBounds;

@@ -108,7 +108,7 @@ void PlayField::GenerateField(Progress::LevelsSettings& levelsSettings, const st
     // Load-time checks refuse such a level; this guards content that skipped them.
     const std::vector<Progress::LevelPlantInfo>& listed = level->LevelPlants();
     if (listed.size() > groupsPlantsSpawnDots.size())
-        throw Progress::ContentError(level->LevelWorldPrefab(), "PlayField.groupsPlantsSpawnDots",
+        throw Progress::ContentError(_layout.File, "PlayField.groupsPlantsSpawnDots",
                                      "level " + levelId + " lists " + std::to_string(listed.size()) +
                                          " plant kinds but the field has only " +
                                          std::to_string(groupsPlantsSpawnDots.size()) + " groups");
@@ -127,7 +127,7 @@ void PlayField::GenerateField(Progress::LevelsSettings& levelsSettings, const st
     SharedRandom rng;
     for (const GroupPlantsSpawnDots* group : Buffer) {
         const Progress::PlantData* kind = levelsSettings.GetLevelRandomPlant(levelId, rng);
-        if (!kind) throw Progress::ContentError(level->LevelWorldPrefab(), "", "level " + levelId + " has no plant kind to grow");
+        if (!kind) throw Progress::ContentError(_layout.File, "", "level " + levelId + " has no plant kind to grow");
         AddSpawnedPlant(kind);
         FillGroupWithPlantTile(TileFor(*kind, levelId), *group, em, ecb);
     }
@@ -142,8 +142,8 @@ void PlayField::GenerateField(Progress::LevelsSettings& levelsSettings, const st
 const PlantsTile& PlayField::TileFor(const Progress::PlantData& kind, const std::string& levelId) const {
     const PlantsTile* tile = _content.TileOf(kind);
     if (!tile)
-        throw Progress::ContentError(kind.PlantTilePrefab(), "", "level " + levelId + ": plant kind " + kind.Id() +
-                                                                     " has no loaded tile template");
+        throw Progress::ContentError(_layout.File, "", "level " + levelId + ": plant kind " + kind.Id() +
+                                                           " has no loaded tile template \"" + kind.PlantTilePrefab() + "\"");
     return *tile;
 }
 
