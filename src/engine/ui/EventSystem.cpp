@@ -26,8 +26,9 @@ Behaviour* FindHandler(SceneObject* obj) {
 } // namespace
 
 Behaviour* EventSystem::Target::Get() const {
+    // Ask the scene, never the pointer: components live as long as their object.
     if (!Ptr || !Owner) return nullptr;
-    return Owner->Resolve(Id) == &Ptr->Object() ? Ptr : nullptr;
+    return Owner->Resolve(Id) ? Ptr : nullptr;
 }
 
 void EventSystem::Target::Set(Behaviour* b) {
