@@ -8,6 +8,7 @@ namespace App {
 
 void RegisterAllSystems() {
     auto& registry = ECS::SystemTypeRegistry::Instance();
+    EntitiesExt::RegisterWorldComponents();
     EntitiesExt::RegisterWorldSystems(registry);
     Core::RegisterCoreSystems(registry);
 }

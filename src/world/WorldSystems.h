@@ -8,5 +8,7 @@ class SystemTypeRegistry;
 namespace EntitiesExt {
 
 void RegisterWorldSystems(ECS::SystemTypeRegistry& registry);
+// Registers the component types of the folder, so designer data can name them by stable hash.
+void RegisterWorldComponents();
 
 } // namespace EntitiesExt

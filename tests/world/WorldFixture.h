@@ -20,6 +20,7 @@ protected:
     void SetUp() override {
         Engine::ResetForTests();
         loop = std::make_unique<Engine::AppLoop>();
+        EntitiesExt::RegisterWorldComponents();
         EntitiesExt::RegisterWorldSystems(ECS::SystemTypeRegistry::Instance());
         RegisterMoreSystems(ECS::SystemTypeRegistry::Instance());
         EntitiesExt::CustomBootstrap::Initialize("Test World");
