@@ -74,6 +74,14 @@ const PlantField& FieldOf(int count) {
     return f;
 }
 
+// Runs one query per iteration over the field's boxes in turn; query(i) returns its hit count.
+template <class Query>
+void RunQueries(benchmark::State& state, Query query) {
+    std::size_t found = 0, q = 0;
+    for (auto _ : state) found += query(q++ & (QueryCount - 1));
+    state.counters["hits_per_query"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+
 RBox ToRBox(const Field::AABB2D& box) {
     const glm::vec2 lo = box.Min(), hi = box.Max();
     return RBox(RPoint(lo.x, lo.y), RPoint(hi.x, hi.y));
@@ -107,13 +115,11 @@ void BM_LookupQuery(benchmark::State& state) {
     tree.ClearAndBulkInsert(f.Elements);
     std::vector<Element> results;
     results.reserve(1024);
-    std::size_t found = 0, q = 0;
-    for (auto _ : state) {
-        tree.RangeQuery(f.ReelBoxes[q++ & (QueryCount - 1)], results);
-        found += results.size();
+    RunQueries(state, [&](std::size_t i) {
+        tree.RangeQuery(f.ReelBoxes[i], results);
         benchmark::DoNotOptimize(results.data());
-    }
-    state.counters["hits_per_query"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+        return results.size();
+    });
 }
 
 void BM_RtreeQuery(benchmark::State& state) {
@@ -137,14 +143,12 @@ void BM_RtreeQuery(benchmark::State& state) {
             return;
         }
     }
-    std::size_t found = 0, q = 0;
-    for (auto _ : state) {
+    RunQueries(state, [&](std::size_t i) {
         results.clear();
-        rtree.query(bgi::intersects(boxes[q++ & (QueryCount - 1)]), std::back_inserter(results));
-        found += results.size();
+        rtree.query(bgi::intersects(boxes[i]), std::back_inserter(results));
         benchmark::DoNotOptimize(results.data());
-    }
-    state.counters["hits_per_query"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+        return results.size();
+    });
 }
 
 void BM_BruteForceQuery(benchmark::State& state) {
@@ -153,16 +157,14 @@ void BM_BruteForceQuery(benchmark::State& state) {
     sized.ClearAndBulkInsert(f.Elements);
     std::vector<Element> results;
     results.reserve(1024);
-    std::size_t found = 0, q = 0;
-    for (auto _ : state) {
+    RunQueries(state, [&](std::size_t i) {
         results.clear();
-        const Field::AABB2D box = sized.EnlargedQueryBox(f.ReelBoxes[q++ & (QueryCount - 1)]);
+        const Field::AABB2D box = sized.EnlargedQueryBox(f.ReelBoxes[i]);
         for (const Element& e : f.Elements)
             if (box.Contains(e.Pos)) results.push_back(e);
-        found += results.size();
         benchmark::DoNotOptimize(results.data());
-    }
-    state.counters["hits_per_query"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+        return results.size();
+    });
 }
 
 BENCHMARK(BM_LookupBuild)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

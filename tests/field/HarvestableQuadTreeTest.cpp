@@ -192,19 +192,22 @@ TEST(HarvestableQuadTreeTest, QueriesReturnExactlyTheBruteForceSet) {
     }
 }
 
-TEST(HarvestableQuadTreeTest, WarmQueriesAllocateNothing) {
+TEST(HarvestableQuadTreeTest, WarmRebuildsAndQueriesAllocateNothing) {
+    // The sheaf index is rebuilt every frame: once warm, neither rebuilding nor querying may allocate.
     Tree tree(6, 16, 6144);
     std::vector<Element> elements;
     for (int i = 0; i < 10000; ++i) elements.push_back(Make(float(i % 100), float(i / 100), 0.3f, i));
+    const std::span<const Element> fewer(elements.data(), 300);
     tree.ClearAndBulkInsert(elements);
     std::vector<Element> results;
-    results.reserve(4096);
-    const AABB2D box{{50, 50}, {4, 1.5f}};
-    tree.RangeQuery(box, results);
+    results.reserve(elements.size());
     const TestSupport::AllocationScope scope;
+    tree.ClearAndBulkInsert(fewer);
+    tree.ClearAndBulkInsert(elements);
     for (int i = 0; i < 100; ++i) tree.RangeQuery(AABB2D{{float(i), 50}, {4, 1.5f}}, results);
+    tree.RangeQuery(AABB2D{{50, 50}, {500, 500}}, results); // the descent path
     EXPECT_EQ(scope.Count(), 0u);
-    EXPECT_FALSE(results.empty());
+    EXPECT_EQ(results.size(), elements.size());
 }
 
 } // namespace
