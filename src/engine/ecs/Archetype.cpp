@@ -43,6 +43,11 @@ void Archetype::Build(std::span<const TypeIndex> sortedTypes, const TypeRegistry
     }
     if (capacity <= 0) throw std::invalid_argument("archetype too large for one chunk");
     ChunkCapacity = capacity;
+    for (const Column& col : Columns) {
+        Slot& slot = Slots[static_cast<std::size_t>(col.Type)];
+        slot.Offset = col.Offset;
+        slot.Size = col.Size;
+    }
 }
 
 } // namespace ECS

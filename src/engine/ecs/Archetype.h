@@ -15,13 +15,25 @@
 namespace ECS {
 
 inline constexpr std::size_t ChunkBytes = 16 * 1024;
-inline constexpr int MaxSharedPerArchetype = 8;
+inline constexpr int MaxSharedPerArchetype = 6;
 
 struct Archetype;
+
+// Where a type sits in an archetype: its column (with offset and stride, so a
+// per-entity lookup needs no further indirection), its shared slot, or absent. 12 bytes
+struct TypeSlot {
+    std::uint32_t Offset = 0;   // of the column, from Chunk::Data
+    std::uint32_t Size = 0;     // bytes per entity
+    std::int16_t Column = -1;
+    std::int8_t Shared = -1;
+    bool Present = false;
+};
 
 // One block of entities of one archetype. The header fills the first 64 bytes.
 struct Chunk {
     Archetype* Owner = nullptr;
+    const TypeSlot* Slots = nullptr;  // Owner's slot table, indexed by TypeIndex
+    std::int32_t SlotCount = 0;
     std::int32_t Count = 0;
     std::int32_t Capacity = 0;
     std::int32_t ListIndex = -1;     // position in Owner->Chunks
@@ -34,12 +46,7 @@ struct Chunk {
 static_assert(sizeof(Chunk) == ChunkBytes, "chunk header must fit in 64 bytes");
 
 struct Archetype {
-    // Where a type sits in this archetype: its column, its shared slot, or absent.
-    struct Slot {
-        std::int16_t Column = -1;
-        std::int8_t Shared = -1;
-        bool Present = false;
-    };
+    using Slot = TypeSlot;
     // One stored array per chunk; 12 bytes
     struct Column {
         TypeIndex Type;

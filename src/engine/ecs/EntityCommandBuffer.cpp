@@ -67,6 +67,8 @@ void EntityCommandBuffer::Playback(EntityManager& em) {
         EntityCommandBuffer& B;
         ~ClearOnExit() { B.Clear(); }
     } clear{*this};
+    // Jobs still writing components finish before any command lands.
+    if (JobScheduler::AnyJobsInFlight()) em.CompleteAllJobs();
     _placeholderMap.assign(static_cast<std::size_t>(_placeholders.load(std::memory_order_relaxed)), Entity::Null());
     PlayStream(em, _main);
     _order.clear();
@@ -110,6 +112,13 @@ void EntityCommandBuffer::PlayCommand(EntityManager& em, CommandStream& s, const
         return;
     }
     const Entity e = Resolve(h.Target);
+    if (h.Op == CommandOp::Set) {
+        // The common case: the entity has the component, so this is a plain copy.
+        if (void* p = em.ComponentPtrOrNull(e, h.Type)) {
+            std::memcpy(p, payload, h.PayloadSize);
+            return;
+        }
+    }
     if (!em.Exists(e)) return;  // destroyed meanwhile (or never created): nothing to do
     const TypeRegistry& registry = TypeRegistry::Instance();
     if (h.Op == CommandOp::Destroy) {

@@ -1,12 +1,20 @@
 #include "engine/ecs/EntityManager.h"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 #include <string>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace ECS {
 
 namespace {
+constexpr std::size_t ChunksPerSlab = 128;           // 2 MiB of chunks
+constexpr std::size_t SlabAlign = 2 * 1024 * 1024;   // lets the kernel back a slab with one huge page
+
 std::string Describe(Entity e) {
     return "entity (" + std::to_string(e.Index) + ":" + std::to_string(e.Version) + ")";
 }
@@ -60,16 +68,15 @@ EntityManager::~EntityManager() {
             for (int col : a->BufferColumns)
                 for (int i = 0; i < c->Count; ++i)
                     Detail::FreeBuffer(reinterpret_cast<BufferHeader*>(a->ComponentPtr(c, col, i)));
-            delete c;
         }
     }
-    for (Chunk* c : _chunkPool) delete c;
+    for (void* slab : _slabs) ::operator delete(slab, std::align_val_t{SlabAlign});
 }
 
 // ---------------------------------------------------------------- guards
 
-void EntityManager::SyncMainThread() const {
-    if (!JobScheduler::InJob() && JobScheduler::Instance().HasPending()) JobScheduler::Instance().CompleteAll();
+void EntityManager::SyncSlow() const {
+    if (!JobScheduler::InJob()) JobScheduler::Instance().CompleteAll();
 }
 
 void EntityManager::BeginStructuralChange() {
@@ -99,12 +106,9 @@ void EntityManager::RequireType(Entity entity, TypeIndex type) const {
         throw std::invalid_argument(Describe(entity) + " has no component " + TypeRegistry::Instance().Get(type).Name);
 }
 
-void* EntityManager::RequireColumn(Entity entity, TypeIndex type) const {
-    const Record& r = RequireRecord(entity);
-    const Archetype::Slot s = r.Target->Owner->Find(type);
-    if (s.Column < 0)
-        throw std::invalid_argument(Describe(entity) + " has no component " + TypeRegistry::Instance().Get(type).Name);
-    return r.Target->Owner->ComponentPtr(r.Target, s.Column, r.IndexInChunk);
+void EntityManager::ThrowMissing(Entity entity, TypeIndex type) const {
+    RequireRecord(entity);
+    throw std::invalid_argument(Describe(entity) + " has no component " + TypeRegistry::Instance().Get(type).Name);
 }
 
 // ---------------------------------------------------------------- archetypes
@@ -180,13 +184,12 @@ Chunk* EntityManager::ChunkWithSpace(Archetype* a, const std::int32_t* sharedVal
     for (Chunk* c : a->NonFull)
         if (sharedBytes == 0 || std::memcmp(c->SharedValues, sharedValues, sharedBytes) == 0) return c;
     Chunk* c;
-    if (_chunkPool.empty()) {
-        c = new Chunk;
-    } else {
-        c = _chunkPool.back();
-        _chunkPool.pop_back();
-    }
+    if (_chunkPool.empty()) AddSlab();
+    c = _chunkPool.back();
+    _chunkPool.pop_back();
     c->Owner = a;
+    c->Slots = a->Slots.data();
+    c->SlotCount = static_cast<std::int32_t>(a->Slots.size());
     c->Count = 0;
     c->Capacity = a->ChunkCapacity;
     std::fill(std::begin(c->SharedValues), std::end(c->SharedValues), 0);
@@ -216,6 +219,18 @@ void AddToNonFull(Chunk* c) {
     c->Owner->NonFull.push_back(c);
 }
 } // namespace
+
+void EntityManager::AddSlab() {
+    // Chunks come from large contiguous blocks so that iterating an archetype
+    // walks memory mostly forwards, which the hardware prefetchers follow.
+    void* slab = ::operator new(ChunksPerSlab * sizeof(Chunk), std::align_val_t{SlabAlign});
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    madvise(slab, ChunksPerSlab * sizeof(Chunk), MADV_HUGEPAGE);
+#endif
+    _slabs.push_back(slab);
+    auto* chunks = static_cast<Chunk*>(slab);
+    for (std::size_t i = ChunksPerSlab; i-- > 0;) _chunkPool.push_back(new (&chunks[i]) Chunk);
+}
 
 void EntityManager::ReleaseChunk(Chunk* c) {
     Archetype* a = c->Owner;
@@ -291,14 +306,32 @@ void EntityManager::CreateEntities(EntityArchetype archetype, std::span<Entity> 
         const int begin = c->Count;
         const int n = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(c->Capacity - begin), out.size() - done));
         Entity* entities = c->Entities();
-        for (int k = 0; k < n; ++k) {
-            const Entity e = AllocateRecord();
-            entities[begin + k] = e;
-            Record& r = _records[static_cast<std::size_t>(e.Index)];
+        Entity* dst = out.data() + done;
+        // Reused slots first (most recently freed first), then fresh ones.
+        int k = 0;
+        for (; k < n && !_freeIndices.empty(); ++k) {
+            const std::int32_t index = _freeIndices.back();
+            _freeIndices.pop_back();
+            Record& r = _records[static_cast<std::size_t>(index)];
             r.Target = c;
             r.IndexInChunk = begin + k;
-            out[done + static_cast<std::size_t>(k)] = e;
+            const Entity e{index, r.Version};
+            entities[begin + k] = e;
+            dst[k] = e;
         }
+        if (k < n) {
+            const std::size_t base = _records.size();
+            _records.resize(base + static_cast<std::size_t>(n - k));
+            for (std::size_t j = 0; k < n; ++k, ++j) {
+                Record& r = _records[base + j];
+                r.Target = c;
+                r.IndexInChunk = begin + k;
+                const Entity e{static_cast<std::int32_t>(base + j), r.Version};
+                entities[begin + k] = e;
+                dst[k] = e;
+            }
+        }
+        _liveCount += n;
         InitComponents(a, c, begin, n, nullptr);
         c->Count += n;
         if (c->Count == c->Capacity) DropFromNonFull(c);
@@ -368,9 +401,38 @@ void EntityManager::DestroyEntity(std::span<const Entity> entities) {
 }
 
 void EntityManager::DestroyEntity(const EntityQuery& query) {
-    std::vector<Entity> entities;
-    query.ToEntityArray(entities);
-    DestroyEntity(std::span<const Entity>(entities));
+    BeginStructuralChange();
+    QueryData& q = *query._data;
+    q.Refresh();
+    _scratchEntities.clear();
+    for (Archetype* a : q.Matching) {
+        if (a->IsCleanupEntity) continue;  // destroyed already
+        if (a->HasCleanup) {
+            // These keep their cleanup components; moved one by one after the sweep.
+            for (Chunk* c : a->Chunks)
+                if (q.PassesFilter(*a, *c)) _scratchEntities.insert(_scratchEntities.end(), c->Entities(), c->Entities() + c->Count);
+            continue;
+        }
+        // Whole chunks go at once: no entity is moved to fill a hole.
+        for (std::size_t ci = a->Chunks.size(); ci-- > 0;) {
+            Chunk* c = a->Chunks[ci];
+            if (!q.PassesFilter(*a, *c)) continue;
+            for (int col : a->BufferColumns)
+                for (int i = 0; i < c->Count; ++i) Detail::FreeBuffer(reinterpret_cast<BufferHeader*>(a->ComponentPtr(c, col, i)));
+            const Entity* entities = c->Entities();
+            for (int i = 0; i < c->Count; ++i) {
+                Record& r = _records[static_cast<std::size_t>(entities[i].Index)];
+                r.Target = nullptr;
+                r.IndexInChunk = 0;
+                r.Version = r.Version == INT32_MAX ? 1 : r.Version + 1;
+                _freeIndices.push_back(entities[i].Index);
+            }
+            _liveCount -= c->Count;
+            c->Count = 0;
+            ReleaseChunk(c);
+        }
+    }
+    for (std::size_t i = 0; i < _scratchEntities.size(); ++i) DestroyEntity(_scratchEntities[i]);
 }
 
 // ---------------------------------------------------------------- components

@@ -107,6 +107,32 @@ public:
         else std::memcpy(RequireColumn(entity, t), &value, sizeof(T));
     }
 
+    // Sets T on many entities: entities[i] gets valueOf(i). Runs of entities that
+    // sit next to each other in a chunk (as after CreateEntities) are written
+    // without a lookup per entity.
+    template <Component T, class Fn> void SetComponentData(std::span<const Entity> entities, Fn&& valueOf) {
+        static_assert(!std::is_empty_v<T> && KindOf<T>() != ComponentKind::Buffer && KindOf<T>() != ComponentKind::Managed &&
+                      !IsSharedKind(KindOf<T>()), "batch set of a plain component");
+        SyncMainThread();
+        const TypeIndex t = TypeIndexOf<T>();
+        const std::size_t n = entities.size();
+        for (std::size_t i = 0; i < n;) {
+            T* run = static_cast<T*>(RequireColumn(entities[i], t));
+            const Record& first = _records[static_cast<std::size_t>(entities[i].Index)];
+            const Chunk* chunk = first.Target;
+            const std::int32_t start = first.IndexInChunk;
+            run[0] = valueOf(static_cast<int>(i));
+            std::int32_t k = 1;
+            for (++i; i < n; ++i, ++k) {
+                const Entity e = entities[i];
+                if (e.Index <= 0 || static_cast<std::size_t>(e.Index) >= _records.size()) break;
+                const Record& r = _records[static_cast<std::size_t>(e.Index)];
+                if (r.Target != chunk || r.IndexInChunk != start + k || r.Version != e.Version) break;
+                run[k] = valueOf(static_cast<int>(i));
+            }
+        }
+    }
+
     // ---- buffers
     template <Component T> DynamicBuffer<T> GetBuffer(Entity entity) {
         static_assert(KindOf<T>() == ComponentKind::Buffer, "GetBuffer needs a buffer element type");
@@ -184,11 +210,13 @@ public:
 
     // Address of the entity's T, or null when it is dead or lacks T. No checks for jobs.
     void* ComponentPtrOrNull(Entity entity, TypeIndex type) const {
-        if (!Exists(entity)) return nullptr;
+        if (entity.Index <= 0 || static_cast<std::size_t>(entity.Index) >= _records.size()) return nullptr;
         const Record& r = _records[static_cast<std::size_t>(entity.Index)];
-        const Archetype::Slot s = r.Target->Owner->Find(type);
+        const Chunk* c = r.Target;
+        if (c == nullptr || r.Version != entity.Version || static_cast<std::uint32_t>(type) >= static_cast<std::uint32_t>(c->SlotCount)) return nullptr;
+        const TypeSlot& s = c->Slots[type];
         if (s.Column < 0) return nullptr;
-        return r.Target->Owner->ComponentPtr(r.Target, s.Column, r.IndexInChunk);
+        return const_cast<std::byte*>(c->Data) + s.Offset + static_cast<std::size_t>(s.Size) * static_cast<std::size_t>(r.IndexInChunk);
     }
 
     // Main-thread iteration bookkeeping (used by queries).
@@ -204,11 +232,19 @@ private:
         std::int32_t Version = 1;
     };
 
-    void SyncMainThread() const;
+    // Main-thread reads and writes wait for jobs that may touch the same data.
+    void SyncMainThread() const {
+        if (JobScheduler::AnyJobsInFlight()) SyncSlow();
+    }
+    void SyncSlow() const;
     void BeginStructuralChange();
     const Record& RequireRecord(Entity entity) const;
     void RequireType(Entity entity, TypeIndex type) const;
-    void* RequireColumn(Entity entity, TypeIndex type) const;
+    void* RequireColumn(Entity entity, TypeIndex type) const {
+        if (void* p = ComponentPtrOrNull(entity, type)) return p;
+        ThrowMissing(entity, type);
+    }
+    [[noreturn]] void ThrowMissing(Entity entity, TypeIndex type) const;
 
     Archetype* GetOrCreateArchetype(std::vector<TypeIndex>& types);  // types: unsorted, may repeat
     Archetype* ArchetypeWith(Archetype* from, TypeIndex type);
@@ -216,6 +252,7 @@ private:
     Archetype* CleanupArchetypeFor(Archetype* from);
     Chunk* ChunkWithSpace(Archetype* a, const std::int32_t* sharedValues);
     void ReleaseChunk(Chunk* c);
+    void AddSlab();
     Entity AllocateRecord();
     void InitComponents(Archetype* a, Chunk* c, int begin, int count, const Archetype* skipFrom);
     void RemoveFromChunk(Chunk* c, int index);
@@ -229,9 +266,11 @@ private:
     std::vector<std::unique_ptr<Archetype>> _archetypes;
     std::unordered_multimap<std::uint64_t, Archetype*> _archetypeBySignature;
     std::vector<Chunk*> _chunkPool;
+    std::vector<void*> _slabs;  // chunk memory, ChunksPerSlab chunks each
     std::vector<std::unique_ptr<QueryData>> _queries;
     SharedComponentStore _shared;
     std::vector<TypeIndex> _scratchTypes;
+    std::vector<Entity> _scratchEntities;
     Archetype* _emptyArchetype = nullptr;
     int _iterationDepth = 0;
 };

@@ -313,6 +313,7 @@ private:
         return scheduler.Submit(state, std::span<const JobHandle>(&dependsOn, 1));
     }
 
+    friend class EntityManager;
     QueryData* _data = nullptr;
 };
 

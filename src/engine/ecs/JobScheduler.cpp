@@ -45,6 +45,7 @@ JobState* JobScheduler::Acquire() {
     state->Finished.store(false, std::memory_order_relaxed);
     state->Chunks.clear();
     _inUse.push_back(state);
+    s_slotsInUse.store(static_cast<int>(_inUse.size()), std::memory_order_release);
     return state;
 }
 
@@ -101,6 +102,7 @@ void JobScheduler::CompleteAll() {
         _free.push_back(state);
     }
     _inUse.clear();
+    s_slotsInUse.store(0, std::memory_order_release);
     std::exception_ptr error;
     {
         std::lock_guard lock(_errorLock);

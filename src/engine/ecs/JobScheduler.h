@@ -100,6 +100,8 @@ public:
     // Waits for every scheduled job and recycles their slots; main thread only.
     void CompleteAll();
     bool HasPending() const { return !_inUse.empty(); }
+    // Cheap check for any thread: false means no job slot is in use.
+    static bool AnyJobsInFlight() { return s_slotsInUse.load(std::memory_order_acquire) != 0; }
 
     // Caps the threads that run jobs (the main thread included); 0 = TBB's default.
     void SetWorkerCount(int count);
@@ -119,6 +121,7 @@ private:
     std::vector<std::unique_ptr<JobState>> _all;
     std::vector<JobState*> _free;
     std::vector<JobState*> _inUse;
+    static inline std::atomic<int> s_slotsInUse{0};
     std::mutex _errorLock;
     std::exception_ptr _error;
 };

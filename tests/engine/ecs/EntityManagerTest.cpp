@@ -136,4 +136,36 @@ TEST(EntityManagerTest, StructuralChangeWhileIteratingIsRefused) {
     EXPECT_TRUE(em.HasComponent<Health>(e));
 }
 
+TEST(EntityManagerTest, BatchSetHandlesRunsAndScatteredEntities) {
+    EntityManager em;
+    std::vector<Entity> es(1500);  // spans three chunks
+    em.CreateEntities(em.CreateArchetype<Position, Health>(), es);
+    std::vector<Entity> mixed = es;
+    std::swap(mixed[10], mixed[900]);  // breaks the runs
+    mixed.push_back(em.CreateEntity({ComponentType::Of<Position>()}));
+    em.SetComponentData<Position>(mixed, [](int i) { return Position{float(i), 0}; });
+    for (std::size_t i = 0; i < mixed.size(); ++i) ASSERT_EQ(em.GetComponentData<Position>(mixed[i]).X, float(i));
+    mixed.push_back(Entity{9999, 1});
+    EXPECT_THROW(em.SetComponentData<Position>(mixed, [](int) { return Position{}; }), std::invalid_argument);
+}
+
+TEST(EntityManagerTest, DestroyByQueryFreesWholeChunksAndKeepsCleanupOnes) {
+    EntityManager em;
+    std::vector<Entity> plain(1000), tidy(3);
+    em.CreateEntities(em.CreateArchetype<Position, Hit>(), plain);
+    em.CreateEntities(em.CreateArchetype<Position, RenderSlot>(), tidy);
+    em.GetBuffer<Hit>(plain[5]).ResizeUninitialized(40);  // heap storage, released with the chunk
+    const Entity other = em.CreateEntity({ComponentType::Of<Health>()});
+    em.DestroyEntity(em.CreateEntityQuery({ComponentType::Of<Position>()}));
+    EXPECT_FALSE(em.Exists(plain[0]));
+    EXPECT_FALSE(em.Exists(plain[999]));
+    EXPECT_TRUE(em.Exists(tidy[1]));
+    EXPECT_TRUE(em.HasComponent<CleanupEntity>(tidy[1]));
+    EXPECT_TRUE(em.Exists(other));
+    EXPECT_EQ(em.EntityCount(), 4);
+    std::vector<Entity> again(1000);
+    em.CreateEntities(em.CreateArchetype<Position>(), again);
+    for (std::size_t i = 0; i < again.size(); ++i) ASSERT_FALSE(em.Exists(plain[i]));  // reused slots, new versions
+}
+
 } // namespace
