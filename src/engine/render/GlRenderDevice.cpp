@@ -391,6 +391,13 @@ void GlRenderDevice::OnBeginFrame() {
     Impl& g = *_impl;
     g.Blend = g.Cull = g.DepthTest = g.DepthWrite = -1;
     g.Program = 0;
+    // Other GL users between our frames (the debug panel) may leave state behind.
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glBindVertexArray(0);
 }
 
 void GlRenderDevice::OnBeginPass(const PassDesc& pass) {
