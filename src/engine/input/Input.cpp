@@ -48,7 +48,10 @@ void Input::BeginFrame() {
 void Input::PollPlatform() {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
+    while (SDL_PollEvent(&e)) {
+        OnPlatformEvent.Invoke(e);
+        HandleEvent(e);
+    }
 }
 
 void Input::Update() {

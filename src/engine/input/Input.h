@@ -62,6 +62,9 @@ public:
     CallbackList<> OnDidEnterForeground;
     CallbackList<glm::ivec2> OnScreenResized;   // new window size
     CallbackList<Key> OnKeyPressed;
+    // Every event taken from the platform queue, before it is handled here
+    // (the debug panel feeds its own input from it).
+    CallbackList<const SDL_Event&> OnPlatformEvent;
 
 private:
     void SetFocus(bool focused);
