@@ -87,7 +87,7 @@ private:
         glm::vec2 Min, Max;       // exact box of the positions in the run
         std::uint32_t Begin, End; // element range, sorted by x
     };
-    // 40 bytes
+    // 44 bytes
     struct Node {
         glm::vec2 Min, Max;             // exact box of the positions below the node
         std::uint32_t Begin, End;       // element range below the node
@@ -97,6 +97,7 @@ private:
         std::uint16_t Depth;
         std::uint16_t CellX, CellY;     // first cell at the maximum depth that the node covers
     };
+    static_assert(sizeof(Run) == 24 && sizeof(Node) == 44);
     static constexpr std::uint32_t NoLeaf = 0xFFFFFFFFu;
     // A query touching more cells than this descends from the root instead of walking the grid.
     static constexpr std::uint32_t GridQueryCellLimit = 64;
