@@ -1,6 +1,9 @@
 #include "app/SystemRegistration.h"
 
+#include "boosters/BoosterSystems.h"
 #include "core/CoreSystems.h"
+#include "detection/DetectionSystems.h"
+#include "field/FieldSystems.h"
 #include "engine/ecs/SystemTypeRegistry.h"
 #include "world/WorldSystems.h"
 
@@ -11,6 +14,9 @@ void RegisterAllSystems() {
     EntitiesExt::RegisterWorldComponents();
     EntitiesExt::RegisterWorldSystems(registry);
     Core::RegisterCoreSystems(registry);
+    Field::RegisterFieldSystems(registry);
+    Detection::RegisterDetectionSystems(registry);
+    Boosters::RegisterBoosterSystems(registry);
 }
 
 } // namespace App

@@ -24,7 +24,7 @@ namespace Core {
 using SignalsFramework::Signal;
 using HubPlayerList = std::vector<Harvesters::PlayerData*>;
 using HubPlantList = std::vector<const Progress::PlantData*>;
-using HubBoxList = std::vector<Detection::AABB2D>;
+using HubBoxList = std::vector<Field::AABB2D>;
 
 // X(kind, type, name): kind is SIGNAL (fire/subscribe only) or SUBJECT (a raw
 // reactive subject listeners may chain operators on).

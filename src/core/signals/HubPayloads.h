@@ -27,7 +27,7 @@ namespace Boosters {
 struct BoosterUIData;
 class BoosterPickup;
 } // namespace Boosters
-namespace Detection {
+namespace Field {
 struct AABB2D;
 }
 
