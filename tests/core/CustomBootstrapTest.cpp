@@ -118,27 +118,11 @@ protected:
     }
 };
 
-TEST_F(CustomBootstrapTest, BuildsTheGameTreeInBindingOrder) {
-    const std::string expected = "ECS.SimulationSystemGroup\n"
-                                 "  EntitiesExt.BeforeSimulationGroup\n"
-                                 "    EntitiesExt.BeginFrameGroup\n"
-                                 "      EntitiesExt.NextFrameEntityCommandBufferSystem\n"
-                                 "      EntitiesExt.BeginFrameEntityCommandBufferSystem\n"
-                                 "    HybridTransformations.SyncPositionToEntitySystem\n"
-                                 "    HybridTransformations.SyncRotationToEntitySystem\n"
-                                 "  ECS.BeginSimulationEntityCommandBufferSystem\n"
-                                 "  EntitiesExt.TransformContainer\n"
-                                 "  HybridTransformations.CopyTransformationFromSystem\n"
-                                 "  ECS.EndSimulationEntityCommandBufferSystem\n"
-                                 "  EntitiesExt.AfterSimulationGroup\n"
-                                 "    Core.UpdateSystem\n"
-                                 "    HybridTransformations.SyncUpToTransformSystem\n"
-                                 "    HybridTransformations.SyncPositionToTransformSystem\n"
-                                 "    HybridTransformations.SyncRotationToTransformSystem\n"
-                                 "    HybridTransformations.SyncLocalScaleToTransformSystem\n"
-                                 "    EntitiesExt.AfterSimulationEntityCommandBufferSystem\n";
-    EXPECT_EQ(world->DescribeSystemTree(), expected);
+TEST_F(CustomBootstrapTest, BuildsTheDefaultWorld) {
+    // The whole tree's order is checked by the application's WorldTreeTest.
     EXPECT_EQ(world->Name(), "Test World");
+    EXPECT_EQ(world->RootGroup(), world->GetExistingSystem<ECS::SimulationSystemGroup>());
+    EXPECT_NE(world->GetExistingSystem<EntitiesExt::BeginFrameEntityCommandBufferSystem>(), nullptr);
 }
 
 TEST_F(CustomBootstrapTest, PlacementCases) {
