@@ -83,6 +83,13 @@ int FindSharedValue(EntityManager& em, TypeIndex type, const void* value);
 void BeginMainThreadIteration(EntityManager& em);
 void EndMainThreadIteration(EntityManager& em);
 [[noreturn]] void ThrowMissingParameter(const TypeInfo& info);
+// Starts loading the first lines of every array of a chunk about to be iterated:
+// hardware prefetchers only pick a stream up after a few misses, and a chunk
+// starts several new streams.
+inline void PrefetchChunk(const Chunk* c) {
+    for (const Archetype::Column& col : c->Owner->Columns)
+        for (std::uint32_t line = 0; line < 4; ++line) __builtin_prefetch(c->Data + col.Offset + line * 64u);
+}
 } // namespace Detail
 
 // A buffer component column of one chunk.
@@ -162,7 +169,7 @@ template <class T> struct ComponentParam {
             P = static_cast<T*>(SharedValueOf(em, t, c->SharedValues[s.Shared]));
         } else {
             if (s.Column < 0) ThrowMissingParameter(TypeRegistry::Instance().Get(t));
-            P = reinterpret_cast<T*>(a.ColumnData(c, s.Column));
+            P = reinterpret_cast<T*>(c->Data + s.Offset);
         }
     }
     T& At(int i) const {
@@ -205,6 +212,8 @@ inline void RunChunkImpl(Fn& fn, EntityManager& em, Chunk* c, int first, std::tu
     std::tuple<ParamFor<P>...> acc;
     (std::get<I>(acc).Bind(em, *c->Owner, c, first), ...);
     const int n = c->Count;
+    // Unrolled so short per-chunk loops keep the pipeline full.
+#pragma GCC unroll 4
     for (int i = 0; i < n; ++i) fn(std::get<I>(acc).At(i)...);
 }
 
@@ -259,6 +268,7 @@ public:
             for (std::size_t ci = 0; ci < a->Chunks.size(); ++ci) {
                 Chunk* c = a->Chunks[ci];
                 if (!_data->PassesFilter(*a, *c)) continue;
+                if (ci + 1 < a->Chunks.size()) Detail::PrefetchChunk(a->Chunks[ci + 1]);
                 fn(ArchetypeChunk(c), first);
                 first += c->Count;
             }
@@ -299,15 +309,20 @@ private:
         state->Body.Set([state, em, parallel, fn = std::forward<Fn>(fn)]() mutable {
             std::vector<JobChunk>& chunks = state->Chunks;
             if (!parallel || chunks.size() <= 1) {
-                for (const JobChunk& jc : chunks) Detail::RunChunk(fn, *em, jc.Target, jc.FirstEntityIndex);
+                for (std::size_t i = 0; i < chunks.size(); ++i) {
+                    if (i + 1 < chunks.size()) Detail::PrefetchChunk(chunks[i + 1].Target);
+                    Detail::RunChunk(fn, *em, chunks[i].Target, chunks[i].FirstEntityIndex);
+                }
                 return;
             }
             tbb::parallel_for(tbb::blocked_range<std::size_t>(0, chunks.size(), 1), [&](const tbb::blocked_range<std::size_t>& r) {
                 InJobScope scope;
                 // Workers share fn, so it is called as const: a job body keeps no state of its own.
                 const auto& shared = fn;
-                for (std::size_t i = r.begin(); i != r.end(); ++i)
+                for (std::size_t i = r.begin(); i != r.end(); ++i) {
+                    if (i + 1 != r.end()) Detail::PrefetchChunk(chunks[i + 1].Target);
                     Detail::RunChunk(shared, *em, chunks[i].Target, chunks[i].FirstEntityIndex);
+                }
             });
         });
         return scheduler.Submit(state, std::span<const JobHandle>(&dependsOn, 1));
