@@ -79,9 +79,9 @@ void GameManager::Awake() {
     _fsm.Bind(this, GameState::GamePrepare, &GameManager::GamePrepare_Enter);
     _fsm.Bind(this, GameState::GamePlay, &GameManager::GamePlay_Enter, &GameManager::GamePlay_Update,
               &GameManager::GamePlay_Exit);
-    _fsm.Bind(this, GameState::GameOver, &GameManager::GameOver_Enter, nullptr, &GameManager::GameOver_Exit);
+    _fsm.Bind<GameManager>(this, GameState::GameOver, &GameManager::GameOver_Enter, nullptr, &GameManager::GameOver_Exit);
     _fsm.Bind(this, GameState::RateUs, &GameManager::RateUs_Enter);
-    _fsm.Bind(this, GameState::Revive, &GameManager::Revive_Enter, nullptr, &GameManager::Revive_Exit);
+    _fsm.Bind<GameManager>(this, GameState::Revive, &GameManager::Revive_Enter, nullptr, &GameManager::Revive_Exit);
     _fsm.Changed().Add([this](const Engine::StateTransition<GameState>& t) { Fsm_Changed(t); });
     _fsm.AttachTo(*_loop);
 
@@ -211,12 +211,17 @@ void GameManager::CancelRevive() {
 }
 
 void GameManager::GameOverByCollision() {
+    // A match ends once: a death decision still pending finds it over.
+    if (_fsm.State() == GameState::GameOver) return;
+    CancelCall(_deathCall);
     SetMatchRunning(false);
     _fsm.ChangeState(GameState::GameOver);
     Hub::GameOver.Fire(GameOverData{GameOverReason::Collision});
 }
 
 void GameManager::GameOverByTimeout() {
+    if (_fsm.State() == GameState::GameOver) return;
+    CancelCall(_deathCall);
     SetMatchRunning(false);
     _timer = 0.0f;
     _fsm.ChangeState(GameState::GameOver);
@@ -311,7 +316,7 @@ void GameManager::GameOver_Enter() {
 
     IngameManager* ingame = IngameManager::Instance();
     const float harvested = _player ? static_cast<float>(_player->HarvestedAmount()) : 0.0f;
-    if (ingame) ingame->SetLevelResult(harvested, FindGathered(playerMachine));
+    if (ingame) ingame->SetLevelResult(harvested, playerMachine ? FindGathered(playerMachine) : nullptr);
 
     const std::string levelId = ingame ? ingame->CurrentLevelId : std::string();
     const Progress::LevelData* level = ingame ? ingame->CurrentLevel() : nullptr;

@@ -2,6 +2,10 @@
 
 #include "engine/app/AppLoop.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace Engine {
 
 void Application::RaiseFocus(bool hasFocus) {
@@ -15,5 +19,15 @@ void Application::RaisePause(bool paused) {
 }
 
 void Application::RequestQuit() { _loop.RequestQuit(); }
+
+void Application::UnloadUnusedAssets() {
+    ++_unloadCount;
+    _onUnloadUnusedAssets.Invoke();
+#if defined(__GLIBC__)
+    // Freed blocks stay with the allocator otherwise; after a match the field's
+    // many small allocations are worth giving back.
+    malloc_trim(0);
+#endif
+}
 
 } // namespace Engine

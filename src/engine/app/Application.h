@@ -29,6 +29,15 @@ public:
     // Asks the loop to stop after the current frame.
     void RequestQuit();
 
+    // Listeners that drop loaded assets nothing uses any more (models,
+    // textures, sounds). Asked only at quiet moments, never during play.
+    CallbackList<>& OnUnloadUnusedAssets() { return _onUnloadUnusedAssets; }
+    // Asks every listener to drop its unused assets, then hands memory the
+    // heap keeps free back to the system.
+    void UnloadUnusedAssets();
+    // How many times UnloadUnusedAssets ran.
+    int UnloadUnusedAssetsCount() const { return _unloadCount; }
+
     // Frames per second the windowed platform paces to; -1 means as fast as possible.
     int TargetFrameRate = -1;
     // Vertical blanks to wait per frame: 0 off, 1 every blank.
@@ -39,6 +48,8 @@ private:
     AppLoop& _loop;
     CallbackList<bool> _onFocus;
     CallbackList<bool> _onPause;
+    CallbackList<> _onUnloadUnusedAssets;
+    int _unloadCount = 0;
     bool _hasFocus = true;
     bool _paused = false;
 };
