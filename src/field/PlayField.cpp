@@ -1,5 +1,6 @@
 #include "field/PlayField.h"
 
+#include "core/ResourcesSystem.h"
 #include "core/signals/Hub.h"
 #include "engine/app/Random.h"
 #include "engine/ecs/EntityCommandBuffer.h"
@@ -136,7 +137,7 @@ void PlayField::GenerateField(Progress::LevelsSettings& levelsSettings, const st
 
     _aiCount = level->BotsCount();
     Core::Hub::LevelGenerated.OnNext(level);
-    // TODO(lead): Core::Hub::BoosterBoundsReady.OnNext(&_boosterBounds) once the hub carries Field::AABB2D.
+    Core::Hub::BoosterBoundsReady.OnNext(&_boosterBounds);
 }
 
 const PlantsTile& PlayField::TileFor(const Progress::PlantData& kind, const std::string& levelId) const {
@@ -186,7 +187,7 @@ void PlayField::FillGroupWithPlantTile(const PlantsTile& tile, const GroupPlants
             }
         }
         _tileEntities.clear();
-        // TODO(lead): report tile.TotalPlantCost() to ResourcesSystem.TrackCost once it exists.
+        Core::ResourcesSystem::TrackCost(tile.TotalPlantCost());
     }
     const ECS::Entity request = ecb.CreateEntity();
     ecb.AddComponent<RebuildHarvestableRequest>(request);

@@ -3,6 +3,7 @@
 // entities, answers the harvesters' bounds questions through the arena bounds,
 // lists the harvester spawn points and holds the level's rival count and
 // booster areas.
+#include "core/IPlayField.h"
 #include "engine/ecs/Entity.h"
 #include "engine/scene/Behaviour.h"
 #include "field/AABB2D.h"
@@ -37,7 +38,7 @@ class FieldContent;
 class FieldLayout;
 class PlantsTile;
 
-class PlayField : public Engine::Behaviour {
+class PlayField : public Engine::Behaviour, public Core::IPlayField {
 public:
     // Template kind of a level's world object.
     static constexpr const char* TemplateKind = "LevelWorld";
@@ -53,9 +54,10 @@ public:
     // one plant kind, each listed kind of the level in a group of its own, the
     // remaining groups with random kinds of the level. Plant entities are created
     // at once; their values, and one static-index rebuild request per group,
-    // arrive with the next playback of the begin-frame command buffer. Publishes
+    // arrive with the next playback of the begin-frame command buffer. Every
+    // tile's value is added to the field's total (ResourcesSystem). Publishes
     // Hub.SpawnedPlants, Hub.LevelGenerated, Hub.BoosterBoundsReady in that order.
-    void GenerateField(Progress::LevelsSettings& levelsSettings, const std::string& levelId);
+    void GenerateField(Progress::LevelsSettings& levelsSettings, const std::string& levelId) override;
 
     // True when a harvester of radius at position is inside the arena; otherwise
     // false with the corrected position in fixedPosition.

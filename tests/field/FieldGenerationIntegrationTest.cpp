@@ -31,6 +31,7 @@ TEST_F(DefaultLevelsGeneration, EachLevelGrowsTheCountAndCostItsTilesPromise) {
     for (const Progress::LevelData& level : content->Levels.Levels()) {
         SCOPED_TRACE(level.LevelId());
         Em().DestroyEntity(Em().UniversalQuery());
+        Core::ResourcesSystem::ResetToInitialState();
         const Field::FieldLayout& layout = *fields->FindLayout(level.LevelWorldPrefab());
         Field::PlayField& field = MakeField(layout, *fields);
         Engine::Random::InitState(2024);
@@ -86,6 +87,7 @@ TEST_F(DefaultLevelsGeneration, EachLevelGrowsTheCountAndCostItsTilesPromise) {
         }
         EXPECT_EQ(static_cast<long long>(plants.size()), promisedPlants);
         EXPECT_EQ(totalCost, promisedCost);
+        EXPECT_EQ(Core::ResourcesSystem::TotalPlantCost(), promisedCost);
         EXPECT_GE(promisedPlants, 20000);
         EXPECT_LE(promisedPlants, 120000);
         // Every listed kind got at least one group.

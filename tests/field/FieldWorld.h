@@ -1,6 +1,7 @@
 #pragma once
 // A test world for field generation: the default entity world with its standing
 // begin-frame command buffer, and a scene to hold a level's world object.
+#include "core/ResourcesSystem.h"
 #include "core/signals/Hub.h"
 #include "engine/ecs/EntityCommandBuffer.h"
 #include "engine/ecs/World.h"
@@ -22,6 +23,7 @@ class FieldWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         Core::Hub::ResetForTests();
+        Core::ResourcesSystem::ResetToInitialState();
         EntitiesExt::ArchetypeLookup::Reset();
         ECS::World::DefaultGameObjectInjectionWorld = &world;
         ecbSystem = world.GetOrCreateSystem<EntitiesExt::BeginFrameEntityCommandBufferSystem>();
@@ -29,6 +31,7 @@ protected:
     void TearDown() override {
         ECS::World::ResetDefaultWorld();
         EntitiesExt::ArchetypeLookup::Reset();
+        Core::ResourcesSystem::ResetToInitialState();
         Core::Hub::ResetForTests();
     }
 

@@ -218,16 +218,21 @@ TEST_F(PlayFieldTest, AGroupWithoutDotsPlacesNothingButCountsItsKindAndAsksForOn
     EXPECT_EQ(Entities({ECS::ComponentType::ReadOnly<Field::HarvestableData>()}).size(), 2u);
 }
 
-TEST_F(PlayFieldTest, SignalsFollowInOrderWithThePlacedKindsAndTheLevel) {
+TEST_F(PlayFieldTest, SignalsFollowInOrderWithThePlacedKindsTheLevelAndTheBoosterAreas) {
     const FieldLayout layout = Layout({{{{0, 0, 0}, 0.0f}}, {{{20, 0, 0}, 0.0f}}});
     Progress::LevelsSettings levels = Levels({&barley});
     std::vector<std::string> seen;
     auto a = Core::Hub::SpawnedPlants.Subscribe([&](const Core::HubPlantList* kinds) {
-        seen.push_back("plants:" + std::to_string(kinds->size()));
+        seen.push_back("plants:" + std::to_string(kinds->size()) + ":" + kinds->front()->Id());
     });
     auto b = Core::Hub::LevelGenerated.Subscribe([&](const Progress::LevelData* level) { seen.push_back("level:" + level->LevelId()); });
+    auto c = Core::Hub::BoosterBoundsReady.Subscribe([&](const Core::HubBoxList* boxes) {
+        seen.push_back("boosters:" + std::to_string(boxes->size()) + ":" + std::to_string(static_cast<int>(boxes->front().Extents.x)));
+    });
     MakeField(layout, content).GenerateField(levels, "tiny_level");
-    EXPECT_EQ(seen, (std::vector<std::string>{"plants:1", "level:tiny_level"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"plants:1:barley", "level:tiny_level", "boosters:1:5"}));
+    // Two tiles of two barley plants at 5 each.
+    EXPECT_EQ(Core::ResourcesSystem::TotalPlantCost(), 20);
 }
 
 TEST_F(PlayFieldTest, MoreKindsThanGroupsIsAContentErrorNamingTheLevel) {
