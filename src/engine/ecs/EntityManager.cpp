@@ -404,19 +404,20 @@ void EntityManager::DestroyEntity(const EntityQuery& query) {
     BeginStructuralChange();
     QueryData& q = *query._data;
     q.Refresh();
+    const ChunkFilter filter = query.ResolveFilter();
     _scratchEntities.clear();
     for (Archetype* a : q.Matching) {
         if (a->IsCleanupEntity) continue;  // destroyed already
         if (a->HasCleanup) {
             // These keep their cleanup components; moved one by one after the sweep.
             for (Chunk* c : a->Chunks)
-                if (q.PassesFilter(*a, *c)) _scratchEntities.insert(_scratchEntities.end(), c->Entities(), c->Entities() + c->Count);
+                if (filter.Passes(*a, *c)) _scratchEntities.insert(_scratchEntities.end(), c->Entities(), c->Entities() + c->Count);
             continue;
         }
         // Whole chunks go at once: no entity is moved to fill a hole.
         for (std::size_t ci = a->Chunks.size(); ci-- > 0;) {
             Chunk* c = a->Chunks[ci];
-            if (!q.PassesFilter(*a, *c)) continue;
+            if (!filter.Passes(*a, *c)) continue;
             for (int col : a->BufferColumns)
                 for (int i = 0; i < c->Count; ++i) Detail::FreeBuffer(reinterpret_cast<BufferHeader*>(a->ComponentPtr(c, col, i)));
             const Entity* entities = c->Entities();

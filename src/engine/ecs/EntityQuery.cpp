@@ -41,19 +41,21 @@ void QueryData::Refresh() {
 int EntityQuery::CalculateEntityCount() const {
     RequireMainThread();
     _data->Refresh();
+    const ChunkFilter filter = ResolveFilter();
     int n = 0;
     for (const Archetype* a : _data->Matching)
         for (const Chunk* c : a->Chunks)
-            if (_data->PassesFilter(*a, *c)) n += c->Count;
+            if (filter.Passes(*a, *c)) n += c->Count;
     return n;
 }
 
 bool EntityQuery::IsEmpty() const {
     RequireMainThread();
     _data->Refresh();
+    const ChunkFilter filter = ResolveFilter();
     for (const Archetype* a : _data->Matching)
         for (const Chunk* c : a->Chunks)
-            if (_data->PassesFilter(*a, *c)) return false;  // chunks are never empty
+            if (filter.Passes(*a, *c)) return false;  // chunks are never empty
     return true;
 }
 

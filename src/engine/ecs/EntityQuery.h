@@ -17,6 +17,7 @@
 #include "engine/ecs/JobScheduler.h"
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <tuple>
@@ -64,16 +65,20 @@ struct QueryData {
     EntityQueryDesc Desc;
     std::vector<Archetype*> Matching;
     std::size_t ArchetypesSeen = 0;
-    TypeIndex FilterType = InvalidTypeIndex;  // shared component filter, if any
-    int FilterValue = 0;
 
     // Picks up archetypes created since the last call.
     void Refresh();
     bool Matches(const Archetype& a) const;
-    bool PassesFilter(const Archetype& a, const Chunk& c) const {
-        if (FilterType == InvalidTypeIndex) return true;
-        const Archetype::Slot s = a.Find(FilterType);
-        return s.Shared >= 0 && c.SharedValues[s.Shared] == FilterValue;
+};
+
+// A shared component filter resolved to a value index for one iteration.
+struct ChunkFilter {
+    TypeIndex Type = InvalidTypeIndex;
+    int Value = 0;  // -1: the value is in no chunk
+    bool Passes(const Archetype& a, const Chunk& c) const {
+        if (Type == InvalidTypeIndex) return true;
+        const Archetype::Slot s = a.Find(Type);
+        return s.Shared >= 0 && c.SharedValues[s.Shared] == Value;
     }
 };
 
@@ -250,24 +255,26 @@ public:
         });
     }
 
-    // Restricts iteration to chunks whose shared T equals value.
+    // Restricts this handle's iteration to chunks whose shared T equals value
+    // (other handles of the same query are not affected).
     template <Component T> void SetSharedComponentFilter(const T& value) {
         static_assert(IsSharedKind(KindOf<T>()), "filter by a shared component");
-        _data->FilterType = TypeIndexOf<T>();
-        const int index = Detail::FindSharedValue(*_data->Manager, _data->FilterType, &value);
-        _data->FilterValue = index;  // -1 matches no chunk
+        static_assert(sizeof(T) <= FilterBytes, "shared filter value too large");
+        _filterType = TypeIndexOf<T>();
+        std::memcpy(_filterValue, &value, sizeof(T));
     }
-    void ResetFilter() { _data->FilterType = InvalidTypeIndex; }
+    void ResetFilter() { _filterType = InvalidTypeIndex; }
 
     // fn(ArchetypeChunk, int firstEntityIndex) per matching chunk, on the calling (main) thread.
     template <class Fn> void ForEachChunk(Fn&& fn) const {
         IterationScope scope(*_data->Manager);
         _data->Refresh();
+        const ChunkFilter filter = ResolveFilter();
         int first = 0;
         for (Archetype* a : _data->Matching)
             for (std::size_t ci = 0; ci < a->Chunks.size(); ++ci) {
                 Chunk* c = a->Chunks[ci];
-                if (!_data->PassesFilter(*a, *c)) continue;
+                if (!filter.Passes(*a, *c)) continue;
                 if (ci + 1 < a->Chunks.size()) Detail::PrefetchChunk(a->Chunks[ci + 1]);
                 fn(ArchetypeChunk(c), first);
                 first += c->Count;
@@ -298,10 +305,11 @@ private:
         JobScheduler& scheduler = JobScheduler::Instance();
         JobState* state = scheduler.Acquire();
         _data->Refresh();
+        const ChunkFilter filter = ResolveFilter();
         int first = 0;
         for (Archetype* a : _data->Matching)
             for (Chunk* c : a->Chunks) {
-                if (!_data->PassesFilter(*a, *c)) continue;
+                if (!filter.Passes(*a, *c)) continue;
                 state->Chunks.push_back(JobChunk{c, first});
                 first += c->Count;
             }
@@ -328,8 +336,16 @@ private:
         return scheduler.Submit(state, std::span<const JobHandle>(&dependsOn, 1));
     }
 
+    ChunkFilter ResolveFilter() const {
+        if (_filterType == InvalidTypeIndex) return {};
+        return {_filterType, Detail::FindSharedValue(*_data->Manager, _filterType, _filterValue)};
+    }
+
     friend class EntityManager;
+    static constexpr std::size_t FilterBytes = 32;
     QueryData* _data = nullptr;
+    TypeIndex _filterType = InvalidTypeIndex;
+    alignas(16) std::byte _filterValue[FilterBytes] = {};
 };
 
 } // namespace ECS

@@ -148,7 +148,8 @@ template <class F> JobHandle Schedule(F&& fn, JobHandle dependsOn = {}) {
 template <class F> JobHandle ParallelFor(int count, int batchSize, F&& fn, JobHandle dependsOn = {}) {
     const int grain = batchSize > 0 ? batchSize : 1;
     return JobScheduler::Instance().Schedule(
-        [count, grain, fn = std::forward<F>(fn)]() mutable {
+        [count, grain, fn = std::forward<F>(fn)] {
+            // Workers share fn, so it is called as const: the body keeps no state of its own.
             if (count <= grain) {
                 for (int i = 0; i < count; ++i) fn(i);
                 return;

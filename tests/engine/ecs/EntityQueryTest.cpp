@@ -105,8 +105,13 @@ TEST_F(EntityQueryTest, SharedFilterAndSharedParameters) {
     q.SetSharedComponentFilter(MeshRef{9, 9});
     EXPECT_TRUE(q.IsEmpty());
     EXPECT_FALSE(q.IsEmptyIgnoreFilter());
+    EntityQuery same = em.CreateEntityQuery(EntityQueryBuilder().WithAll<Position, const MeshRef>());
+    EXPECT_EQ(same.CalculateEntityCount(), 10);  // filters belong to the handle
     q.ResetFilter();
     EXPECT_EQ(q.CalculateEntityCount(), 10);
+    q.SetSharedComponentFilter(MeshRef{2, 0});
+    em.DestroyEntity(q);
+    EXPECT_EQ(same.CalculateEntityCount(), 3);
 }
 
 } // namespace
