@@ -1,0 +1,109 @@
+#include "harvesters/GamePlayControl.h"
+
+#include "core/GameManager.h"
+#include "core/signals/Hub.h"
+#include "engine/scene/SceneObject.h"
+#include "harvesters/HarvesterMachine.h"
+#include "progress/GameConfig.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Harvesters {
+
+namespace {
+
+constexpr float Rad2Deg = 57.29578f;
+
+} // namespace
+
+float GamePlayControl::SignedAngle(const glm::vec3& a, const glm::vec3& b) {
+    const float denom = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
+    if (denom < 1e-15f) return 0.0f;
+    const float cosine = std::clamp(glm::dot(a, b) / denom, -1.0f, 1.0f);
+    const float crossUp = a.z * b.x - a.x * b.z;
+    return std::acos(cosine) * Rad2Deg * (crossUp >= 0.0f ? 1.0f : -1.0f);
+}
+
+float GamePlayControl::ShortAngle() {
+    const Progress::GameConfig* config = Progress::GameConfig::Instance();
+    return config ? config->Controls.ShortAngle : 0.0f;
+}
+
+float GamePlayControl::CalculateCourseFromInput(glm::vec2 axis) {
+    const float x = axis.x;
+    const float y = axis.y;
+    const float base = (y >= 0.0f && x >= 0.0f) ? -90.0f : 270.0f;
+    const float value = base + std::atan2(y, -x) * Rad2Deg;
+    // Four decimals, halves to even (the default rounding mode), so float noise
+    // never turns an exact 360 into 359.99997.
+    const double rounded = std::nearbyint(static_cast<double>(value) * 10000.0) / 10000.0;
+    return static_cast<float>(std::fmod(rounded, 360.0));
+}
+
+float GamePlayControl::SignedCourseDelta(float fromCourse, float toCourse) {
+    const glm::vec3 a = Engine::Transform::DirectionOfYaw(fromCourse);
+    const glm::vec3 b = Engine::Transform::DirectionOfYaw(toCourse);
+    return SignedAngle(a, b);
+}
+
+float GamePlayControl::ZeroAngleOffsetOf(const glm::vec3& cameraForward) {
+    return SignedAngle(glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(cameraForward.x, 0.0f, cameraForward.z));
+}
+
+void GamePlayControl::Awake() {
+    Core::Hub::MainMenuEntered.Subscribe([this] {
+        if (player) player->Object().SetActive(false);
+    }).AddTo(_ltt);
+    Core::Hub::CameraFwdChanged.Subscribe([this](const glm::vec3& fwd) { _camFwd = fwd; }).AddTo(_ltt);
+    SubscribeInput();
+}
+
+void GamePlayControl::SubscribeInput() {
+    if (input == _subscribedInput) return;
+    _inputSub.Dispose();
+    _subscribedInput = input;
+    if (input) _inputSub = input->GetScreenNormAsObservable().Subscribe([this](const InputData& d) { OnUserInput(d); });
+}
+
+void GamePlayControl::Update() {
+    SubscribeInput();
+    m_ZeroAngleOffset = ZeroAngleOffsetOf(_camFwd);
+}
+
+void GamePlayControl::OnDestroy() {
+    _inputSub.Dispose();
+    _ltt.Dispose();
+}
+
+void GamePlayControl::OnUserInput(const InputData& data) {
+    if (!Core::GameManager::MatchRunning()) return;
+    if (data.NormalizedAxis.x == 0.0f && data.NormalizedAxis.y == 0.0f) return;
+    OnAlignedControl(data);
+}
+
+float GamePlayControl::AlignedCourse(const InputData& data, float currentDirection) {
+    const glm::vec2 axis = data.NormalizedAxis;
+    m_InputMagnitude = std::sqrt(axis.x * axis.x + axis.y * axis.y);
+    if (!(m_InputMagnitude > 0.0f)) return currentDirection;
+    m_PlayerCourse = currentDirection - m_ZeroAngleOffset;
+    while (m_PlayerCourse < 0.0f) m_PlayerCourse += 360.0f;
+    m_ResultAngle = CalculateCourseFromInput(axis);
+    m_DeltaAngle = std::clamp(SignedCourseDelta(m_PlayerCourse, m_ResultAngle), -90.0f, 90.0f);
+    float turn = m_DeltaAngle * m_InputMagnitude * m_SteerMultiplier;
+    if (data.SwipeType == ESwipeType::Short) {
+        const float limit = ShortAngle();
+        turn = std::clamp(turn, -limit, limit);
+    }
+    m_Angle = m_PlayerCourse + turn;
+    return m_Angle + m_ZeroAngleOffset;
+}
+
+void GamePlayControl::OnAlignedControl(const InputData& data) {
+    if (!player) return;
+    player->TurnTo(AlignedCourse(data, player->CurrentDirection()));
+}
+
+} // namespace Harvesters

@@ -1,0 +1,394 @@
+#pragma once
+// One combine harvester on the field, the user's or a rival's: its entity, its
+// forward motion and course, the arena clamp and the automatic turn away from
+// a wall ahead, its spawn placement and looks, its trail of trucks, its
+// harvest and level, and its death, explosion and revive. Only the entity's
+// ControlledByUser tag tells the user's harvester from a rival.
+//
+// Section index: constants - designer fields - properties - movement and
+// course (HarvesterMachine.cpp) - trail (HarvesterMachineTrail.cpp) - harvest
+// and level (HarvesterMachineHarvest.cpp) - collisions, death and revive
+// (HarvesterMachineDeath.cpp) - engine hooks - runtime state.
+#include "core/ILateUpdatable.h"
+#include "core/IUpdatable.h"
+#include "core/IUserHarvester.h"
+#include "engine/ecs/ComponentTraits.h"
+#include "engine/physics/ITriggerListener.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/rx/CompositeDisposable.h"
+#include "engine/rx/Subject.h"
+#include "engine/rx/Unit.h"
+#include "field/CloseWalls.h"
+#include "harvesters/GatheredCropsData.h"
+#include "harvesters/ScanData.h"
+#include "harvesters/SkinLook.h"
+#include "harvesters/TruckChain.h"
+#include "harvesters/TruckPart.h"
+#include "world/IEntitySupplier.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+class SceneObject;
+class Transform;
+namespace Physics {
+class Collider;
+}
+} // namespace Engine
+namespace EntitiesExt {
+class EntityContainer;
+}
+namespace Field {
+class PlayField;
+}
+namespace Progress {
+class PlantData;
+}
+
+namespace Harvesters {
+
+class HarvesterExplosion;
+class HarvesterReel;
+class IHarvestFeedback;
+class Steerer;
+class TruckTrail;
+
+class HarvesterMachine : public TruckPart,
+                         public Core::IUpdatable,
+                         public Core::ILateUpdatable,
+                         public EntitiesExt::IEntitySupplier,
+                         public Engine::Physics::ITriggerListener,
+                         public Core::IUserHarvester {
+public:
+    ECS_MANAGED("Harvesters.HarvesterMachine");
+    using ScanData = Harvesters::ScanData;
+
+    // ---- constants
+    static constexpr const char* DeathReason_Enemy = "enemy";
+    static constexpr const char* DeathReason_Suicide = "suicide";
+    static constexpr int MaxLevel = 4;
+    static constexpr float VisibilityRadius = 3.0f;
+
+    HarvesterMachine();
+    ~HarvesterMachine() override;
+
+    // ---- designer fields, in declaration order
+    // Break-apart model shown on death.
+    HarvesterExplosion* m_ExplosionModel = nullptr;
+    // Forward speed, units per second, before the multiplier.
+    float _speed = 19.0f;
+    // Template of one truck.
+    std::string truckTrailPrefab;
+    // Template of the default truck body model.
+    std::string _truckTrailDefaultModel;
+    // Cut-crop particles and gathering sound; none: no feedback.
+    IHarvestFeedback* m_HarvestParticles = nullptr;
+    // Body trigger that detects hits.
+    Engine::Physics::Collider* m_Collider = nullptr;
+    // Layers the wall look-ahead casts against.
+    Engine::Physics::LayerMask m_ObstacleMask = Engine::Physics::NoLayers;
+    ScanData m_ScanData;
+    Steerer* m_Steerer = nullptr;
+    // The last move had to be pushed back inside the arena.
+    bool m_HitBounds = false;
+    // Spawn marker volume, active only while waiting on the spawn spot.
+    Engine::SceneObject* m_SpawnCollider = nullptr;
+    // The user's harvester has used its one revive.
+    bool m_WasRevived = false;
+    // This life began at the top level through the start-bigger reward.
+    bool m_StartBigger = false;
+    bool m_DrawGizmos = true;
+    // Spread radius of sheaves spilled on death.
+    float _leftOverSheafSpreadDistance = 5.55f;
+    // Seconds without body collisions after a revive.
+    float _reviveInvincibilityDuration = 2.0f;
+    // Path distance from the trail anchor to the first truck.
+    float _firstTrailOffset = 0.0f;
+    // Length used to orient the last truck.
+    float _trailEndPredictionDist = 4.5f;
+    // Path kept beyond the trucks.
+    float _extraTrailLength = 3.5f;
+    // Wall test distance when reviving.
+    float _reviveRayTestDist = 5.0f;
+    // Layers of the arena walls.
+    Engine::Physics::LayerMask _wallMask = Engine::Physics::NoLayers;
+    HarvesterReel* _harvesterReel = nullptr;
+    EntitiesExt::EntityContainer* _entityContainer = nullptr;
+    // The look the harvester wears until a skin is given (designer default).
+    SkinLook _defaultLook;
+
+    // ---- properties
+    ECS::Entity Entity() const;
+    int PlayerIndex() const { return _playerIndex; }
+    void SetPlayerIndex(int index) { _playerIndex = index; }
+    const glm::vec4& Color() const { return _color; }
+    float NextGoal() const { return _nextGoal; }
+    void SetNextGoal(float goal) { _nextGoal = goal; }
+    float PrevGoal() const { return _prevGoal; }
+    void SetPrevGoal(float goal) { _prevGoal = goal; }
+    float SpeedMultiplier() const { return _speedMultiplier; }
+    void SetSpeedMultiplier(float multiplier) { _speedMultiplier = multiplier; }
+    // Reel level forced by a booster; -1: none.
+    int OverrideReelLevel() const { return _overrideReelLevel; }
+    void SetOverrideReelLevel(int level) { _overrideReelLevel = level; }
+    int TotalKills() const override { return _totalKills; }
+    void SetTotalKills(int kills) { _totalKills = kills; }
+    int AmountPerTruckMultiplier() const { return _amountPerTruckMultiplier; }
+    void SetAmountPerTruckMultiplier(int multiplier) { _amountPerTruckMultiplier = multiplier; }
+    // Body model template given to new trucks.
+    const std::string& CurrentTruckModelPrefab() const { return _currentTruckModelPrefab; }
+    void SetCurrentTruckModelPrefab(std::string prefab) { _currentTruckModelPrefab = std::move(prefab); }
+    int VisibilityIndex() const { return _visibilityIndex; }
+    void SetVisibilityIndex(int index) { _visibilityIndex = index; }
+
+    // The course faced, in [0, 360).
+    float CurrentDirection() const;
+    // The larger of the look-ahead reach and the steerer's turn rate.
+    float MaxScanDistance() const;
+    // True for a rival; for the user, whether the revive was used.
+    bool WasRevivedPreviously() const override;
+    // The entity exists and carries ControlledByUser.
+    bool IsPlayer() const;
+    // No entity yet, never reset, or killed since the last reset or revive.
+    bool IsDead() const;
+    // The entity exists and carries Invulnerable_Tag.
+    bool IsInvulnerable() const;
+    // Running and alive.
+    bool IsRunning() const;
+    // The running flag alone (a dead harvester keeps it until it is stopped).
+    bool IsRunningFlag() const { return _isRunning; }
+    bool IfHitBounds() const { return m_HitBounds; }
+    const std::optional<Field::CloseWalls>& NearWalls() const { return _wallsInfo; }
+    glm::vec3 Forward() const;
+    // _speed × SpeedMultiplier.
+    float Speed() const { return _speed * _speedMultiplier; }
+    // Level 1..4.
+    int HarvesterLevel() const { return _harvLevel; }
+    int TrailCount() const { return static_cast<int>(_trails.size()); }
+    // The trucks, index 0 nearest the harvester.
+    const std::vector<TruckTrail*>& Trails() const { return _trails; }
+    // Spacing of truck 0, or 0 without trucks.
+    float TruckLength() const;
+    // Harvest value one truck carries: the configured amount × AmountPerTruckMultiplier.
+    std::int64_t AmountPerTruck() const { return _initialAmountPerTruck * _amountPerTruckMultiplier; }
+    std::int64_t InitialAmountPerTruck() const { return _initialAmountPerTruck; }
+    const std::string& TruckTrailDefaultModel() const { return _truckTrailDefaultModel; }
+    // Percentage of the field's total crop value gathered this life (one decimal).
+    double HarvestedAmount() const override;
+    // Harvest value gathered this life.
+    std::int64_t TotalHarvested() const { return _totalHarvested; }
+    // The tally of one crop kind; nullptr when none was gathered.
+    const GatheredCropsData* GatheredCrops(const Progress::PlantData* kind) const;
+    // Every tally, in the order the kinds were first gathered.
+    const std::vector<std::pair<const Progress::PlantData*, GatheredCropsData>>& AllGatheredCrops() const {
+        return _gatheredCrops;
+    }
+    HarvesterReel* Reel() const { return _harvesterReel; }
+    // Distance from the skin's trail anchor to the harvester's position.
+    float HarvesterLength() const;
+    float InvincibilityDuration() const { return _reviveInvincibilityDuration; }
+    const std::string& DeathReason() const override { return _deathReason; }
+    Steerer& GetSteerer() const { return *m_Steerer; }
+    TruckChain& Chain() { return _truckChain; }
+    const TruckChain& Chain() const { return _truckChain; }
+    // The shared colour/alpha block of body, reel and trucks.
+    const Engine::MaterialPropertyBlock& ColorBlock() const { return _colorBlock; }
+    // The skin model's root and its trail anchor (the harvester's own transform without a skin).
+    Engine::SceneObject* SkinObject() const { return _skinObject; }
+    Engine::Transform& TrailAnchor() const;
+    Engine::Transform& MachineTransform() override { return *_transform; }
+    // Seconds left until PostExplode; 0 when none is pending.
+    float PostExplodeDelay() const { return _postExplodeDelay; }
+
+    // ---- events
+    // The wreck was cleared after death.
+    const Rx::Subject<HarvesterMachine*>& PostExploded() const { return _postExploded; }
+    // Came back through a revive.
+    const Rx::Subject<Rx::Unit>& Revived() const { return _revived; }
+    // Died; true only for the user's first death.
+    const Rx::Subject<bool>& Exploded() const { return _exploded; }
+    // The post-revive invulnerable period began.
+    const Rx::Subject<Rx::Unit>& InvincibilityStarted() const { return _invincibilityStarted; }
+    // Stopped running.
+    const Rx::Subject<Rx::Unit>& OnStop() const { return _onStop; }
+
+    // ---- movement and course
+    // Asks for a course; ignored while stopped or dead during a match.
+    void TurnTo(float newDirection);
+    // Asks for the course of a world direction; same guard.
+    void TurnTo(const glm::vec3& direction);
+    void Run();
+    void Stop();
+    // Prepares a fresh life; the caller runs Run() afterwards.
+    void Reset();
+    // Cancels a pending post-explode countdown, hides and restores the explosion model.
+    void ResetToInitialState();
+    // Activates the spawn marker, stores the spot and places the harvester on it (nullptr: the origin).
+    void SetSpawnPoint(Engine::Transform* newSpot);
+    void PlaceOnSpawnPoint();
+    // Activates or deactivates the whole scene object.
+    void Toggle(bool state);
+    // Shows or hides only the skin model.
+    void SetActive(bool bActive) override;
+    // Wears a look: body model, colour, wheel flag, SkinIdData.
+    void SetSkin(const SkinLook& skin);
+    // Wears _defaultLook.
+    void SetDefaultSkin() { SetSkin(_defaultLook); }
+    void SetColor(const SkinLook& skin) { SetColor(skin.Color); }
+    void SetColor(const glm::vec4& color);
+    void SetWheels(bool hasWheels);
+    // Alpha of body, reel and trucks; below 1 they switch to see-through materials.
+    void SetAlpha(float alpha);
+    void StopReel(bool hide);
+    // A line cast of distance (> 0) or an unbounded ray against m_ObstacleMask.
+    std::optional<Engine::Physics::RaycastHit> CastLine(const glm::vec3& origin, const glm::vec3& direction,
+                                                        float distance) const;
+    // The wall look-ahead: requests a turn away from a wall ahead; true when it did.
+    bool WillHitBounds();
+    // The look-ahead's turn for course c (changed in place); false when there is nothing ahead.
+    bool CheckBoundCollision(float& c) const;
+    // Pushes targetPos back inside the arena (only while running and alive).
+    void CheckBounds(glm::vec3& targetPos);
+    // Refreshes the near walls, clamps, then moves the transform.
+    void SetPosition(glm::vec3 newPos);
+    // Queues the entity's position write.
+    void SyncPosition();
+
+    // ---- trail
+    // Extends the breadcrumb path and lays out the trucks (each running frame).
+    void UpdateTrucks();
+    void DoChainUpdate();
+    // Trims the path to exactly what the trucks need.
+    void TrimTrailToExact();
+    // Adds a truck carrying type; the newest load rides in truck 0.
+    void SpawnTrail(const Progress::PlantData* type);
+    // Runs after each added truck: punches the trucks ahead, grows the new one.
+    virtual void OnTrailSpawned();
+    // Cuts the chain from index to the end, spilling one sheaf per truck.
+    void CutTrailFromIndex(int index);
+    // Decommissions every truck.
+    void DropTrail();
+    void HideTrail();
+    void EnableTrail();
+    // Two path points at the revive spot, so the trucks stack there facing the revive direction.
+    void InsertReviveChainPoints();
+
+    // ---- harvest and level
+    // Books harvest of a kind; every full load becomes a truck.
+    void GatherHarvestable(const Progress::PlantData* data, std::int64_t cropValue);
+    // Feedback for one cut plant at a ground point (x, z).
+    void GatherPlant(const glm::vec2& pos2D, const Progress::PlantData* data);
+    // Feedback for one collected sheaf; fires Hub.SheafCollected.
+    void GatherSheaf(const glm::vec2& pos2D, const Progress::PlantData* data);
+    // Raises the level to the number of thresholds the harvested share reaches.
+    void CheckLevelUp();
+    void SetHarvesterLevel(int newLevel, bool force);
+    // SetReel(current level, force): after OverrideReelLevel changed.
+    void UpdateReelLevel(bool force);
+    void SetReel(int level, bool force);
+    // Chooses the starting level of a life (from Run).
+    void CheckStartBigger();
+    void ClearGatheredCrops();
+
+    // ---- collisions, death and revive
+    void OnTriggerEnter(Engine::Physics::Collider& own, Engine::Physics::Collider& other) override;
+    // Decides who dies when this harvester's body touches other's.
+    void CheckWhoWillDie(HarvesterMachine& other);
+    void PerformTrailCollision(TruckTrail& trail);
+    // The transform is this harvester's truck 0 or 1.
+    bool TestIfCollidedWithSelf(const Engine::Transform& colliderTransform) const;
+    void SetDead(std::string_view deathReason);
+    void KillByEnemy() { SetDead(DeathReason_Enemy); }
+    void CheatDeath() { SetDead(DeathReason_Enemy); }
+    void Explode(std::int64_t dropValue) override;
+    void PostExplode() override;
+    // Spills the unloaded harvest and every truck's load as sheaves, then drops the trail.
+    void ExplodeCarts() override;
+    void SpawnLeftOverResources();
+    void HideExplosionModel();
+    // The user's one revive: moved clear of the crash, briefly untouchable.
+    void Revive() override;
+    void RepositionAfterRevive();
+
+    // ---- engine hooks
+    void OnSystemUpdate(float deltaTime) override;
+    void OnSystemLateUpdate(float deltaTime) override;
+    void SetupEntity(ECS::Entity entity, ECS::EntityCommandBuffer& ecb) override;
+
+    // Authoring: the skin model root and its trail anchor.
+    void SetSkinObject(Engine::SceneObject* skinRoot, Engine::Transform* trailAnchor);
+
+protected:
+    void OnCreated() override;
+    void OnFirstFrame() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void SetAlive(bool alive);
+    Field::PlayField* CurrentPlayField() const;
+    GatheredCropsData& GatheredFor(const Progress::PlantData* kind);
+    void StartPostExplodeCountdown(float seconds);
+    void StopPostExplodeCountdown();
+    void OnInvincibilityRanOut();
+    void ClearSkinModel();
+
+    Rx::CompositeDisposable _ltt;
+    Rx::Subject<HarvesterMachine*> _postExploded;
+    Rx::Subject<Rx::Unit> _revived;
+    Rx::Subject<bool> _exploded;
+    Rx::Subject<Rx::Unit> _invincibilityStarted;
+    Rx::Subject<Rx::Unit> _onStop;
+
+    int _playerIndex = 0;
+    glm::vec4 _color{0.0f};
+    float _nextGoal = 0.0f;
+    float _prevGoal = 0.0f;
+    float _speedMultiplier = 1.0f;
+    int _overrideReelLevel = -1;
+    int _harvLevel = 1;
+    std::string _deathReason;
+    int _totalKills = 0;
+    int _amountPerTruckMultiplier = 1;
+    std::string _currentTruckModelPrefab;
+    std::vector<TruckTrail*> _trails;
+    std::int64_t _initialAmountPerTruck = 750;
+    std::int64_t _totalHarvested = 0;
+    Engine::Transform* _spawnPoint = nullptr;
+    std::optional<Field::CloseWalls> _wallsInfo;
+    bool _explodeCarts = true;
+    Engine::MaterialPropertyBlock _colorBlock;
+    float _postExplodeDelay = 0.0f;
+    bool _lateUpdating = false;
+    bool _isRunning = false;
+    // Our own dead flag: changes at once, while the entity's IsAlive follows a playback later.
+    bool _isDead = true;
+    std::vector<float> _levelThresholds;
+    Engine::SceneObject* _skinObject = nullptr;
+    Engine::Transform* _trailAnchor = nullptr;
+    std::string _skinModel;
+    TruckChain _truckChain;
+    std::vector<float> _truckLengths;
+    std::vector<glm::vec3> _chainPoints;
+    bool _useReviveForwardForChain = false;
+    glm::vec3 _lastReviveDirection{0.0f};
+    // Per crop kind, in the order first gathered (the spill's random draws follow it).
+    std::vector<std::pair<const Progress::PlantData*, GatheredCropsData>> _gatheredCrops;
+    int _visibilityIndex = 0;
+    Rx::Subscription _invincibilityTimer;
+    bool _updating = false;
+};
+
+} // namespace Harvesters

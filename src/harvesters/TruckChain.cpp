@@ -1,0 +1,58 @@
+#include "harvesters/TruckChain.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+
+namespace Harvesters {
+
+void TruckChain::GetTruckPositions(std::span<const float> trailDistances, std::vector<glm::vec3>& resultPoints) {
+    _buffer.clear();
+    resultPoints.clear();
+    int j = static_cast<int>(_points.size()) - 1;
+    float carry = 0.0f;
+    for (const float d : trailDistances) {
+        if (j < 1) continue;
+        float remaining = carry + d;
+        for (;;) {
+            const glm::vec3 p = _points[static_cast<std::size_t>(j)];
+            const glm::vec3 q = _points[static_cast<std::size_t>(j - 1)];
+            const float length = glm::distance(q, p);
+            if (remaining <= length) {
+                // A zero-length segment can only be taken with remaining 0: the point itself.
+                const glm::vec3 dir = length > 0.0f ? (q - p) / length : glm::vec3(0.0f);
+                _buffer.push_back(p + dir * remaining);
+                carry = remaining;
+                break;
+            }
+            remaining -= length;
+            if (j > 1) {
+                --j;
+            } else {
+                j = 0;
+                break;
+            }
+        }
+    }
+    resultPoints.assign(_buffer.begin(), _buffer.end());
+}
+
+void TruckChain::TrimToLength(float totalLength) {
+    _buffer.clear();
+    float left = totalLength;
+    for (int i = static_cast<int>(_points.size()) - 2; i >= 0; --i) {
+        const glm::vec3 p = _points[static_cast<std::size_t>(i + 1)];
+        const glm::vec3 q = _points[static_cast<std::size_t>(i)];
+        const float length = glm::distance(q, p);
+        _buffer.push_back(p);
+        left -= length;
+        if (left <= 0.0f) {
+            const glm::vec3 dir = length > 0.0f ? (q - p) / length : glm::vec3(0.0f);
+            _buffer.push_back(p + dir * (length + left));
+            _points.assign(_buffer.rbegin(), _buffer.rend());
+            return;
+        }
+    }
+}
+
+} // namespace Harvesters
