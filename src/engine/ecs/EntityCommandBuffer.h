@@ -154,6 +154,12 @@ public:
     // A placeholder for an entity created at playback.
     Entity CreateEntity(EntityArchetype archetype = {}) { return CreateIn(_main, MainKey, archetype); }
     void DestroyEntity(Entity e) { _main.Record(Detail::CommandOp::Destroy, InvalidTypeIndex, e, MainKey, 0); }
+    // Records the destruction of every entity the query matches now.
+    void DestroyEntity(const EntityQuery& query) {
+        query.ForEachChunk([this](ArchetypeChunk chunk, int) {
+            for (Entity e : chunk.GetEntities()) DestroyEntity(e);
+        });
+    }
     // Adds T with the value (a tag, or default value, without one).
     template <Component T> void AddComponent(Entity e, const T& value = T{}) { AddIn(_main, MainKey, e, value); }
     void AddComponent(Entity e, ComponentType type) { _main.Record(Detail::CommandOp::Add, type.Index, e, MainKey, 0); }

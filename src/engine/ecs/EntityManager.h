@@ -161,6 +161,13 @@ public:
     template <Component T> void AddSharedComponent(Entity entity, const T& value) { SetSharedComponent(entity, value); }
     // Index of the entity's value in the shared store (0 = default value).
     template <Component T> int GetSharedComponentIndex(Entity entity) const { return SharedIndexOf(entity, TypeIndexOf<T>()); }
+    // The shared value stored at an index (from GetSharedComponentIndex or a chunk).
+    template <Component T> T GetSharedComponentByIndex(int index) const {
+        static_assert(IsSharedKind(KindOf<T>()), "GetSharedComponentByIndex needs a shared component type");
+        T value;
+        std::memcpy(static_cast<void*>(&value), _shared.Get(TypeIndexOf<T>(), index), sizeof(T));
+        return value;
+    }
 
     // ---- managed component objects (non-owning)
     template <Component T> void AddComponentObject(Entity entity, T* object) {

@@ -54,7 +54,10 @@ TEST(EntityCommandBufferTest, PlaybackKeepsRecordingOrderAndSkipsDeadEntities) {
     ecb.SetComponent(gone, Health{3});  // dead by then: skipped
     ecb.AddComponent<Frozen_Tag>(gone);
     ecb.AppendToBuffer(gone, Hit{});
+    const Entity later = em.CreateEntity({ComponentType::Of<Frozen_Tag>()});
+    ecb.DestroyEntity(em.CreateEntityQuery({ComponentType::Of<Frozen_Tag>()}));  // matches `later` only, now
     ecb.Playback(em);
+    EXPECT_FALSE(em.Exists(later));
     EXPECT_EQ(em.GetComponentData<Health>(e).Value, 2);
     EXPECT_EQ(em.GetComponentData<Velocity>(e).X, 5.0f);
     EXPECT_FALSE(em.Exists(gone));

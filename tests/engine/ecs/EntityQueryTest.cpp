@@ -102,6 +102,9 @@ TEST_F(EntityQueryTest, SharedFilterAndSharedParameters) {
     int meshSum = 0;
     q.ForEach([&](const MeshRef& mesh) { meshSum += mesh.Mesh; });
     EXPECT_EQ(meshSum, 3);
+    q.ForEachChunk([&](ArchetypeChunk chunk, int) {
+        EXPECT_EQ(em.GetSharedComponentByIndex<MeshRef>(chunk.GetSharedComponentIndex<MeshRef>()).Mesh, 1);
+    });
     q.SetSharedComponentFilter(MeshRef{9, 9});
     EXPECT_TRUE(q.IsEmpty());
     EXPECT_FALSE(q.IsEmptyIgnoreFilter());
