@@ -34,6 +34,7 @@ public:
     using EcsBase = void;
     static constexpr std::string_view EcsSystemName = "ECS.SystemBase";
     static constexpr bool EcsAutoCreate = false;
+    static constexpr bool EcsAbstract = true;
     static SystemPlacement EcsPlacement() { return {}; }
 
     SystemBase() = default;
@@ -94,6 +95,7 @@ struct ISystem {
     using EcsBase = void;
     static constexpr std::string_view EcsSystemName = "ECS.ISystem";
     static constexpr bool EcsAutoCreate = false;
+    static constexpr bool EcsAbstract = true;
     static SystemPlacement EcsPlacement() { return {}; }
     void OnCreate(SystemState&) {}
     void OnUpdate(SystemState&) {}

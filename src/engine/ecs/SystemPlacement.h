@@ -46,16 +46,19 @@ inline PlacementBuilder InRootGroup() { return PlacementBuilder(nullptr); }
 
 // Declares a system class to the runtime; write it first in the class body of
 // every system class (and group). Leaves the access specifier at public.
-#define ECS_SYSTEM_DECL_(TYPE, BASE, NAME, AUTO)                                               \
+#define ECS_SYSTEM_DECL_(TYPE, BASE, NAME, AUTO, ABSTRACT)                                     \
 public:                                                                                        \
     using EcsSelf = TYPE;                                                                      \
     using EcsBase = BASE;                                                                      \
     static constexpr ::std::string_view EcsSystemName = NAME;                                  \
-    static constexpr bool EcsAutoCreate = AUTO
+    static constexpr bool EcsAutoCreate = AUTO;                                                \
+    static constexpr bool EcsAbstract = ABSTRACT
 
-#define ECS_SYSTEM(TYPE, BASE, NAME) ECS_SYSTEM_DECL_(TYPE, BASE, NAME, true)
+#define ECS_SYSTEM(TYPE, BASE, NAME) ECS_SYSTEM_DECL_(TYPE, BASE, NAME, true, false)
+// A class that is only a base of other systems: never created, even without pure virtuals.
+#define ECS_ABSTRACT_SYSTEM(TYPE, BASE, NAME) ECS_SYSTEM_DECL_(TYPE, BASE, NAME, true, true)
 // A system the bootstrap does not create by itself (created on request only).
-#define ECS_SYSTEM_NO_AUTO_CREATE(TYPE, BASE, NAME) ECS_SYSTEM_DECL_(TYPE, BASE, NAME, false)
+#define ECS_SYSTEM_NO_AUTO_CREATE(TYPE, BASE, NAME) ECS_SYSTEM_DECL_(TYPE, BASE, NAME, false, false)
 // The class's own placement.
 #define ECS_PLACEMENT(...)                                                                     \
     static ::ECS::SystemPlacement EcsPlacement() { return __VA_ARGS__; }

@@ -89,12 +89,12 @@ template <class T> const SystemTypeInfo& SystemTypeRegistry::Register() {
         info.Kind = SystemKind::Managed;
         if constexpr (!std::is_same_v<B, SystemBase>) info.Base = &Register<B>();
         if (&T::EcsPlacement != &B::EcsPlacement) info.DeclaredPlacement = T::EcsPlacement();
-        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+        if constexpr (!T::EcsAbstract && !std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             info.Factory = [] { return std::unique_ptr<SystemBase>(new T()); };
     } else if constexpr (std::is_base_of_v<ISystem, T>) {
         info.Kind = SystemKind::Unmanaged;
         if (&T::EcsPlacement != &ISystem::EcsPlacement) info.DeclaredPlacement = T::EcsPlacement();
-        if constexpr (std::is_default_constructible_v<T>)
+        if constexpr (!T::EcsAbstract && std::is_default_constructible_v<T>)
             info.Factory = [] { return std::unique_ptr<SystemBase>(new UnmanagedSystemHost<T>()); };
     } else {
         static_assert(std::is_base_of_v<SystemBase, T> || std::is_base_of_v<ISystem, T>,

@@ -40,15 +40,21 @@ class FilterLast : public SystemBase {
     ECS_SYSTEM(FilterLast, SystemBase, "T.FilterLast");
     ECS_PLACEMENT(InGroup<InnerGroup>().Last());
 };
-// Abstract base that carries the placement its concrete classes inherit.
+// Abstract bases that carry the placement their concrete classes inherit; one
+// is abstract in C++ terms, the other only by declaration.
 class DetectorBase : public SystemBase {
     ECS_SYSTEM(DetectorBase, SystemBase, "T.DetectorBase");
     ECS_PLACEMENT(InGroup<InnerGroup>());
 protected:
     void OnUpdate() override = 0;
 };
-class CircleDetector : public DetectorBase {
-    ECS_SYSTEM(CircleDetector, DetectorBase, "T.CircleDetector");
+class ShapeDetectorBase : public DetectorBase {
+    ECS_ABSTRACT_SYSTEM(ShapeDetectorBase, DetectorBase, "T.ShapeDetectorBase");
+protected:
+    void OnUpdate() override {}
+};
+class CircleDetector : public ShapeDetectorBase {
+    ECS_SYSTEM(CircleDetector, ShapeDetectorBase, "T.CircleDetector");
 protected:
     void OnUpdate() override {}
 };
@@ -135,6 +141,10 @@ TEST(SystemGroupTest, RegistryRecordsInheritanceAndKinds) {
     EXPECT_EQ(box.Kind, SystemKind::Managed);
     EXPECT_FALSE(r.Find<ComponentSystemGroup>()->AutoCreate);
     EXPECT_TRUE(r.Find<EntityCommandBufferSystem>()->IsAbstract());
+    const SystemTypeInfo& circle = r.Register<T::CircleDetector>();
+    EXPECT_TRUE(circle.Base->IsAbstract());  // declared abstract
+    EXPECT_EQ(circle.Base->Base, base);
+    EXPECT_EQ(circle.EffectivePlacement(), box.EffectivePlacement());  // two levels up
     World world("test");
     EXPECT_THROW(world.GetOrCreateSystem(*base), std::invalid_argument);
 }
