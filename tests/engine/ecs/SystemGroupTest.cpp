@@ -128,6 +128,7 @@ TEST(SystemGroupTest, SortFollowsFlagsConstraintsThenNameLength) {
 
 TEST(SystemGroupTest, RegistryRecordsInheritanceAndKinds) {
     SystemTypeRegistry& r = SystemTypeRegistry::Instance();
+    RegisterEngineSystemTypes(r);
     const SystemTypeInfo& box = r.Register<T::BoxDetector>();
     const SystemTypeInfo* base = r.Find<T::DetectorBase>();
     ASSERT_NE(base, nullptr);
