@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/SystemRegistration.h"
+#include "core/HeadlessMatch.h"
 #include "core/signals/Hub.h"
 #include "engine/app/AppLoop.h"
 #include "engine/app/Log.h"
@@ -81,11 +82,24 @@ void GameApp::StartUp() {
 
     // The first scene and its managers.
     _scene = std::make_unique<Engine::Scene>(*_loop);
+    Core::GameFlowSettings flow;
+    flow.Levels = &_content->Levels;
+    flow.KeepLogOutput = _options.Log;
+    _flow = Core::GameFlow::Create(*_scene, flow);
+}
+
+bool GameApp::IsKnownLevel(const std::string& levelId) {
+    return Core::HeadlessMatch::IsKnownLevel(_content->Levels, levelId);
 }
 
 void GameApp::Run() {
     const double duration = _options.Duration.value_or(0.0);
     const std::uint64_t frames = _options.Frames.value_or(0);
+    if (_options.Headless && _options.Level) {
+        Core::HeadlessMatch match(*_loop, *_flow.Manager, *_flow.Ingame);
+        match.Run(*_options.Level, duration, frames);
+        return;
+    }
     while (!_loop->QuitRequested()) {
         if (frames != 0 && _loop->Time().FrameCount >= frames) break;
         if (duration > 0.0 && _loop->Time().GameTime + 1e-9 >= duration) break;

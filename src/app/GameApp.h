@@ -4,6 +4,7 @@
 // scene and its managers), the frame loop (headless on a virtual clock, or
 // windowed), and shutdown (a quit counts as losing focus, so progress is saved).
 #include "app/CommandLine.h"
+#include "core/GameFlow.h"
 
 #include <filesystem>
 #include <memory>
@@ -36,13 +37,19 @@ public:
     // cannot be built.
     void StartUp();
     // Runs frames until --frames / --duration are reached or a quit is requested.
+    // A headless run with --level plays that level from the main menu the way
+    // the play button does, and also stops when the match is over.
     void Run();
+    // Whether levelId names a level of the loaded content.
+    bool IsKnownLevel(const std::string& levelId);
     // Raises focus-lost (listeners save) and tears down in reverse order.
     void ShutDown();
 
     Engine::AppLoop& Loop() { return *_loop; }
     Engine::Scene& GetScene() { return *_scene; }
     Progress::GameContent& Content() { return *_content; }
+    // The game-flow managers of the scene.
+    const Core::GameFlow& Flow() const { return _flow; }
     const CommandLine& Options() const { return _options; }
     const std::filesystem::path& DataDir() const { return _dataDir; }
     const std::filesystem::path& AssetsDir() const { return _assetsDir; }
@@ -64,6 +71,7 @@ private:
     std::unique_ptr<Progress::AssetLookup> _assetLookup;
     std::unique_ptr<Progress::LevelSettingsUpdater> _levelUpdater;
     std::unique_ptr<Engine::Scene> _scene;
+    Core::GameFlow _flow;
     bool _started = false;
     bool _shutDown = false;
 };

@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
             std::cout << ECS::World::DefaultGameObjectInjectionWorld->DescribeSystemTree();
             return 0;
         }
+        if (options.Level && !app.IsKnownLevel(*options.Level)) {
+            std::cerr << "cropchain: unknown level id '" << *options.Level << "'\n";
+            return 2;
+        }
         app.Run();
         app.ShutDown();
         return 0;
