@@ -1,0 +1,83 @@
+#pragma once
+// Holds the instanced batches of every mesh-and-material pair and submits them
+// every frame: one instanced draw per non-empty batch, or one draw per
+// instance on a device without GPU instancing. The other two systems of the
+// group keep the batches in step with the entities.
+#include "engine/ecs/Entity.h"
+#include "engine/ecs/HashMap.h"
+#include "engine/ecs/SystemBase.h"
+#include "field/InstancedRenderBatchSet.h"
+#include "field/InstancedRenderingGroup.h"
+#include "field/components/InstancedMeshData.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+class Camera;
+class Graphics;
+} // namespace Engine
+
+namespace Field::Systems {
+
+class CleanupRemovedRendererSystem;
+
+class InstanceRenderSystem : public ECS::SystemBase {
+    ECS_SYSTEM(InstanceRenderSystem, ECS::SystemBase, "Field.Systems.InstanceRenderSystem");
+    ECS_PLACEMENT(ECS::InGroup<InstancedRenderingGroup>().After<CleanupRemovedRendererSystem>());
+
+    // Largest instanced draw; batches fill to one less.
+    static constexpr int MaxRenderBatchSize = 1023;
+    // The render layer plants are drawn on.
+    static constexpr std::int32_t PlantRenderLayer = 12;
+
+    InstanceRenderSystem() { AlwaysUpdate = true; }
+
+    // Adds the entity to the set of meshData, creating the set when missing.
+    void Insert(ECS::Entity entity, const InstancedMeshData& meshData, const glm::mat4& trs);
+    // Takes the entity out of the set of meshData, if that set exists.
+    void Remove(ECS::Entity entity, const InstancedMeshData& meshData);
+    // Overwrites the entity's matrix; false when its set or the entity is unknown.
+    bool ReplaceTRS(ECS::Entity entity, const InstancedMeshData& meshData, const glm::mat4& trs);
+
+    // The camera to draw into; nullptr draws into every camera that shows the plant layer.
+    void SetCamera(const Engine::Camera* camera) { _camera = camera; }
+    const Engine::Camera* GetCamera() const { return _camera; }
+    // Whether the instanced path is used (read from the device when the system is created).
+    bool InstancingSupported() const { return _instancingSupported; }
+
+    // Queues this frame's draws into graphics (the update does it with Graphics::Current()).
+    void Draw(Engine::Graphics& graphics);
+
+    // ---- for statistics and tests
+    int BatchSetCount() const { return _renderBatchSets.Count(); }
+    // The set of meshData, or nullptr.
+    const InstancedRenderBatchSet* FindSet(const InstancedMeshData& meshData) const;
+    // Instances over every set.
+    int InstanceCount() const;
+    // Draws queued by the last Draw (instanced draws, or single draws on the fallback path).
+    int LastSubmittedDraws() const { return _lastSubmitted; }
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+
+private:
+    struct MeshDataHash {
+        std::uint64_t operator()(const InstancedMeshData& d) const { return d.GetHashCode(); }
+    };
+
+    const Engine::Camera* _camera = nullptr;
+    // Insertion-ordered: sets are drawn in the order their first plant arrived.
+    ECS::HashMap<InstancedMeshData, InstancedRenderBatchSet*, MeshDataHash> _renderBatchSets;
+    std::vector<std::unique_ptr<InstancedRenderBatchSet>> _ownedSets;
+    bool _instancingSupported = true;
+    // No device existed at creation: the first Draw reads it.
+    bool _instancingKnown = false;
+    int _lastSubmitted = 0;
+};
+
+} // namespace Field::Systems

@@ -1,0 +1,49 @@
+#pragma once
+// Up to 1022 instance matrices of one mesh-and-material pair, drawn with one
+// instanced call. Used slots are kept contiguous: a removal moves the last
+// slot into the gap, so slots 0 .. DrawCount - 1 are exactly the live ones.
+#include "engine/ecs/Entity.h"
+#include "engine/ecs/HashMap.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <array>
+#include <cstdint>
+
+namespace Field {
+
+class InstancedRenderBatch {
+public:
+    // Slots of one instanced draw; the last one is never filled (see HasFreeSpace).
+    static constexpr int Capacity = 1023;
+
+    InstancedRenderBatch();
+
+    // Matrices of the used slots first; Matrices()[0 .. DrawCount - 1] are drawn.
+    const glm::mat4* Matrices() const { return _matrices.data(); }
+    int DrawCount() const { return _insertionIndex; }
+    bool ShouldDraw() const { return _insertionIndex > 0; }
+    // Room for one more: a batch counts as full at 1022 instances.
+    bool HasFreeSpace() const { return _insertionIndex + 1 < Capacity; }
+
+    // Puts the entity's matrix into the next slot. The caller checks HasFreeSpace.
+    void Insert(ECS::Entity entity, const glm::mat4& trs);
+    // Takes the entity out, moving the last used slot into its place. Unknown entities are ignored.
+    void Remove(ECS::Entity entity);
+    // Overwrites the entity's matrix; false when the entity is not in this batch.
+    bool ReplaceTRS(ECS::Entity entity, const glm::mat4& trs);
+    bool Contains(ECS::Entity entity) const { return _entityToIndexLookup.ContainsKey(entity); }
+    // Slot of the entity, -1 when it is not here.
+    int IndexOf(ECS::Entity entity) const;
+    // Entity in a used slot.
+    ECS::Entity EntityAt(int index) const { return _indexToEntityLookup[static_cast<std::size_t>(index)]; }
+
+private:
+    std::array<glm::mat4, Capacity> _matrices;
+    ECS::HashMap<ECS::Entity, std::int32_t> _entityToIndexLookup;
+    // Slot -> entity: a dense map, the slot is the index.
+    std::array<ECS::Entity, Capacity> _indexToEntityLookup;
+    std::int32_t _insertionIndex = 0;
+};
+
+} // namespace Field

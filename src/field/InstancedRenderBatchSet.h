@@ -1,0 +1,66 @@
+#pragma once
+// Every instance of one mesh-and-material pair, spread over as many batches
+// as needed. Batches are never deleted: an emptied batch is skipped when
+// drawing and refilled by later inserts.
+#include "engine/app/IdentitySet.h"
+#include "engine/ecs/Entity.h"
+#include "engine/ecs/HashMap.h"
+#include "field/InstancedRenderBatch.h"
+#include "field/components/InstancedMeshData.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+class Camera;
+class Graphics;
+} // namespace Engine
+
+namespace Field {
+
+class InstancedRenderBatchSet {
+public:
+    InstancedRenderBatchSet();
+
+    // What the set draws, and on which render layer.
+    void Setup(const InstancedMeshData& meshData, std::int32_t layer);
+    const InstancedMeshData& MeshData() const { return _meshData; }
+    std::int32_t Layer() const { return _layer; }
+
+    // Adds the entity to a batch with room, starting a new batch when none has.
+    void Insert(ECS::Entity entity, const glm::mat4& trs);
+    // Takes the entity out of its batch; unknown entities are ignored.
+    void Remove(ECS::Entity entity);
+    // Overwrites the entity's matrix; false when the set does not hold it.
+    bool ReplaceTRS(ECS::Entity entity, const glm::mat4& trs);
+    bool Contains(ECS::Entity entity) const { return _entityToBatchLookup.ContainsKey(entity); }
+
+    // One instanced draw per non-empty batch: sub-mesh 0, no property block, no
+    // shadow casting, receiving shadows. camera nullptr: every camera.
+    void DrawInstanced(Engine::Graphics& graphics, const Engine::Camera* camera) const;
+    // The path for devices without instancing: one draw per instance, neither
+    // casting nor receiving shadows.
+    void DrawMesh(Engine::Graphics& graphics, const Engine::Camera* camera) const;
+
+    int BatchCount() const { return static_cast<int>(_batchesToDraw.size()); }
+    const InstancedRenderBatch& Batch(int index) const {
+        return *_batchesToDraw[static_cast<std::size_t>(index)];
+    }
+    // Instances held, over every batch.
+    int InstanceCount() const { return _entityToBatchLookup.Count(); }
+    // Batch holding the entity, or nullptr.
+    const InstancedRenderBatch* BatchOf(ECS::Entity entity) const;
+
+private:
+    std::int32_t _layer = 0;
+    InstancedMeshData _meshData;
+    std::vector<std::unique_ptr<InstancedRenderBatch>> _batchesToDraw;
+    ECS::HashMap<ECS::Entity, InstancedRenderBatch*> _entityToBatchLookup;
+    // Batches with room, in the order they got it (deterministic: never by address).
+    Engine::IdentitySet<InstancedRenderBatch> _freeBatches;
+};
+
+} // namespace Field

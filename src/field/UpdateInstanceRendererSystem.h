@@ -1,0 +1,44 @@
+#pragma once
+// Takes new entities into the instanced batches and copies changed matrices
+// into them, then has both request tags removed at the end of the
+// after-simulation group. It runs after the draw, so a new or changed
+// matrix shows from the next frame on.
+#include "engine/ecs/Entity.h"
+#include "engine/ecs/EntityQuery.h"
+#include "engine/ecs/SystemBase.h"
+#include "field/InstancedRenderingGroup.h"
+
+#include <vector>
+
+namespace EntitiesExt {
+class AfterSimulationEntityCommandBufferSystem;
+}
+
+namespace Field::Systems {
+
+class InstanceRenderSystem;
+
+class UpdateInstanceRendererSystem : public ECS::SystemBase {
+    ECS_SYSTEM(UpdateInstanceRendererSystem, ECS::SystemBase, "Field.Systems.UpdateInstanceRendererSystem");
+    ECS_PLACEMENT(ECS::InGroup<InstancedRenderingGroup>().After<InstanceRenderSystem>());
+
+    // Matrices replaced by the last update for which the entity was unknown (never inserted).
+    int LastUnknownReplacements() const { return _unknownReplacements; }
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+
+private:
+    InstanceRenderSystem* _renderSystem = nullptr;
+    EntitiesExt::AfterSimulationEntityCommandBufferSystem* _ecbSystem = nullptr;
+    ECS::EntityQuery _insertQuery;
+    ECS::EntityQuery _updateQuery;
+    // Every carrier of a tag loses it, whether or not it could be drawn.
+    ECS::EntityQuery _insertTagged;
+    ECS::EntityQuery _updateTagged;
+    std::vector<ECS::Entity> _scratch;
+    int _unknownReplacements = 0;
+};
+
+} // namespace Field::Systems
