@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "engine/scene/Transform.h"
+#include "field/MaterialBlockLookup.h"
 
 namespace Field {
 
@@ -30,10 +31,7 @@ void Prop::AttachTo(Engine::Transform& parent) {
 
 void Prop::SetOffset(const glm::vec3& offset) { GetTransform().SetLocalPosition(offset); }
 
-void Prop::SetMatPropBlock(const Engine::MaterialPropertyBlock& block) {
-    for (Engine::Renderer* r : _renderers)
-        for (int i = 0; i < r->MaterialCount(); ++i) r->SetPropertyBlock(block, i);
-}
+void Prop::SetMatPropBlock(const Engine::MaterialPropertyBlock& block) { MaterialBlockLookup::SetMatPropBlock(_renderers, block); }
 
 void Prop::SetRenderersToTransparent(const Engine::Material* transparentColorMat, const Engine::Material* transparentMat) {
     for (const RenderData& d : _initialRenderData) d.Renderer->SetSharedMaterial(0, d.HasColor ? transparentColorMat : transparentMat);
