@@ -18,7 +18,12 @@ void UpdateSystem::OnDestroy() {
     _lateRoutine.Dispose();
 }
 
-void UpdateSystem::OnUpdate() { RunUpdatePass(DeltaTime()); }
+void UpdateSystem::OnUpdate() {
+    // Behaviours move transforms and read entities: the copy jobs scheduled
+    // earlier in the frame must be done before any of them runs.
+    Dependency.Complete();
+    RunUpdatePass(DeltaTime());
+}
 
 void UpdateSystem::RunUpdatePass(float frameDeltaTime) {
     _update.RunPass(frameDeltaTime * TimeScaleMultiplier, "[Update] Unhandled ex:: ",
