@@ -74,6 +74,8 @@ void GameManager::Awake() {
     if (!_keepLogOutput) Engine::Log::Enable(false);
     if (s_instance == nullptr) s_instance = this;
     _loop = &GetScene().Loop();
+    // One sample a second over the averaging window, so play never grows the list.
+    _fpsIntervalsList.reserve(static_cast<std::size_t>(averageFpsTime / FPSIntervalTime) + 2);
 
     _fsm.Bind(this, GameState::MainMenu, &GameManager::MainMenu_Enter);
     _fsm.Bind(this, GameState::GamePrepare, &GameManager::GamePrepare_Enter);
