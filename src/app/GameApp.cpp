@@ -118,6 +118,8 @@ void GameApp::ShutDown() {
     _assetLookup.reset();
     _remoteConfig.reset();
     _settings.reset();
+    // The saved game must not keep a pointer to the store it no longer owns.
+    Progress::GameData::SetPreferences(nullptr);
     _preferences.reset();
     _loop.reset();
 }
