@@ -7,5 +7,8 @@ class SystemTypeRegistry;
 namespace Field {
 
 void RegisterFieldSystems(ECS::SystemTypeRegistry& registry);
+// Registers the components of lookups and bending with the type registry (designer data names
+// them by stable hash); also done by RegisterFieldSystems.
+void RegisterFieldComponents();
 
 } // namespace Field
