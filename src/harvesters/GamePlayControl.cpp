@@ -19,12 +19,12 @@ constexpr float Rad2Deg = 57.29578f;
 
 } // namespace
 
-float GamePlayControl::SignedAngle(const glm::vec3& a, const glm::vec3& b) {
+float GamePlayControl::SignedAngle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& axis) {
     const float denom = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
     if (denom < 1e-15f) return 0.0f;
     const float cosine = std::clamp(glm::dot(a, b) / denom, -1.0f, 1.0f);
-    const float crossUp = a.z * b.x - a.x * b.z;
-    return std::acos(cosine) * Rad2Deg * (crossUp >= 0.0f ? 1.0f : -1.0f);
+    // Exactly opposite or equal directions have no turn sense: they count as clockwise.
+    return std::acos(cosine) * Rad2Deg * (glm::dot(axis, glm::cross(a, b)) >= 0.0f ? 1.0f : -1.0f);
 }
 
 float GamePlayControl::ShortAngle() {

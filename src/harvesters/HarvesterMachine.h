@@ -40,6 +40,8 @@
 #include <vector>
 
 namespace Engine {
+class MeshRenderer;
+class ModelLibrary;
 class SceneObject;
 class Transform;
 namespace Physics {
@@ -127,6 +129,11 @@ public:
     EntitiesExt::EntityContainer* _entityContainer = nullptr;
     // The look the harvester wears until a skin is given (designer default).
     SkinLook _defaultLook;
+    // The renderer of the body model, and where SetSkin finds models by name.
+    Engine::MeshRenderer* _skinRenderer = nullptr;
+    const Engine::ModelLibrary* _models = nullptr;
+    // The arena it drives in; null: the play field of the match.
+    Field::PlayField* _playField = nullptr;
 
     // ---- properties
     ECS::Entity Entity() const;
@@ -332,6 +339,8 @@ public:
 protected:
     void OnCreated() override;
     void OnFirstFrame() override;
+    // The wall look-ahead, after all per-frame work.
+    void LateUpdate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -343,7 +352,7 @@ private:
     void StartPostExplodeCountdown(float seconds);
     void StopPostExplodeCountdown();
     void OnInvincibilityRanOut();
-    void ClearSkinModel();
+    void ApplyColorBlock();
 
     Rx::CompositeDisposable _ltt;
     Rx::Subject<HarvesterMachine*> _postExploded;
@@ -388,7 +397,6 @@ private:
     std::vector<std::pair<const Progress::PlantData*, GatheredCropsData>> _gatheredCrops;
     int _visibilityIndex = 0;
     Rx::Subscription _invincibilityTimer;
-    bool _updating = false;
 };
 
 } // namespace Harvesters

@@ -4,8 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "harvesters/HarvesterObjSystem.h"
-
-#include <algorithm>
+#include "harvesters/RenderSwap.h"
 
 namespace Harvesters {
 
@@ -41,21 +40,10 @@ void TruckPart::AddRenderer(Engine::Renderer& renderer, bool hasColor) {
     _initialRenderData.push_back({&renderer, renderer.SharedMaterial(0), hasColor});
 }
 
-void TruckPart::RestoreRenderers() {
-    for (const Field::RenderData& d : _initialRenderData) {
-        if (std::find(_ignoreRenderers.begin(), _ignoreRenderers.end(), d.Renderer) != _ignoreRenderers.end()) continue;
-        if (!d.HasColor) d.Renderer->ClearPropertyBlock();
-        d.Renderer->SetAllSharedMaterials(d.Material);
-    }
-}
+void TruckPart::RestoreRenderers() { RenderSwap::Restore(_initialRenderData, _ignoreRenderers); }
 
 void TruckPart::SetRenderersToTransparent() {
-    for (const Field::RenderData& d : _initialRenderData) {
-        if (std::find(_ignoreRenderers.begin(), _ignoreRenderers.end(), d.Renderer) != _ignoreRenderers.end()) continue;
-        const Engine::Material* m = d.HasColor ? _transparentColorMat : _transparentMat;
-        // Without a see-through twin the renderer keeps its own material.
-        if (m) d.Renderer->SetAllSharedMaterials(m);
-    }
+    RenderSwap::ToTransparent(_initialRenderData, _ignoreRenderers, _transparentColorMat, _transparentMat);
 }
 
 } // namespace Harvesters

@@ -1,0 +1,137 @@
+// The trail of a harvester: laying out the trucks along the breadcrumb path,
+// adding, cutting, dropping, hiding and re-showing them.
+#include "core/signals/Hub.h"
+#include "engine/scene/ObjectPooler.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "harvesters/HarvesterMachine.h"
+#include "harvesters/TruckTrail.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <numeric>
+
+namespace Harvesters {
+
+void HarvesterMachine::UpdateTrucks() {
+    _truckChain.AddNextPoint(TrailAnchor().Position());
+    // Without trucks the path is never trimmed; Reset and a revive clear it.
+    if (_trails.empty()) return;
+    _truckLengths.clear();
+    _truckLengths.push_back(_firstTrailOffset);
+    for (const TruckTrail* truck : _trails) _truckLengths.push_back(truck->TruckLength());
+    // Two more spacings of truck 0: the path keeps a stretch beyond the last truck.
+    _truckLengths.push_back(_trails.front()->TruckLength());
+    _truckLengths.push_back(_trails.front()->TruckLength());
+    _truckChain.GetTruckPositions(_truckLengths, _chainPoints);
+    if (!_chainPoints.empty()) DoChainUpdate();
+}
+
+void HarvesterMachine::DoChainUpdate() {
+    const std::size_t m = _chainPoints.size();
+    const std::size_t n = _trails.size();
+    if (m == 0 || n == 0) return;
+
+    _trails[0]->SetPos(_chainPoints[0]);
+    _trails[0]->SetForward(Position() - _chainPoints[std::min<std::size_t>(2, m - 1)]);
+
+    std::size_t i = 1;
+    for (; i < n && i + 1 < m; ++i) {
+        _trails[i]->SetPos(_chainPoints[i]);
+        _trails[i]->SetForward(_chainPoints[i] - _chainPoints[i + 1]);
+    }
+    if (i < n && i == m - 1) {
+        _trails[i]->SetPos(_chainPoints[i]);
+        if (_useReviveForwardForChain) {
+            _trails[i]->SetForward(_lastReviveDirection);
+        } else {
+            const glm::vec3 back = _chainPoints[i] - _chainPoints[i - 1];
+            const float length = glm::length(back);
+            if (length > 0.0f) _trails[i]->SetForward(-(back / length) * _trailEndPredictionDist);
+        }
+        ++i;
+    }
+    const bool everyTruckPlaced = i >= n;
+
+    // The path is too short for the rest: they wait on its oldest point.
+    const glm::vec3 oldest = _truckChain.Points().front();
+    const glm::vec3 lastPlaced = _trails[i - 1]->Position();
+    for (std::size_t k = i; k < n; ++k) {
+        _trails[k]->SetPos(oldest);
+        _trails[k]->SetForward(_useReviveForwardForChain ? _lastReviveDirection : lastPlaced - oldest);
+    }
+    if (everyTruckPlaced) _useReviveForwardForChain = false;
+
+    _truckChain.TrimToLength(_extraTrailLength + std::accumulate(_truckLengths.begin(), _truckLengths.end(), 0.0f));
+}
+
+void HarvesterMachine::TrimTrailToExact() {
+    _truckChain.TrimToLength(std::accumulate(_truckLengths.begin(), _truckLengths.end(), 0.0f));
+}
+
+void HarvesterMachine::SpawnTrail(const Progress::PlantData* type) {
+    if (IsDead()) return;
+    TruckTrail& truck = GetScene().Pooler().Pool<TruckTrail>(truckTrailPrefab);
+    truck.SetModel(_currentTruckModelPrefab);
+    truck.SetHarvestType(type);
+    truck.SetMatBlock(&_colorBlock);
+    truck.SetAlpha(_colorBlock, 1.0f);
+    truck.SetHarvester(this);
+    _trails.push_back(&truck);
+    // The newest load rides nearest the harvester: every load moves back one truck.
+    for (std::size_t k = _trails.size() - 1; k >= 1; --k) {
+        _trails[k]->SetHarvestType(_trails[k - 1]->CropType());
+        _trails[k]->SetTrailIndex(static_cast<int>(k));
+    }
+    _trails[0]->SetHarvestType(type);
+    _trails[0]->SetTrailIndex(0);
+    OnTrailSpawned();
+}
+
+void HarvesterMachine::OnTrailSpawned() {
+    const std::size_t punched = std::min<std::size_t>(_trails.size() - 1, 5);
+    for (std::size_t i = 0; i < punched; ++i) _trails[i]->DoPunchAnimation(0.1f * static_cast<float>(i));
+    _trails.back()->DoScaleAnim();
+}
+
+void HarvesterMachine::CutTrailFromIndex(int index) {
+    index = std::max(index, 0);
+    if (index >= static_cast<int>(_trails.size())) return;
+    for (int k = static_cast<int>(_trails.size()) - 1; k >= index; --k) {
+        TruckTrail* truck = _trails[static_cast<std::size_t>(k)];
+        const Progress::PlantData* crop = truck->CropType();
+        const std::int64_t a = AmountPerTruck();
+        if (crop) {
+            GatheredCropsData& g = GatheredFor(crop);
+            g.ModifiedValue = std::max<std::int64_t>(0, g.ModifiedValue - a);
+            g.Value = std::max<std::int64_t>(0, g.Value - _initialAmountPerTruck);
+        }
+        truck->DropHarvest(a);
+        truck->Decommission();
+        _totalHarvested -= a;
+        _trails.erase(_trails.begin() + k);
+        if (crop) Core::Hub::ResourceModified.OnNext(Core::ResourceModData{this, crop, -_amountPerTruckMultiplier});
+    }
+}
+
+void HarvesterMachine::DropTrail() {
+    for (TruckTrail* truck : _trails) truck->Decommission();
+    _trails.clear();
+}
+
+void HarvesterMachine::HideTrail() {
+    for (TruckTrail* truck : _trails) truck->SetActive(false);
+}
+
+void HarvesterMachine::EnableTrail() {
+    for (TruckTrail* truck : _trails) truck->SetActive(true);
+}
+
+void HarvesterMachine::InsertReviveChainPoints() {
+    const glm::vec3 p = TrailAnchor().Position();
+    _truckChain.AddNextPoint(p);
+    _truckChain.AddNextPoint(p - _lastReviveDirection * 0.1f);
+}
+
+} // namespace Harvesters

@@ -1,0 +1,193 @@
+#include "harvesters/HarvesterReel.h"
+
+#include "core/UpdateSystemExt.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "util/ABTweener.h"
+#include "util/TweenExt.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <stdexcept>
+#include <string>
+
+namespace Harvesters {
+
+void HarvesterReel::Awake() {
+    if (_hideScaleTweener)
+        _shrunk = _hideScaleTweener->OnAReached().Subscribe([this](bool) { Object().SetActive(false); });
+}
+
+void HarvesterReel::OnDisable() {
+    Core::UpdateSystemExt::StopUpdate(this);
+    Core::UpdateSystemExt::StopLateUpdate(this);
+    _spinning = false;
+    _scaleAnimating = false;
+}
+
+void HarvesterReel::OnDestroy() {
+    _shrunk.Dispose();
+    RemoveFromPool();
+}
+
+double HarvesterReel::Now() const { return GetScene().Loop().Time().GameTime; }
+
+void HarvesterReel::StartReel() {
+    Object().SetActive(true);
+    if (_harvestCollector) _harvestCollector->SetActive(true);
+    ApplyHarvesterReference();
+    _spinning = true;
+    Core::UpdateSystemExt::StartLateUpdate(this);
+}
+
+void HarvesterReel::StopReel(bool hide) {
+    _spinning = false;
+    Core::UpdateSystemExt::StopLateUpdate(this);
+    if (_harvestCollector) _harvestCollector->SetActive(false);
+    if (hide) Object().SetActive(false);
+}
+
+void HarvesterReel::OnSystemLateUpdate(float deltaTime) {
+    if (!_spinning) return;
+    _angle += 180.0f * deltaTime;
+    if (_rotationPivot)
+        _rotationPivot->SetLocalRotation(glm::angleAxis(glm::radians(_angle), glm::vec3(1.0f, 0.0f, 0.0f)));
+}
+
+const ReelPerLevelData& HarvesterReel::TargetLayout() const {
+    if (_currentReelLevel < 0 || _currentReelLevel >= static_cast<int>(_dataPerLevel.size()))
+        throw std::out_of_range("HarvesterReel on " + Object().Name() + ": no layout for reel level " +
+                                std::to_string(_currentReelLevel + 1) + " (" + std::to_string(_dataPerLevel.size()) +
+                                " layouts)");
+    const ReelPerLevelData& layout = _dataPerLevel[static_cast<std::size_t>(_currentReelLevel)];
+    if (layout.Values.size() < _reelElements.size())
+        throw std::out_of_range("HarvesterReel on " + Object().Name() + ": the layout of reel level " +
+                                std::to_string(_currentReelLevel + 1) + " has " + std::to_string(layout.Values.size()) +
+                                " values for " + std::to_string(_reelElements.size()) + " elements");
+    return layout;
+}
+
+void HarvesterReel::SetLevel(int reelLevel, bool force) {
+    _currentReelLevel = reelLevel;
+    if (force) ForceScale();
+    else PlayScaleAnim();
+}
+
+void HarvesterReel::PlayScaleAnim() {
+    TargetLayout(); // a missing layout fails here, not a frame later
+    _animStartTime = Now();
+    _startValues.clear();
+    for (Engine::Transform* e : _reelElements) _startValues.push_back({e->LocalPosition(), e->LocalScale()});
+    _scaleAnimating = true;
+    Core::UpdateSystemExt::StartUpdate(this);
+}
+
+void HarvesterReel::ForceScale() {
+    const ReelPerLevelData& layout = TargetLayout();
+    for (std::size_t i = 0; i < _reelElements.size(); ++i) {
+        _reelElements[i]->SetLocalPosition(layout.Values[i].Position);
+        _reelElements[i]->SetLocalScale(layout.Values[i].Scale);
+    }
+    _scaleAnimating = false;
+    Core::UpdateSystemExt::StopUpdate(this);
+}
+
+void HarvesterReel::OnSystemUpdate(float) {
+    if (!_scaleAnimating) return;
+    const float t = static_cast<float>((Now() - _animStartTime) / _animDuration);
+    const ReelPerLevelData& layout = TargetLayout();
+    for (std::size_t i = 0; i < _reelElements.size() && i < _startValues.size(); ++i) {
+        using Util::TweenExt;
+        using Util::TweenType;
+        _reelElements[i]->SetLocalPosition(
+            TweenExt::DoOperation(TweenType::InOutBack, _startValues[i].Position, layout.Values[i].Position, t));
+        _reelElements[i]->SetLocalScale(
+            TweenExt::DoOperation(TweenType::InOutBack, _startValues[i].Scale, layout.Values[i].Scale, t));
+    }
+    if (t >= 1.0f) {
+        _scaleAnimating = false;
+        Core::UpdateSystemExt::StopUpdate(this);
+    }
+}
+
+void HarvesterReel::PerformHidingAnimation() {
+    StopReel(false);
+    if (_hideScaleTweener) _hideScaleTweener->DoA();
+    else Object().SetActive(false);
+}
+
+void HarvesterReel::PerformShowAnimation() {
+    StartReel();
+    if (_hideScaleTweener) _hideScaleTweener->DoB();
+}
+
+void HarvesterReel::ForceShowAnimation() {
+    if (_hideScaleTweener) _hideScaleTweener->ForceB();
+}
+
+void HarvesterReel::Toggle(bool state) { Object().SetActive(state); }
+
+void HarvesterReel::SwitchTo(const Engine::Material* mat) {
+    if (!mat) return;
+    for (Engine::Renderer* r : _renderers) r->SetAllSharedMaterials(mat);
+}
+
+void HarvesterReel::SetAlpha(const Engine::MaterialPropertyBlock& block, float alpha) {
+    for (Engine::Renderer* r : _renderers) r->SetPropertyBlock(block);
+    if (alpha >= 1.0f) {
+        if (_defaultMatSet) return;
+        SwitchTo(_defaultMat);
+        _defaultMatSet = true;
+        _transparentMatSet = false;
+    } else {
+        if (_transparentMatSet) return;
+        SwitchTo(_transparentMat);
+        _transparentMatSet = true;
+        _defaultMatSet = false;
+    }
+    _lockedMatSet = false;
+}
+
+void HarvesterReel::RestoreRenderers() {
+    SwitchTo(_defaultMat);
+    _defaultMatSet = true, _transparentMatSet = false, _lockedMatSet = false;
+}
+
+void HarvesterReel::SetRenderersToTransparent() {
+    SwitchTo(_transparentMat);
+    _defaultMatSet = false, _transparentMatSet = true, _lockedMatSet = false;
+}
+
+void HarvesterReel::SetRenderersToLocked(const Engine::Material* mat) {
+    SwitchTo(mat);
+    _defaultMatSet = false, _transparentMatSet = false, _lockedMatSet = true;
+}
+
+void HarvesterReel::SetRenderersTo(const Engine::Material* mat) { SwitchTo(mat); }
+
+void HarvesterReel::SetHarvesterReference(ECS::Entity harvesterEntity) {
+    _harvesterEntity = harvesterEntity;
+    ApplyHarvesterReference();
+}
+
+void HarvesterReel::ApplyHarvesterReference() {}
+
+void HarvesterReel::AttachTo(Engine::Transform& parent) {
+    Engine::Transform& t = GetTransform();
+    t.SetParent(&parent, false);
+    t.ResetLocal();
+}
+
+void HarvesterReel::Detach() { GetTransform().SetParent(nullptr, true); }
+
+void HarvesterReel::Commission() { Object().SetActive(true); }
+
+void HarvesterReel::Decommission() {
+    StopReel(true);
+    Detach();
+    ReturnToPool();
+}
+
+} // namespace Harvesters

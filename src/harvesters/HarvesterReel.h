@@ -1,0 +1,131 @@
+#pragma once
+// The cutting reel of a harvester: its elements move and scale to one layout
+// per harvester level, its drum spins while it cuts, and its harvest
+// collector (the detector that mows plants and sweeps up sheaves) is on only
+// while it runs. Also pooled for menu previews.
+#include "core/ILateUpdatable.h"
+#include "core/IUpdatable.h"
+#include "engine/ecs/Entity.h"
+#include "engine/rx/Subscription.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/IGenericPoolElement.h"
+
+#include <glm/vec3.hpp>
+
+#include <vector>
+
+namespace Engine {
+class Material;
+class MaterialPropertyBlock;
+class Renderer;
+class SceneObject;
+class Transform;
+} // namespace Engine
+namespace Util {
+class ABTweener;
+}
+
+namespace Harvesters {
+
+// Local layout of one reel element. 24 bytes
+struct ReelElementData {
+    glm::vec3 Position{0.0f};
+    glm::vec3 Scale{1.0f};
+};
+
+// One layout per level: one entry per reel element, same order.
+struct ReelPerLevelData {
+    std::vector<ReelElementData> Values;
+};
+
+class HarvesterReel : public Engine::Behaviour,
+                      public Engine::IGenericPoolElement,
+                      public Core::IUpdatable,
+                      public Core::ILateUpdatable {
+public:
+    // ---- designer fields
+    // The parts that move and scale with the level.
+    std::vector<Engine::Transform*> _reelElements;
+    // Index = level − 1.
+    std::vector<ReelPerLevelData> _dataPerLevel;
+    // Seconds of the level change animation.
+    float _animDuration = 0.5f;
+    const Engine::Material* _defaultMat = nullptr;
+    const Engine::Material* _transparentMat = nullptr;
+    // The spinning drum.
+    Engine::Transform* _rotationPivot = nullptr;
+    // The cutting area's object: the detector that harvests for the harvester.
+    Engine::SceneObject* _harvestCollector = nullptr;
+    // Renderers whose materials are swapped.
+    std::vector<Engine::Renderer*> _renderers;
+    // Shrunk (A) / full size (B).
+    Util::ABTweener* _hideScaleTweener = nullptr;
+
+    // Activates the reel and its collector and starts the spin.
+    void StartReel();
+    // Stops the spin and the cutting; with hide, the reel disappears too.
+    void StopReel(bool hide);
+    // Level index (0-based) to show: animated, or at once when forced.
+    void SetLevel(int reelLevel, bool force);
+    // Animates every element from its current layout to the level's (back ease in-out).
+    void PlayScaleAnim();
+    // Puts the level's layout at once.
+    void ForceScale();
+    // Stops cutting and shrinks away (then deactivates).
+    void PerformHidingAnimation();
+    // Starts again and grows back.
+    void PerformShowAnimation();
+    void ForceShowAnimation();
+    void Toggle(bool state);
+    // Takes the harvester's block; alpha below 1 switches to the see-through material.
+    void SetAlpha(const Engine::MaterialPropertyBlock& block, float alpha);
+    void RestoreRenderers();
+    void SetRenderersToTransparent();
+    void SetRenderersToLocked(const Engine::Material* mat);
+    void SetRenderersTo(const Engine::Material* mat);
+    // The collector harvests for this entity.
+    void SetHarvesterReference(ECS::Entity harvesterEntity);
+    void AttachTo(Engine::Transform& parent);
+    void Detach();
+
+    int CurrentReelLevel() const { return _currentReelLevel; }
+    bool IsSpinning() const { return _spinning; }
+    bool IsScaleAnimating() const { return _scaleAnimating; }
+    float Angle() const { return _angle; }
+    ECS::Entity HarvesterReference() const { return _harvesterEntity; }
+    bool DefaultMatSet() const { return _defaultMatSet; }
+    bool TransparentMatSet() const { return _transparentMatSet; }
+    bool LockedMatSet() const { return _lockedMatSet; }
+
+    void Commission() override;
+    void Decommission() override;
+    bool IsAvailable() const override { return false; }
+
+    void OnSystemUpdate(float deltaTime) override;
+    void OnSystemLateUpdate(float deltaTime) override;
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    const ReelPerLevelData& TargetLayout() const;
+    void SwitchTo(const Engine::Material* mat);
+    void ApplyHarvesterReference();
+    double Now() const;
+
+    std::vector<ReelElementData> _startValues;
+    double _animStartTime = 0.0;
+    float _angle = 0.0f;
+    int _currentReelLevel = 0;
+    bool _defaultMatSet = true;
+    bool _transparentMatSet = false;
+    bool _lockedMatSet = false;
+    bool _spinning = false;
+    bool _scaleAnimating = false;
+    ECS::Entity _harvesterEntity = ECS::Entity::Null();
+    Rx::Subscription _shrunk;
+};
+
+} // namespace Harvesters

@@ -1,0 +1,10 @@
+#include "harvesters/SheafDrop.h"
+
+namespace Harvesters {
+
+void SheafDrop::Drop(const Progress::PlantData& kind, const glm::vec3& position, const glm::quat& rotation,
+                     std::int64_t value) {
+    if (s_spawner) s_spawner->SpawnSheaf(kind, position, rotation, value);
+}
+
+} // namespace Harvesters
