@@ -5,8 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "harvesters/HarvesterMachine.h"
 #include "progress/GameConfig.h"
-
-#include <glm/geometric.hpp>
+#include "util/VectorExt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,16 +15,9 @@ namespace Harvesters {
 namespace {
 
 constexpr float Rad2Deg = 57.29578f;
+constexpr glm::vec3 Up(0.0f, 1.0f, 0.0f);
 
 } // namespace
-
-float GamePlayControl::SignedAngle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& axis) {
-    const float denom = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
-    if (denom < 1e-15f) return 0.0f;
-    const float cosine = std::clamp(glm::dot(a, b) / denom, -1.0f, 1.0f);
-    // Exactly opposite or equal directions have no turn sense: they count as clockwise.
-    return std::acos(cosine) * Rad2Deg * (glm::dot(axis, glm::cross(a, b)) >= 0.0f ? 1.0f : -1.0f);
-}
 
 float GamePlayControl::ShortAngle() {
     const Progress::GameConfig* config = Progress::GameConfig::Instance();
@@ -37,20 +29,20 @@ float GamePlayControl::CalculateCourseFromInput(glm::vec2 axis) {
     const float y = axis.y;
     const float base = (y >= 0.0f && x >= 0.0f) ? -90.0f : 270.0f;
     const float value = base + std::atan2(y, -x) * Rad2Deg;
-    // Four decimals, halves to even (the default rounding mode), so float noise
-    // never turns an exact 360 into 359.99997.
-    const double rounded = std::nearbyint(static_cast<double>(value) * 10000.0) / 10000.0;
+    // Four decimals, halves to even, so float noise never turns an exact 360 into 359.99997.
+    const double rounded = Util::VectorExt::RoundHalfEven(static_cast<double>(value), 4);
     return static_cast<float>(std::fmod(rounded, 360.0));
 }
 
 float GamePlayControl::SignedCourseDelta(float fromCourse, float toCourse) {
-    const glm::vec3 a = Engine::Transform::DirectionOfYaw(fromCourse);
-    const glm::vec3 b = Engine::Transform::DirectionOfYaw(toCourse);
-    return SignedAngle(a, b);
+    // The angle between the two ground directions, taken on the courses themselves:
+    // through direction vectors float noise would give exact opposites either sign.
+    return Util::VectorExt::DeltaAngle(fromCourse, toCourse);
 }
 
 float GamePlayControl::ZeroAngleOffsetOf(const glm::vec3& cameraForward) {
-    return SignedAngle(glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(cameraForward.x, 0.0f, cameraForward.z));
+    return Util::VectorExt::SignedAngle(glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(cameraForward.x, 0.0f, cameraForward.z),
+                                        Up);
 }
 
 void GamePlayControl::Awake() {

@@ -44,9 +44,6 @@ public:
     // Signed angle in degrees from one ground course to another, clockwise
     // positive, in (-180, 180]; opposite courses give +180.
     static float SignedCourseDelta(float fromCourse, float toCourse);
-    // Angle from a to b in degrees, signed by the turn about axis (about world
-    // up: clockwise from above positive); a zero vector gives 0, opposite directions +180.
-    static float SignedAngle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& axis = {0.0f, 1.0f, 0.0f});
     // Signed angle in degrees about world up from +z to the ground projection of forward.
     static float ZeroAngleOffsetOf(const glm::vec3& cameraForward);
 

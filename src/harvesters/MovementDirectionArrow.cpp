@@ -4,9 +4,9 @@
 #include "core/signals/Hub.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "harvesters/GamePlayControl.h"
 #include "harvesters/HarvesterMachine.h"
 #include "harvesters/Steerer.h"
+#include "util/VectorExt.h"
 
 #include <glm/geometric.hpp>
 
@@ -16,7 +16,7 @@ void MovementDirectionArrow::Awake() {
     Steerer* steerer = _steerer ? _steerer : (_harvester ? _harvester->m_Steerer : nullptr);
     if (steerer)
         steerer->TargetCourseChanged()
-            .Subscribe([this](float course) { _moveDir = Engine::Transform::DirectionOfYaw(course); })
+            .Subscribe([this](float course) { _moveDir = Util::VectorExt::DirectionOfCourse(course); })
             .AddTo(_ltt);
     Core::Hub::GameStarted.Subscribe([this] {
         if (_harvester) _moveDir = _harvester->Forward();
@@ -35,11 +35,11 @@ void MovementDirectionArrow::OnSystemLateUpdate(float deltaTime) {
     if (_rendererGO) _rendererGO->SetActive(true);
     if (_harvester == nullptr || _arrowTrm == nullptr) return;
     const glm::vec3 f = _harvester->Forward();
-    const float a = GamePlayControl::SignedAngle(f, _moveDir);
+    const float a = Util::VectorExt::SignedAngle(f, _moveDir, glm::vec3(0.0f, 1.0f, 0.0f));
     if (a <= -_clampAngle)
-        _moveDir = Engine::Transform::YawRotation(-_clampAngle) * f;
+        _moveDir = Util::VectorExt::RotateAboutUp(f, -_clampAngle);
     else if (a >= _clampAngle)
-        _moveDir = Engine::Transform::YawRotation(_clampAngle) * f;
+        _moveDir = Util::VectorExt::RotateAboutUp(f, _clampAngle);
 
     // Straight-line step of the forward vector towards the wanted direction.
     const glm::vec3 current = _arrowTrm->Forward();
