@@ -1,25 +1,9 @@
-# cc_module(<target> <folder> [DEPS targets...])
-#   Every .cpp below <folder> (recursively) becomes part of the static library
-#   <target>; a folder with headers only becomes an interface library.
+# cc_module(<target> <folder> [EXCLUDE subfolders...] [DEPS targets...])
+#   Every .cpp below <folder> (recursively, leaving out EXCLUDEd sub-folders that
+#   are libraries of their own) becomes part of the static library <target>; a
+#   folder with headers only becomes an interface library.
 #   Includes are written from src/: #include "engine/ecs/World.h".
 function(cc_module target folder)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
-  cc_remember(${target} ${folder})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
-  if(srcs)
-    add_library(${target} STATIC ${srcs})
-    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(${target} PUBLIC ${M_DEPS})
-  else()
-    add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(${target} INTERFACE ${M_DEPS})
-  endif()
-endfunction()
-
-# cc_module_excluding(<target> <folder> EXCLUDE <subfolders...> DEPS ...)
-#   Same as cc_module, leaving out sub-folders that are libraries of their own.
-function(cc_module_excluding target folder)
   cmake_parse_arguments(M "" "" "EXCLUDE;DEPS" ${ARGN})
   cc_remember(${target} ${folder})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
