@@ -1,12 +1,39 @@
 #include "detection/DetectionSystems.h"
 
+#include "detection/ClearDetectionHitBuffer2DSystem.h"
+#include "detection/DetectionBox2DData.h"
+#include "detection/DetectionCircleData.h"
+#include "detection/DetectionHit2D.h"
 #include "detection/DetectorSystemGroup.h"
+#include "detection/FilterEntryExitHits2DSystem.h"
+#include "detection/HarvestableBox2DDetectionSystem.h"
+#include "detection/HarvestableCircleDetectionSystem.h"
+#include "detection/HarvestableDetector_Tag.h"
+#include "detection/HarvesterReference.h"
 #include "engine/ecs/SystemTypeRegistry.h"
+#include "engine/ecs/TypeRegistry.h"
 
 namespace Detection {
 
 void RegisterDetectionSystems(ECS::SystemTypeRegistry& registry) {
+    RegisterDetectionComponents();
     registry.Register<DetectorSystemGroup>();
+    registry.Register<Systems::ClearDetectionHitBuffer2DSystem>();
+    registry.Register<Systems::HarvestableBox2DDetectionSystem>();
+    registry.Register<Systems::HarvestableCircleDetectionSystem>();
+    registry.Register<Systems::FilterEntryExitHits2DSystem>();
+}
+
+void RegisterDetectionComponents() {
+    using namespace Components;
+    auto& types = ECS::TypeRegistry::Instance();
+    types.Register<DetectionBox2DData>();
+    types.Register<DetectionCircleData>();
+    types.Register<DetectionHit2D>();
+    types.Register<EntryDetectionHit2D>();
+    types.Register<ExitDetectionHit2D>();
+    types.Register<HarvestableDetector_Tag>();
+    types.Register<HarvesterReference>();
 }
 
 } // namespace Detection
