@@ -10,6 +10,7 @@
 #include "detection/HarvestableCircleDetectionSystem.h"
 #include "detection/HarvestableDetector_Tag.h"
 #include "detection/HarvesterReference.h"
+#include "detection/PerformInclinationSystem.h"
 #include "engine/ecs/SystemTypeRegistry.h"
 #include "engine/ecs/TypeRegistry.h"
 
@@ -22,6 +23,7 @@ void RegisterDetectionSystems(ECS::SystemTypeRegistry& registry) {
     registry.Register<Systems::HarvestableBox2DDetectionSystem>();
     registry.Register<Systems::HarvestableCircleDetectionSystem>();
     registry.Register<Systems::FilterEntryExitHits2DSystem>();
+    registry.Register<Field::Systems::PerformInclinationSystem>();
 }
 
 void RegisterDetectionComponents() {
