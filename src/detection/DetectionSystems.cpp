@@ -10,7 +10,11 @@
 #include "detection/HarvestableCircleDetectionSystem.h"
 #include "detection/HarvestableDetector_Tag.h"
 #include "detection/HarvesterReference.h"
+#include "detection/IHarvestGatherer.h"
 #include "detection/PerformInclinationSystem.h"
+#include "detection/ProcessCollectedPlantsSystem.h"
+#include "detection/Sheaf.h"
+#include "detection/SheafData.h"
 #include "engine/ecs/SystemTypeRegistry.h"
 #include "engine/ecs/TypeRegistry.h"
 
@@ -24,6 +28,7 @@ void RegisterDetectionSystems(ECS::SystemTypeRegistry& registry) {
     registry.Register<Systems::HarvestableCircleDetectionSystem>();
     registry.Register<Systems::FilterEntryExitHits2DSystem>();
     registry.Register<Field::Systems::PerformInclinationSystem>();
+    registry.Register<HarvestResources::ProcessCollectedPlantsSystem>();
 }
 
 void RegisterDetectionComponents() {
@@ -36,6 +41,9 @@ void RegisterDetectionComponents() {
     types.Register<ExitDetectionHit2D>();
     types.Register<HarvestableDetector_Tag>();
     types.Register<HarvesterReference>();
+    types.Register<HarvestResources::IHarvestGatherer>();
+    types.Register<HarvestResources::Sheaf>();
+    HarvestResources::Sheaf::RegisterComponents();
 }
 
 } // namespace Detection
