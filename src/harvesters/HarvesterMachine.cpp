@@ -126,6 +126,7 @@ void HarvesterMachine::OnDestroy() {
 
 void HarvesterMachine::SetupEntity(ECS::Entity entity, ECS::EntityCommandBuffer& ecb) {
     _entityContainer->Add<HarvesterMachine>(this);
+    _entityContainer->Add<HarvestResources::IHarvestGatherer>(this);
     _entityContainer->AddTransform(GetTransform());
     // A harvester alive while its object was off gets its tag back with its new entity.
     if (!_isDead) ecb.AddComponent<IsAlive>(entity);
@@ -214,19 +215,26 @@ bool HarvesterMachine::CheckBoundCollision(float& c) const {
     const float a = Util::VectorExt::SignedAngle(forward, hit->Normal, t.Up());
     const bool leftBlocked = CastLine(origin, -t.Right(), reach).has_value();
     const bool rightBlocked = CastLine(origin, t.Right(), reach).has_value();
+    c = LookAheadCourse(c0, a, leftBlocked, rightBlocked, m_ScanData._minScanAngle);
+    return true;
+}
+
+float HarvesterMachine::LookAheadCourse(float c0, float normalAngle, bool leftBlocked, bool rightBlocked,
+                                        float minScanAngle) {
     float turn;
     if (rightBlocked) turn = -90.0f;
-    else if (a >= 0.0f) turn = 90.0f;
+    else if (normalAngle >= 0.0f) turn = 90.0f;
     else turn = leftBlocked ? 90.0f : -90.0f;
 
     float w = static_cast<float>(Util::VectorExt::RoundHalfEven(Steerer::NormalizeCourse(c0 + turn)));
     const float rest = std::fmod(w, 90.0f);
-    // Snap to a wall-parallel course: away from the wall's side the normal points to.
-    if (rest != 0.0f) w = a < 0.0f ? w + 90.0f - rest : w - rest;
-    if (std::fabs(w - c0) < m_ScanData._minScanAngle) w -= 90.0f * (w - c0 >= 0.0f ? 1.0f : -1.0f);
-    c = w;
-    return true;
+    // Snap to a wall-parallel course, towards the side the wall's normal leans to.
+    if (rest != 0.0f) w = normalAngle < 0.0f ? w + 90.0f - rest : w - rest;
+    // Too small a turn would not clear the body: one quarter further back.
+    if (std::fabs(w - c0) < minScanAngle) w -= 90.0f * (w - c0 >= 0.0f ? 1.0f : -1.0f);
+    return w;
 }
+
 
 // ------------------------------------------------------------------ running
 
@@ -311,8 +319,8 @@ void HarvesterMachine::SetSkin(const SkinLook& skin) {
         const Engine::Model& model = _models->Get(skin.Model);
         _skinRenderer->SetModel(model);
         _skinModel = skin.Model;
-        for (Field::RenderData& d : _initialRenderData)
-            if (d.Renderer == _skinRenderer) d.Material = _skinRenderer->SharedMaterial(0);
+        for (PartRenderData& d : _initialRenderData)
+            if (d.Renderer == _skinRenderer) d.Materials = _skinRenderer->SharedMaterials();
     }
     if (_entityContainer) {
         _entityContainer->Initialize();
@@ -330,12 +338,19 @@ void HarvesterMachine::SetColor(const glm::vec4& color) {
 
 void HarvesterMachine::ApplyColorBlock() {
     // Renderers copy blocks in: every change is handed out again.
-    for (const Field::RenderData& d : _initialRenderData)
-        if (d.HasColor) d.Renderer->SetPropertyBlock(_colorBlock);
+    ApplyBodyBlock();
     float alpha = 1.0f;
     _colorBlock.TryGetFloat(AlphaId, alpha);
     if (_harvesterReel) _harvesterReel->SetAlpha(_colorBlock, alpha);
     for (TruckTrail* truck : _trails) truck->SetMatBlock(&_colorBlock);
+}
+
+void HarvesterMachine::ApplyBodyBlock() {
+    for (const PartRenderData& d : _initialRenderData) {
+        if (!d.HasColor) continue;
+        if (_colorSlot >= 0) d.Renderer->SetPropertyBlock(_colorBlock, _colorSlot);
+        else d.Renderer->SetPropertyBlock(_colorBlock);
+    }
 }
 
 void HarvesterMachine::SetWheels(bool hasWheels) {
@@ -346,8 +361,7 @@ void HarvesterMachine::SetAlpha(float alpha) {
     _colorBlock.SetFloat(AlphaId, alpha);
     if (alpha < 1.0f) SetRenderersToTransparent();
     else RestoreRenderers();
-    for (const Field::RenderData& d : _initialRenderData)
-        if (d.HasColor) d.Renderer->SetPropertyBlock(_colorBlock);
+    ApplyBodyBlock();
     if (_harvesterReel) _harvesterReel->SetAlpha(_colorBlock, alpha);
     for (TruckTrail* truck : _trails) truck->SetAlpha(_colorBlock, alpha);
 }

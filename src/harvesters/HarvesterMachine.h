@@ -12,6 +12,7 @@
 #include "core/ILateUpdatable.h"
 #include "core/IUpdatable.h"
 #include "core/IUserHarvester.h"
+#include "detection/IHarvestGatherer.h"
 #include "engine/ecs/ComponentTraits.h"
 #include "engine/physics/ITriggerListener.h"
 #include "engine/physics/LayerMask.h"
@@ -71,7 +72,8 @@ class HarvesterMachine : public TruckPart,
                          public Core::ILateUpdatable,
                          public EntitiesExt::IEntitySupplier,
                          public Engine::Physics::ITriggerListener,
-                         public Core::IUserHarvester {
+                         public Core::IUserHarvester,
+                         public HarvestResources::IHarvestGatherer {
 public:
     ECS_MANAGED("Harvesters.HarvesterMachine");
     using ScanData = Harvesters::ScanData;
@@ -265,6 +267,9 @@ public:
     bool WillHitBounds();
     // The look-ahead's turn for course c (changed in place); false when there is nothing ahead.
     bool CheckBoundCollision(float& c) const;
+    // The course the look-ahead asks for: from course c0 (in [0, 360)), the
+    // signed angle from forward to the wall's normal, and which sides are blocked.
+    static float LookAheadCourse(float c0, float normalAngle, bool leftBlocked, bool rightBlocked, float minScanAngle);
     // Pushes targetPos back inside the arena (only while running and alive).
     void CheckBounds(glm::vec3& targetPos);
     // Refreshes the near walls, clamps, then moves the transform.
@@ -293,13 +298,13 @@ public:
 
     // ---- harvest and level
     // Books harvest of a kind; every full load becomes a truck.
-    void GatherHarvestable(const Progress::PlantData* data, std::int64_t cropValue);
+    void GatherHarvestable(const Progress::PlantData* data, std::int64_t cropValue) override;
     // Feedback for one cut plant at a ground point (x, z).
-    void GatherPlant(const glm::vec2& pos2D, const Progress::PlantData* data);
+    void GatherPlant(const glm::vec2& pos2D, const Progress::PlantData* data) override;
     // Feedback for one collected sheaf; fires Hub.SheafCollected.
-    void GatherSheaf(const glm::vec2& pos2D, const Progress::PlantData* data);
+    void GatherSheaf(const glm::vec2& pos2D, const Progress::PlantData* data) override;
     // Raises the level to the number of thresholds the harvested share reaches.
-    void CheckLevelUp();
+    void CheckLevelUp() override;
     void SetHarvesterLevel(int newLevel, bool force);
     // SetReel(current level, force): after OverrideReelLevel changed.
     void UpdateReelLevel(bool force);
@@ -353,6 +358,7 @@ private:
     void StopPostExplodeCountdown();
     void OnInvincibilityRanOut();
     void ApplyColorBlock();
+    void ApplyBodyBlock();
 
     Rx::CompositeDisposable _ltt;
     Rx::Subject<HarvesterMachine*> _postExploded;

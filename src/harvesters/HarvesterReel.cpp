@@ -1,6 +1,7 @@
 #include "harvesters/HarvesterReel.h"
 
 #include "core/UpdateSystemExt.h"
+#include "detection/HarvestCollector.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -16,6 +17,7 @@
 namespace Harvesters {
 
 void HarvesterReel::Awake() {
+    for (const Engine::Renderer* r : _renderers) _ownMaterials.push_back(r->SharedMaterials());
     if (_hideScaleTweener)
         _shrunk = _hideScaleTweener->OnAReached().Subscribe([this](bool) { Object().SetActive(false); });
 }
@@ -134,11 +136,20 @@ void HarvesterReel::SwitchTo(const Engine::Material* mat) {
     for (Engine::Renderer* r : _renderers) r->SetAllSharedMaterials(mat);
 }
 
+void HarvesterReel::SwitchToDefault() {
+    if (_defaultMat) {
+        SwitchTo(_defaultMat);
+        return;
+    }
+    for (std::size_t i = 0; i < _renderers.size() && i < _ownMaterials.size(); ++i)
+        _renderers[i]->SetSharedMaterials(_ownMaterials[i]);
+}
+
 void HarvesterReel::SetAlpha(const Engine::MaterialPropertyBlock& block, float alpha) {
     for (Engine::Renderer* r : _renderers) r->SetPropertyBlock(block);
     if (alpha >= 1.0f) {
         if (_defaultMatSet) return;
-        SwitchTo(_defaultMat);
+        SwitchToDefault();
         _defaultMatSet = true;
         _transparentMatSet = false;
     } else {
@@ -151,7 +162,7 @@ void HarvesterReel::SetAlpha(const Engine::MaterialPropertyBlock& block, float a
 }
 
 void HarvesterReel::RestoreRenderers() {
-    SwitchTo(_defaultMat);
+    SwitchToDefault();
     _defaultMatSet = true, _transparentMatSet = false, _lockedMatSet = false;
 }
 
@@ -172,7 +183,10 @@ void HarvesterReel::SetHarvesterReference(ECS::Entity harvesterEntity) {
     ApplyHarvesterReference();
 }
 
-void HarvesterReel::ApplyHarvesterReference() {}
+void HarvesterReel::ApplyHarvesterReference() {
+    // The collector's entity exists only while it is active; a fresh one takes the reference again.
+    if (_harvestCollector && !_harvesterEntity.IsNull()) _harvestCollector->SetHarvesterReference(_harvesterEntity);
+}
 
 void HarvesterReel::AttachTo(Engine::Transform& parent) {
     Engine::Transform& t = GetTransform();

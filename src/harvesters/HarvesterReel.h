@@ -21,6 +21,9 @@ class Renderer;
 class SceneObject;
 class Transform;
 } // namespace Engine
+namespace HarvestResources {
+class HarvestCollector;
+}
 namespace Util {
 class ABTweener;
 }
@@ -50,12 +53,13 @@ public:
     std::vector<ReelPerLevelData> _dataPerLevel;
     // Seconds of the level change animation.
     float _animDuration = 0.5f;
+    // The normal look; null: each renderer's own materials, captured at creation.
     const Engine::Material* _defaultMat = nullptr;
     const Engine::Material* _transparentMat = nullptr;
     // The spinning drum.
     Engine::Transform* _rotationPivot = nullptr;
-    // The cutting area's object: the detector that harvests for the harvester.
-    Engine::SceneObject* _harvestCollector = nullptr;
+    // The cutting area: the detector that harvests for the harvester.
+    HarvestResources::HarvestCollector* _harvestCollector = nullptr;
     // Renderers whose materials are swapped.
     std::vector<Engine::Renderer*> _renderers;
     // Shrunk (A) / full size (B).
@@ -112,9 +116,11 @@ protected:
 private:
     const ReelPerLevelData& TargetLayout() const;
     void SwitchTo(const Engine::Material* mat);
+    void SwitchToDefault();
     void ApplyHarvesterReference();
     double Now() const;
 
+    std::vector<std::vector<const Engine::Material*>> _ownMaterials;
     std::vector<ReelElementData> _startValues;
     double _animStartTime = 0.0;
     float _angle = 0.0f;

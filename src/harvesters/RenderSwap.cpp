@@ -14,17 +14,21 @@ bool Ignored(std::span<Engine::Renderer* const> ignore, const Engine::Renderer* 
 
 } // namespace
 
-void RenderSwap::Restore(std::span<const Field::RenderData> renderers, std::span<Engine::Renderer* const> ignore) {
-    for (const Field::RenderData& d : renderers) {
+PartRenderData PartRenderData::Capture(Engine::Renderer& renderer, bool hasColor) {
+    return {&renderer, renderer.SharedMaterials(), hasColor};
+}
+
+void RenderSwap::Restore(std::span<const PartRenderData> renderers, std::span<Engine::Renderer* const> ignore) {
+    for (const PartRenderData& d : renderers) {
         if (Ignored(ignore, d.Renderer)) continue;
         if (!d.HasColor) d.Renderer->ClearPropertyBlock();
-        d.Renderer->SetAllSharedMaterials(d.Material);
+        d.Renderer->SetSharedMaterials(d.Materials);
     }
 }
 
-void RenderSwap::ToTransparent(std::span<const Field::RenderData> renderers, std::span<Engine::Renderer* const> ignore,
+void RenderSwap::ToTransparent(std::span<const PartRenderData> renderers, std::span<Engine::Renderer* const> ignore,
                                const Engine::Material* colorMat, const Engine::Material* mat) {
-    for (const Field::RenderData& d : renderers) {
+    for (const PartRenderData& d : renderers) {
         if (Ignored(ignore, d.Renderer)) continue;
         if (const Engine::Material* m = d.HasColor ? colorMat : mat) d.Renderer->SetAllSharedMaterials(m);
     }

@@ -23,7 +23,8 @@ public:
 
 class SheafDrop {
 public:
-    // Drops a sheaf through the current spawner; nothing without one.
+    // Drops a sheaf through the current spawner, else through the match's sheaf
+    // manager; nothing when neither exists.
     static void Drop(const Progress::PlantData& kind, const glm::vec3& position, const glm::quat& rotation,
                      std::int64_t value);
     // Replaces the spawner (nullptr: back to the sheaf manager of the match).

@@ -37,7 +37,7 @@ void TruckPart::Decommission() {
 }
 
 void TruckPart::AddRenderer(Engine::Renderer& renderer, bool hasColor) {
-    _initialRenderData.push_back({&renderer, renderer.SharedMaterial(0), hasColor});
+    _initialRenderData.push_back(PartRenderData::Capture(renderer, hasColor));
 }
 
 void TruckPart::RestoreRenderers() { RenderSwap::Restore(_initialRenderData, _ignoreRenderers); }

@@ -4,7 +4,7 @@
 // switched to see-through materials and back.
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/IGenericPoolElement.h"
-#include "field/Prop.h"
+#include "harvesters/RenderSwap.h"
 
 #include <glm/vec3.hpp>
 
@@ -28,9 +28,11 @@ public:
     // Material of tinted renderers while transparent.
     const Engine::Material* _transparentColorMat = nullptr;
     // Each renderer's own material, captured for restoring.
-    std::vector<Field::RenderData> _initialRenderData;
+    std::vector<PartRenderData> _initialRenderData;
     // Renderers excluded from material swaps.
     std::vector<Engine::Renderer*> _ignoreRenderers;
+    // Material slot a tinted renderer takes the colour block on; -1: every slot.
+    int _colorSlot = -1;
 
     // World position of the part.
     virtual glm::vec3 Position() const;

@@ -53,8 +53,10 @@ void TruckTrailModel::RemoveProp() {
 }
 
 void TruckTrailModel::SetMatBlock(const Engine::MaterialPropertyBlock& block) {
-    for (Engine::Renderer* r : _renderersToColor)
-        for (int i = 0; i < r->MaterialCount(); ++i) r->SetPropertyBlock(block, i);
+    for (Engine::Renderer* r : _renderersToColor) {
+        if (_colorSlot >= 0) r->SetPropertyBlock(block, _colorSlot);
+        else r->SetPropertyBlock(block);
+    }
     for (Field::Prop* prop : _attachedProps) prop->SetMatPropBlock(block);
 }
 
@@ -74,7 +76,7 @@ void TruckTrailModel::ScaleToB() {
 }
 
 void TruckTrailModel::AddRenderer(Engine::Renderer& renderer, bool hasColor) {
-    _initialRenderData.push_back({&renderer, renderer.SharedMaterial(0), hasColor});
+    _initialRenderData.push_back(PartRenderData::Capture(renderer, hasColor));
 }
 
 void TruckTrailModel::RestoreRenderers() {

@@ -5,6 +5,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/IGenericPoolElement.h"
 #include "field/Prop.h"
+#include "harvesters/RenderSwap.h"
 
 #include <glm/vec3.hpp>
 
@@ -35,9 +36,10 @@ public:
     float _verticalOffsetPerPoint = 2.0f;
     // Where cargo props sit.
     std::vector<Engine::Transform*> _propPoints;
-    // Renderers that take the owner's colour block.
+    // Renderers that take the owner's colour block, on this material slot (-1: every slot).
     std::vector<Engine::Renderer*> _renderersToColor;
-    std::vector<Field::RenderData> _initialRenderData;
+    int _colorSlot = -1;
+    std::vector<PartRenderData> _initialRenderData;
     std::vector<Engine::Renderer*> _ignoreRenderers;
     // Shrunk (A) / full size (B).
     Util::ABTweener* _scaleTweneer = nullptr;
