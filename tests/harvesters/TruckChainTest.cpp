@@ -1,0 +1,69 @@
+// The breadcrumb path: truck positions at arc lengths, and trimming.
+#include "harvesters/TruckChain.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace HarvesterTests {
+namespace {
+
+using Harvesters::TruckChain;
+
+// A straight path along +z, one point per unit from z = 0 (oldest) to z = length.
+TruckChain Straight(int length) {
+    TruckChain chain;
+    for (int z = 0; z <= length; ++z) chain.AddNextPoint({0.0f, 0.0f, static_cast<float>(z)});
+    return chain;
+}
+
+struct PositionsCase {
+    std::vector<float> Distances;
+    std::vector<float> ExpectedZ;
+};
+
+class TruckPositionsTest : public ::testing::TestWithParam<PositionsCase> {};
+
+TEST_P(TruckPositionsTest, PointsLieAtTheCumulativeDistancesBehindTheNewestPoint) {
+    const PositionsCase c = GetParam();
+    TruckChain chain = Straight(20);
+    std::vector<glm::vec3> result;
+    chain.GetTruckPositions(c.Distances, result);
+    ASSERT_EQ(result.size(), c.ExpectedZ.size());
+    for (std::size_t i = 0; i < result.size(); ++i) EXPECT_NEAR(result[i].z, c.ExpectedZ[i], 1e-4f) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TruckPositionsTest,
+                         ::testing::Values(PositionsCase{{1.5f, 3, 3, 3, 3}, {18.5f, 15.5f, 12.5f, 9.5f, 6.5f}},
+                                           // Mid-segment starts carry over to the next distance.
+                                           PositionsCase{{0.25f, 0.5f, 0.5f}, {19.75f, 19.25f, 18.75f}},
+                                           // A path shorter than the total yields fewer points.
+                                           PositionsCase{{8, 8, 8}, {12.0f, 4.0f}},
+                                           PositionsCase{{0, 20}, {20.0f, 0.0f}},
+                                           PositionsCase{{25}, {}}));
+
+TEST(TruckChainTest, PathOfOnePointPlacesNobody) {
+    TruckChain chain;
+    chain.AddNextPoint({1, 2, 3});
+    std::vector<glm::vec3> result{{9, 9, 9}};
+    const std::vector<float> d{1.0f};
+    chain.GetTruckPositions(d, result);
+    EXPECT_TRUE(result.empty());
+}
+
+TEST(TruckChainTest, TrimKeepsTheNewestStretchAndCutsTheLastSegment) {
+    TruckChain chain = Straight(20);
+    chain.TrimToLength(7.5f);
+    const auto& p = chain.Points();
+    ASSERT_EQ(p.size(), 9u);
+    EXPECT_NEAR(p.front().z, 12.5f, 1e-4f);
+    EXPECT_NEAR(p[1].z, 13.0f, 1e-4f);
+    EXPECT_NEAR(p.back().z, 20.0f, 1e-4f);
+
+    TruckChain shorter = Straight(5);
+    shorter.TrimToLength(7.5f);
+    EXPECT_EQ(shorter.Points().size(), 6u);
+}
+
+} // namespace
+} // namespace HarvesterTests
