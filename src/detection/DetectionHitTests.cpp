@@ -17,20 +17,22 @@ std::int32_t OrderKey(float v) {
     return bits < 0 ? static_cast<std::int32_t>(0x80000000u - static_cast<std::uint32_t>(bits)) : bits;
 }
 
-auto SortKey(const Components::DetectionHit2D& h) {
-    return std::tuple{h.Entity.Index,
-                      h.Entity.Version,
-                      OrderKey(h.DetectorPos.x),
-                      OrderKey(h.DetectorPos.y),
-                      OrderKey(h.HitAtPos.x),
-                      OrderKey(h.HitAtPos.y)};
+// Entity first, then the positions; the float keys are only made for hits on one entity, which
+// keeps the sort cheap on crowded detectors.
+bool Before(const Components::DetectionHit2D& a, const Components::DetectionHit2D& b) {
+    if (a.Entity.Index != b.Entity.Index) return a.Entity.Index < b.Entity.Index;
+    if (a.Entity.Version != b.Entity.Version) return a.Entity.Version < b.Entity.Version;
+    return std::tuple{OrderKey(a.DetectorPos.x), OrderKey(a.DetectorPos.y), OrderKey(a.HitAtPos.x),
+                      OrderKey(a.HitAtPos.y)} <
+           std::tuple{OrderKey(b.DetectorPos.x), OrderKey(b.DetectorPos.y), OrderKey(b.HitAtPos.x),
+                      OrderKey(b.HitAtPos.y)};
 }
 
 } // namespace
 
 std::size_t DetectionHitTests::UniqueHitsInPlace(std::span<Hit> hits) {
     if (hits.size() < 2) return hits.size();
-    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return SortKey(a) < SortKey(b); });
+    std::sort(hits.begin(), hits.end(), Before);
     std::size_t kept = 1;
     for (std::size_t i = 1; i < hits.size(); ++i) {
         if (hits[i] == hits[kept - 1]) continue;
