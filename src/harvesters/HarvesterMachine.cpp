@@ -111,9 +111,13 @@ void HarvesterMachine::OnFirstFrame() {
     if (m_ExplosionModel) m_ExplosionModel->InitState();
 }
 
-void HarvesterMachine::OnEnable() { Core::UpdateSystemExt::StartUpdate(this); }
+void HarvesterMachine::OnEnable() {
+    AddToVisibilitySystem();
+    Core::UpdateSystemExt::StartUpdate(this);
+}
 
 void HarvesterMachine::OnDisable() {
+    RemoveFromVisibilitySystem();
     Core::UpdateSystemExt::StopUpdate(this);
     StopPostExplodeCountdown();
 }
@@ -149,6 +153,7 @@ void HarvesterMachine::OnSystemUpdate(float deltaTime) {
     UpdateTrucks();
     m_Steerer->UpdateCourse(deltaTime);
     m_ScanData.SetRotation(-m_Steerer->m_ClampedCourse);
+    UpdateVisibilityPosition();
 }
 
 void HarvesterMachine::LateUpdate() { WillHitBounds(); }

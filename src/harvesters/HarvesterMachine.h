@@ -22,6 +22,7 @@
 #include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
 #include "field/CloseWalls.h"
+#include "field/IVisibilityItem.h"
 #include "harvesters/GatheredCropsData.h"
 #include "harvesters/ScanData.h"
 #include "harvesters/SkinLook.h"
@@ -73,7 +74,8 @@ class HarvesterMachine : public TruckPart,
                          public EntitiesExt::IEntitySupplier,
                          public Engine::Physics::ITriggerListener,
                          public Core::IUserHarvester,
-                         public HarvestResources::IHarvestGatherer {
+                         public HarvestResources::IHarvestGatherer,
+                         public Field::IVisibilityItem {
 public:
     ECS_MANAGED("Harvesters.HarvesterMachine");
     using ScanData = Harvesters::ScanData;
@@ -82,7 +84,6 @@ public:
     static constexpr const char* DeathReason_Enemy = "enemy";
     static constexpr const char* DeathReason_Suicide = "suicide";
     static constexpr int MaxLevel = 4;
-    static constexpr float VisibilityRadius = 3.0f;
 
     HarvesterMachine();
     ~HarvesterMachine() override;
@@ -158,8 +159,12 @@ public:
     // Body model template given to new trucks.
     const std::string& CurrentTruckModelPrefab() const { return _currentTruckModelPrefab; }
     void SetCurrentTruckModelPrefab(std::string prefab) { _currentTruckModelPrefab = std::move(prefab); }
-    int VisibilityIndex() const { return _visibilityIndex; }
-    void SetVisibilityIndex(int index) { _visibilityIndex = index; }
+    // The visibility system's slot of this harvester; -1 while not tracked.
+    int VisibilityIndex() const override { return _visibilityIndex; }
+    void SetVisibilityIndex(int index) override { _visibilityIndex = index; }
+    // Radius of the sphere the visibility system judges.
+    float VisibilityRadius() const override { return 3.0f; }
+    glm::vec3 Position() const override { return TruckPart::Position(); }
 
     // The course faced, in [0, 360).
     float CurrentDirection() const;
@@ -351,6 +356,11 @@ protected:
     void OnDestroy() override;
 
 private:
+    // A path without trucks is cut back to IdlePathLength (plus the offsets) once it holds more points
+    // than this; the first truck needs its offset and three truck lengths of it.
+    static constexpr std::size_t MaxIdlePathPoints = 1024;
+    static constexpr float IdlePathLength = 64.0f;
+
     void SetAlive(bool alive);
     Field::PlayField* CurrentPlayField() const;
     GatheredCropsData& GatheredFor(const Progress::PlantData* kind);
@@ -401,7 +411,7 @@ private:
     glm::vec3 _lastReviveDirection{0.0f};
     // Per crop kind, in the order first gathered (the spill's random draws follow it).
     std::vector<std::pair<const Progress::PlantData*, GatheredCropsData>> _gatheredCrops;
-    int _visibilityIndex = 0;
+    int _visibilityIndex = -1;
     Rx::Subscription _invincibilityTimer;
 };
 

@@ -16,8 +16,13 @@ namespace Harvesters {
 
 void HarvesterMachine::UpdateTrucks() {
     _truckChain.AddNextPoint(TrailAnchor().Position());
-    // Without trucks the path is never trimmed; Reset and a revive clear it.
-    if (_trails.empty()) return;
+    if (_trails.empty()) {
+        // Until a truck joins only the newest stretch can ever be needed: a long drive without trucks
+        // keeps a bounded path, so it neither grows memory nor allocates.
+        if (_truckChain.Points().size() > MaxIdlePathPoints)
+            _truckChain.TrimToLength(IdlePathLength + _firstTrailOffset + _extraTrailLength);
+        return;
+    }
     _truckLengths.clear();
     _truckLengths.push_back(_firstTrailOffset);
     for (const TruckTrail* truck : _trails) _truckLengths.push_back(truck->TruckLength());

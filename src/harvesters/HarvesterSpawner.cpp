@@ -85,7 +85,12 @@ void HarvesterSpawner::Awake() {
 
 void HarvesterSpawner::Start() { Core::Hub::PlayersAvailable.Fire(static_cast<const Core::HubPlayerList*>(&AllPlayers)); }
 
-void HarvesterSpawner::OnDestroy() { _ltt.Dispose(); }
+void HarvesterSpawner::OnDestroy() {
+    _ltt.Dispose();
+    // The records point at harvesters that go with the scene: none may outlive the spawner.
+    PlayerIndexLookup.clear();
+    AllPlayers.clear();
+}
 
 Field::PlayField* HarvesterSpawner::CurrentField() const {
     if (_playField) return _playField;

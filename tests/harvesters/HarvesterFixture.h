@@ -13,6 +13,7 @@
 #include "engine/scene/ObjectPooler.h"
 #include "field/FieldSystems.h"
 #include "field/Prop.h"
+#include "field/VisibilitySystem.h"
 #include "harvesters/HarvesterComponents.h"
 #include "harvesters/HarvesterDesign.h"
 #include "harvesters/HarvesterMachine.h"
@@ -86,6 +87,7 @@ protected:
         Core::GameManager::ResetForTests();
         Core::ResourcesSystem::ResetToInitialState();
         Harvesters::HarvesterObjSystem::ResetForTests();
+        Field::VisibilitySystem::ResetStatics();
         Progress::GameData::ResetForTests();
         Progress::GameConfig::ResetForTests();
     }

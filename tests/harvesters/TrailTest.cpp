@@ -46,6 +46,16 @@ TEST_F(TrailTest, TrucksLieAtTheirSpacingBehindTheAnchorAndThePathIsTrimmed) {
     EXPECT_NEAR(PathLength(h), 3.5f + f + 3 * 3.0f + 3.0f + 3.0f, 1e-3f);
 }
 
+TEST_F(TrailTest, PathWithoutTrucksStaysBoundedAndStillServesTheFirstTruck) {
+    HarvesterMachine& h = Spawn(false, {0, 0, -200}, 0.0f);
+    Frames(1200); // twenty seconds without a truck
+    EXPECT_LE(h.Chain().Points().size(), 1025u);
+    EXPECT_GE(PathLength(h), 64.0f);
+    h.GatherHarvestable(Wheat(), 750);
+    Frames(1);
+    EXPECT_NEAR(h.Trails()[0]->Position().z, h.TrailAnchor().Position().z - h._firstTrailOffset, 1e-3f);
+}
+
 TEST_F(TrailTest, NewestLoadRidesNearestAndTheNewTruckObjectGoesLast) {
     HarvesterMachine& h = Spawn(false);
     Load(h, {Rice(), Corn()}); // carrying (corn, rice)
