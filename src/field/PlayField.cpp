@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "field/ArenaWalls.h"
 #include "field/FieldContent.h"
 #include "field/FieldLayout.h"
 #include "field/PlantArchetype.h"
@@ -88,6 +89,7 @@ void PlayField::Awake() {
     // The spawn points become child objects, so the spawner reads them as
     // transforms that follow the world object wherever it is placed.
     Engine::SceneObject& self = Object();
+    ArenaWalls::Build(self, _layout);
     harvesterSpawnDots.clear();
     for (std::size_t i = 0; i < _layout.harvesterSpawnDots.size(); ++i) {
         const HarvesterSpawnDot& dot = _layout.harvesterSpawnDots[i];
