@@ -1,6 +1,13 @@
 #include "app/GameApp.h"
 
+#include "app/PlatformError.h"
+#include "app/MatchRunner.h"
+#include "app/MatchScene.h"
+#include "app/SceneAssets.h"
 #include "app/SystemRegistration.h"
+#if CROPCHAIN_WINDOW
+#include "app/window/WindowFrontEnd.h"
+#endif
 #include "core/HeadlessMatch.h"
 #include "core/signals/Hub.h"
 #include "engine/app/AppLoop.h"
@@ -9,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/PreferencesStore.h"
 #include "engine/services/RemoteConfigClient.h"
+#include "field/MaterialBlockLookup.h"
 #include "progress/AssetLookup.h"
 #include "progress/GameContent.h"
 #include "progress/GameData.h"
@@ -58,6 +66,16 @@ void GameApp::StartUp() {
     auto& time = _loop->Time();
     time.VirtualClock = _options.Headless;
     time.VirtualFrameTime = static_cast<float>(1.0 / _options.Fps);
+#if CROPCHAIN_WINDOW
+    // The window comes first: the entity world's renderer reads the device it draws with.
+    if (!_options.Headless) {
+        WindowFrontEndOptions window;
+        window.Screenshot = _options.Screenshot;
+        _window = std::make_unique<WindowFrontEnd>(*_loop, window);
+    }
+#else
+    if (!_options.Headless) throw PlatformError("this build has no window; run it with --headless");
+#endif
 
     // Before the splash screen: the layout cache, then the remote configuration request.
     EntitiesExt::ArchetypeLookup::Initialize();
@@ -71,6 +89,8 @@ void GameApp::StartUp() {
     _remoteConfig = std::make_unique<Engine::RemoteConfigClient>(_content->RemoteConfig);
     Progress::RemoteConfigUpdater::Init(*_remoteConfig, Progress::RemoteConfigUpdater::DeviceId(*_preferences));
     _loop->AddHandler(Engine::FramePhase::Timers, [this] { _remoteConfig->Update(); });
+    _sceneAssets = std::make_unique<SceneAssets>(_assetsDir, *_content);
+    Field::MaterialBlockLookup::Init(*_loop);
 
     // Before the first scene: the saved game, the id registry and migration, the entity world.
     _assetLookup = std::make_unique<Progress::AssetLookup>(_content->Assets);
@@ -82,30 +102,77 @@ void GameApp::StartUp() {
 
     // The first scene and its managers.
     _scene = std::make_unique<Engine::Scene>(*_loop);
+    _sceneAssets->RegisterTemplates(_scene->Templates());
     Core::GameFlowSettings flow;
     flow.Levels = &_content->Levels;
     flow.KeepLogOutput = _options.Log;
+#if CROPCHAIN_WINDOW
+    if (_window) {
+        _window->BuildScene(*_scene, *_sceneAssets);
+        flow.IngameLight = _window->IngameLight();
+        flow.UILight = _window->MenuLight();
+    }
+#endif
     _flow = Core::GameFlow::Create(*_scene, flow);
+    _match = std::make_unique<MatchScene>(_assetsDir, *_content, _sceneAssets->Models());
+    MatchScene::Cameras cameras;
+#if CROPCHAIN_WINDOW
+    if (_window) cameras = {_window->GameCamera(), _window->InterfaceCamera()};
+#endif
+    _match->Build(*_scene, _flow, cameras);
 }
 
 bool GameApp::IsKnownLevel(const std::string& levelId) {
     return Core::HeadlessMatch::IsKnownLevel(_content->Levels, levelId);
 }
 
-void GameApp::Run() {
+int GameApp::Run() {
     const double duration = _options.Duration.value_or(0.0);
     const std::uint64_t frames = _options.Frames.value_or(0);
     if (_options.Headless && _options.Level) {
-        Core::HeadlessMatch match(*_loop, *_flow.Manager, *_flow.Ingame);
-        match.Run(*_options.Level, duration, frames);
-        return;
+        MatchRunner::Options match;
+        match.Level = *_options.Level;
+        match.Seed = _options.Seed.value_or(0);
+        match.Autopilot = _options.Autopilot;
+        match.Duration = duration;
+        match.Frames = frames;
+        match.ResultJson = _options.ResultJson;
+        return MatchRunner(*_loop, _flow, *_match).Run(match);
     }
+#if CROPCHAIN_WINDOW
+    if (_window) {
+        RunWindowed();
+        return 0;
+    }
+#endif
     while (!_loop->QuitRequested()) {
         if (frames != 0 && _loop->Time().FrameCount >= frames) break;
         if (duration > 0.0 && _loop->Time().GameTime + 1e-9 >= duration) break;
         _loop->RunFrame();
     }
+    return 0;
 }
+
+#if CROPCHAIN_WINDOW
+void GameApp::RunWindowed() {
+    const double duration = _options.Duration.value_or(0.0);
+    const std::uint64_t frames = _options.Frames.value_or(0);
+    const auto stopReached = [this, duration, frames] {
+        const Engine::EngineTime& t = _loop->Time();
+        return _loop->QuitRequested() || (frames != 0 && t.FrameCount >= frames) ||
+               (duration > 0.0 && t.GameTime + 1e-9 >= duration);
+    };
+    // Evaluated while the frame is drawn: the frame after which the run stops is the last.
+    _window->SetLastFrameTest(stopReached);
+    // Until the menus exist the window plays at once: the chosen level, else the first.
+    const std::string level = _options.Level ? *_options.Level : _content->Levels.Levels().front().LevelId();
+    Core::HeadlessMatch match(*_loop, *_flow.Manager, *_flow.Ingame);
+    const auto outcome = match.Run(level, duration, frames);
+    if (outcome != Core::HeadlessMatch::Outcome::GameOver) return;
+    // A finished match stays on screen until the window closes or a limit is reached.
+    while (!stopReached()) _loop->RunFrame();
+}
+#endif
 
 void GameApp::ShutDown() {
     if (!_started || _shutDown) return;
@@ -113,7 +180,13 @@ void GameApp::ShutDown() {
     // A quit counts as losing focus: listeners save progress.
     _loop->App().RaiseFocus(false);
     _scene.reset();
+    _match.reset();
     EntitiesExt::CustomBootstrap::DisposeDefaultWorld();
+    Field::MaterialBlockLookup::Reset();
+#if CROPCHAIN_WINDOW
+    _window.reset();
+#endif
+    _sceneAssets.reset();
     _levelUpdater.reset();
     _assetLookup.reset();
     _remoteConfig.reset();

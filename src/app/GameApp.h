@@ -25,6 +25,12 @@ class LevelSettingsUpdater;
 
 namespace App {
 
+class MatchScene;
+class SceneAssets;
+#if CROPCHAIN_WINDOW
+class WindowFrontEnd;
+#endif
+
 class GameApp {
 public:
     explicit GameApp(CommandLine options);
@@ -38,8 +44,9 @@ public:
     void StartUp();
     // Runs frames until --frames / --duration are reached or a quit is requested.
     // A headless run with --level plays that level from the main menu the way
-    // the play button does, and also stops when the match is over.
-    void Run();
+    // the play button does, stops when the match is over and writes the
+    // result (--result-json). Returns the exit code: 1 when the result could not be written.
+    int Run();
     // Whether levelId names a level of the loaded content.
     bool IsKnownLevel(const std::string& levelId);
     // Raises focus-lost (listeners save) and tears down in reverse order.
@@ -50,6 +57,8 @@ public:
     Progress::GameContent& Content() { return *_content; }
     // The game-flow managers of the scene.
     const Core::GameFlow& Flow() const { return _flow; }
+    // The players' side of the scene: harvesters, rivals, spawner, steering, cameras.
+    MatchScene& Match() { return *_match; }
     const CommandLine& Options() const { return _options; }
     const std::filesystem::path& DataDir() const { return _dataDir; }
     const std::filesystem::path& AssetsDir() const { return _assetsDir; }
@@ -72,6 +81,13 @@ private:
     std::unique_ptr<Progress::LevelSettingsUpdater> _levelUpdater;
     std::unique_ptr<Engine::Scene> _scene;
     Core::GameFlow _flow;
+    std::unique_ptr<SceneAssets> _sceneAssets;
+    std::unique_ptr<MatchScene> _match;
+#if CROPCHAIN_WINDOW
+    // The window of a run without --headless; created before the entity world.
+    std::unique_ptr<WindowFrontEnd> _window;
+    void RunWindowed();
+#endif
     bool _started = false;
     bool _shutDown = false;
 };

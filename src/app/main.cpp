@@ -1,6 +1,7 @@
 // cropchain: command line, start-up, frame loop, shutdown.
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "app/PlatformError.h"
 #include "engine/ecs/World.h"
 #include "progress/ContentError.h"
 #include "world/CustomBootstrap.h"
@@ -23,14 +24,17 @@ int main(int argc, char** argv) {
             std::cerr << "cropchain: unknown level id '" << *options.Level << "'\n";
             return 2;
         }
-        app.Run();
+        const int code = app.Run();
         app.ShutDown();
-        return 0;
+        return code;
     } catch (const Progress::ContentError& e) {
         std::cerr << "cropchain: bad game content: " << e.what() << "\n";
         return 2;
     } catch (const EntitiesExt::BootstrapError& e) {
         std::cerr << "cropchain: cannot build the entity world: " << e.what() << "\n";
         return 2;
+    } catch (const App::PlatformError& e) {
+        std::cerr << "cropchain: " << e.what() << "\n";
+        return 1;
     }
 }

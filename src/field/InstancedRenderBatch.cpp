@@ -1,5 +1,9 @@
 #include "field/InstancedRenderBatch.h"
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
+#include <algorithm>
 #include <cassert>
 
 namespace Field {
@@ -36,6 +40,23 @@ void InstancedRenderBatch::Remove(ECS::Entity entity) {
     }
     _indexToEntityLookup[static_cast<std::size_t>(last)] = ECS::Entity::Null();
     _insertionIndex = last;
+    if (_insertionIndex == 0) _boundsRadius = -1.0f;
+}
+
+void InstancedRenderBatch::GrowBounds(const Engine::BoundingSphere& instance) {
+    if (_boundsRadius < 0.0f) {
+        _boundsMin = _boundsMax = instance.Center;
+        _boundsRadius = instance.Radius;
+        return;
+    }
+    _boundsMin = glm::min(_boundsMin, instance.Center);
+    _boundsMax = glm::max(_boundsMax, instance.Center);
+    _boundsRadius = std::max(_boundsRadius, instance.Radius);
+}
+
+Engine::BoundingSphere InstancedRenderBatch::Bounds() const {
+    if (_boundsRadius < 0.0f) return {};
+    return {(_boundsMin + _boundsMax) * 0.5f, glm::length(_boundsMax - _boundsMin) * 0.5f + _boundsRadius};
 }
 
 bool InstancedRenderBatch::ReplaceTRS(ECS::Entity entity, const glm::mat4& trs) {

@@ -4,8 +4,10 @@
 // slot into the gap, so slots 0 .. DrawCount - 1 are exactly the live ones.
 #include "engine/ecs/Entity.h"
 #include "engine/ecs/HashMap.h"
+#include "engine/render/BoundingSphere.h"
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 
 #include <array>
 #include <cstdint>
@@ -38,12 +40,26 @@ public:
     // Entity in a used slot.
     ECS::Entity EntityAt(int index) const { return _indexToEntityLookup[static_cast<std::size_t>(index)]; }
 
+    // A sphere holding every instance put in since the batch was last empty. It
+    // only grows (removals leave it as it is), so it may be larger than needed,
+    // never smaller.
+    void GrowBounds(const Engine::BoundingSphere& instance);
+    Engine::BoundingSphere Bounds() const;
+    // Slots the frame's draw covers, fixed before the frame's inserts arrive.
+    void CaptureDrawCount() { _capturedCount = _insertionIndex; }
+    int CapturedDrawCount() const { return _capturedCount; }
+
 private:
     std::array<glm::mat4, Capacity> _matrices;
     ECS::HashMap<ECS::Entity, std::int32_t> _entityToIndexLookup;
     // Slot -> entity: a dense map, the slot is the index.
     std::array<ECS::Entity, Capacity> _indexToEntityLookup;
     std::int32_t _insertionIndex = 0;
+    // Box of the instances' sphere centres and their largest radius.
+    glm::vec3 _boundsMin{0.0f};
+    glm::vec3 _boundsMax{0.0f};
+    float _boundsRadius = -1.0f; // negative: no bounds yet
+    std::int32_t _capturedCount = 0;
 };
 
 } // namespace Field

@@ -2,6 +2,11 @@
 
 #include "engine/render/Graphics.h"
 
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
 namespace Field {
 
 InstancedRenderBatchSet::InstancedRenderBatchSet() {
@@ -33,6 +38,7 @@ void InstancedRenderBatchSet::Insert(ECS::Entity entity, const glm::mat4& trs) {
         batch = _freeBatches[0];
     }
     batch->Insert(entity, trs);
+    batch->GrowBounds(InstanceBounds(trs));
     if (!batch->HasFreeSpace()) _freeBatches.Erase(batch);
     _entityToBatchLookup.Set(entity, batch);
 }
@@ -47,8 +53,78 @@ void InstancedRenderBatchSet::Remove(ECS::Entity entity) {
 
 bool InstancedRenderBatchSet::ReplaceTRS(ECS::Entity entity, const glm::mat4& trs) {
     InstancedRenderBatch* batch = nullptr;
-    if (!_entityToBatchLookup.TryGetValue(entity, batch)) return false;
-    return batch->ReplaceTRS(entity, trs);
+    if (!_entityToBatchLookup.TryGetValue(entity, batch) || !batch->ReplaceTRS(entity, trs)) return false;
+    batch->GrowBounds(InstanceBounds(trs));
+    return true;
+}
+
+Engine::BoundingSphere InstancedRenderBatchSet::InstanceBounds(const glm::mat4& m) const {
+    const Engine::BoundingSphere local = _meshData.Mesh ? _meshData.Mesh->Bounds() : Engine::BoundingSphere{};
+    const float sx = glm::dot(glm::vec3(m[0]), glm::vec3(m[0]));
+    const float sy = glm::dot(glm::vec3(m[1]), glm::vec3(m[1]));
+    const float sz = glm::dot(glm::vec3(m[2]), glm::vec3(m[2]));
+    return {glm::vec3(m * glm::vec4(local.Center, 1.0f)),
+            local.Radius * std::sqrt(std::max(sx, std::max(sy, sz)))};
+}
+
+void InstancedRenderBatchSet::CaptureDrawCounts() {
+    for (const auto& batch : _batchesToDraw)
+        batch->CaptureDrawCount();
+}
+
+InstancedRenderBatchSet::DrawResult
+InstancedRenderBatchSet::DrawCapturedInstanced(Engine::Graphics& graphics, const Engine::Camera* camera,
+                                               std::span<const Engine::Frustum> views,
+                                               std::vector<glm::mat4>& visible) const {
+    DrawResult result;
+    if (!_meshData.Mesh || !_meshData.Material) return result;
+    const auto seen = [&](const Engine::BoundingSphere& s) {
+        for (const Engine::Frustum& f : views)
+            if (f.Intersects(s)) return true;
+        return false;
+    };
+    for (const auto& batch : _batchesToDraw) {
+        const int count = std::min(batch->CapturedDrawCount(), batch->DrawCount());
+        if (count <= 0) continue;
+        const glm::mat4* matrices = batch->Matrices();
+        if (views.empty()) {
+            graphics.DrawMeshInstanced(*_meshData.Mesh, 0, *_meshData.Material, matrices, count, nullptr,
+                                       false, true, _layer, camera);
+            ++result.Draws;
+            result.Instances += count;
+            continue;
+        }
+        if (!seen(batch->Bounds())) {
+            result.Culled += count;
+            continue;
+        }
+        visible.clear();
+        for (int i = 0; i < count; ++i)
+            if (seen(InstanceBounds(matrices[i]))) visible.push_back(matrices[i]);
+        result.Culled += count - static_cast<int>(visible.size());
+        if (visible.empty()) continue;
+        graphics.DrawMeshInstanced(*_meshData.Mesh, 0, *_meshData.Material, visible.data(),
+                                   static_cast<int>(visible.size()), nullptr, false, true, _layer, camera);
+        ++result.Draws;
+        result.Instances += static_cast<int>(visible.size());
+    }
+    return result;
+}
+
+InstancedRenderBatchSet::DrawResult
+InstancedRenderBatchSet::DrawCapturedMeshes(Engine::Graphics& graphics, const Engine::Camera* camera) const {
+    DrawResult result;
+    if (!_meshData.Mesh || !_meshData.Material) return result;
+    for (const auto& batch : _batchesToDraw) {
+        const int count = std::min(batch->CapturedDrawCount(), batch->DrawCount());
+        const glm::mat4* matrices = batch->Matrices();
+        for (int i = 0; i < count; ++i)
+            graphics.DrawMesh(*_meshData.Mesh, matrices[i], *_meshData.Material, _layer, camera, 0, nullptr,
+                              false, false);
+        result.Draws += std::max(count, 0);
+        result.Instances += std::max(count, 0);
+    }
+    return result;
 }
 
 void InstancedRenderBatchSet::DrawInstanced(Engine::Graphics& graphics, const Engine::Camera* camera) const {

@@ -5,6 +5,8 @@
 #include "engine/app/IdentitySet.h"
 #include "engine/ecs/Entity.h"
 #include "engine/ecs/HashMap.h"
+#include "engine/render/BoundingSphere.h"
+#include "engine/render/Frustum.h"
 #include "field/InstancedRenderBatch.h"
 #include "field/components/InstancedMeshData.h"
 
@@ -12,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Engine {
@@ -44,6 +47,25 @@ public:
     // The path for devices without instancing: one draw per instance, neither
     // casting nor receiving shadows.
     void DrawMesh(Engine::Graphics& graphics, const Engine::Camera* camera) const;
+
+    // Fixes how many slots of each batch this frame's draw covers.
+    void CaptureDrawCounts();
+    // What one captured draw queued.
+    struct DrawResult {
+        int Draws = 0;
+        int Instances = 0;
+        int Culled = 0;
+    };
+    // The captured slots as DrawInstanced draws them, leaving out the instances
+    // whose sphere is outside every view (views empty: none left out); visible
+    // is scratch space. The order of the drawn instances is kept.
+    DrawResult DrawCapturedInstanced(Engine::Graphics& graphics, const Engine::Camera* camera,
+                                     std::span<const Engine::Frustum> views,
+                                     std::vector<glm::mat4>& visible) const;
+    // The captured slots as DrawMesh draws them.
+    DrawResult DrawCapturedMeshes(Engine::Graphics& graphics, const Engine::Camera* camera) const;
+    // The world sphere of one instance of this set's mesh.
+    Engine::BoundingSphere InstanceBounds(const glm::mat4& trs) const;
 
     int BatchCount() const { return static_cast<int>(_batchesToDraw.size()); }
     const InstancedRenderBatch& Batch(int index) const {

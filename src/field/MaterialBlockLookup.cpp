@@ -161,7 +161,7 @@ void MaterialBlockLookup::ApplyQueued() {
     s_insertQueue.Clear();
 }
 
-void MaterialBlockLookup::ResetForTests() {
+void MaterialBlockLookup::Reset() {
     s_routine.Dispose();
     s_routine = Rx::Subscription();
     s_insertQueue.Clear();

@@ -57,8 +57,8 @@ public:
     // Renderers with a collected block.
     static int LookupCount();
 
-    // Stops the per-frame step and forgets every block (tests, shutdown).
-    static void ResetForTests();
+    // Stops the per-frame step and forgets every block (shutdown, tests).
+    static void Reset();
 
 private:
     static Engine::MaterialPropertyBlock& Collect(Engine::Renderer& renderer);

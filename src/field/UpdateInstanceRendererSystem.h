@@ -7,6 +7,11 @@
 #include "engine/ecs/EntityQuery.h"
 #include "engine/ecs/SystemBase.h"
 #include "field/InstancedRenderingGroup.h"
+#include "field/components/InstancedMeshData.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <cstdint>
 
 #include <vector>
 
@@ -24,12 +29,22 @@ class UpdateInstanceRendererSystem : public ECS::SystemBase {
 
     // Matrices replaced by the last update for which the entity was unknown (never inserted).
     int LastUnknownReplacements() const { return _unknownReplacements; }
+    // Position of a ground point (x, z) on the curve new instances are inserted along.
+    static std::uint32_t CurveKey(float x, float z);
 
 protected:
     void OnCreate() override;
     void OnUpdate() override;
 
 private:
+    // A new instance waiting for its turn. 40 bytes
+    struct PendingInsert {
+        std::uint32_t Key;
+        ECS::Entity Entity;
+        InstancedMeshData MeshData;
+        const glm::mat4* Trs; // into its chunk; no structural change happens before the insert
+    };
+
     InstanceRenderSystem* _renderSystem = nullptr;
     EntitiesExt::AfterSimulationEntityCommandBufferSystem* _ecbSystem = nullptr;
     ECS::EntityQuery _insertQuery;
@@ -38,6 +53,7 @@ private:
     ECS::EntityQuery _insertTagged;
     ECS::EntityQuery _updateTagged;
     std::vector<ECS::Entity> _scratch;
+    std::vector<PendingInsert> _inserts;
     int _unknownReplacements = 0;
 };
 

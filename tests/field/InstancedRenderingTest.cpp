@@ -306,3 +306,40 @@ TEST_F(InstancedRenderingWorld, DrawsGoOnlyIntoTheTargetCameraWhenOneIsSet) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InstancedRenderingWorld, PlantsOutsideTheViewAreLeftOutOfTheirBatchsDraw) {
+    // One batch: ten plants in view, ten far behind the camera.
+    for (int i = 0; i < 10; ++i) Plant(plant, green, At(static_cast<float>(i), 10.0f));
+    for (int i = 0; i < 10; ++i) Plant(plant, green, At(static_cast<float>(i), -200.0f));
+    Frame();
+    Frame();
+    ASSERT_EQ(InstancedDraws(), 1);
+    EXPECT_EQ(DrawnInstances(), 10u);
+    EXPECT_EQ(render->LastCulledInstances(), 10);
+    for (const auto& d : device.Draws()) EXPECT_GT(d.FirstTranslation.z, 0.0f) << "a plant behind the camera was drawn";
+
+    render->SetCullInstances(false);
+    Frame();
+    EXPECT_EQ(DrawnInstances(), 20u) << "without instance culling the batch is one draw of all, culled whole or not";
+}
+
+TEST_F(InstancedRenderingWorld, TheViewIsTakenWhenTheFrameIsRenderedNotWhenTheSystemsRan) {
+    for (int i = 0; i < 10; ++i) Plant(plant, green, At(static_cast<float>(i), 10.0f));
+    Frame();
+    // The systems run while the camera still looks away; it turns to the plants
+    // afterwards (the camera follows in the late phase), before the frame is drawn.
+    camera.Position = {0.0f, 40.0f, 100.0f};
+    camera.LookAt({0.0f, 0.0f, 200.0f});
+    cleanup->Update();
+    render->Update();
+    update->Update();
+    afterSimulation->Update();
+    camera.Position = {0.0f, 40.0f, -60.0f};
+    camera.LookAt({0.0f, 0.0f, 20.0f});
+    graphics.Render();
+    EXPECT_EQ(DrawnInstances(), 10u);
+}
+
+} // namespace

@@ -21,8 +21,8 @@ const Engine::ShaderPropertyId kFade = Engine::PropertyToId("_Fade");
 
 class MaterialBlockLookupTest : public ::testing::Test {
 protected:
-    void SetUp() override { MaterialBlockLookup::ResetForTests(); }
-    void TearDown() override { MaterialBlockLookup::ResetForTests(); }
+    void SetUp() override { MaterialBlockLookup::Reset(); }
+    void TearDown() override { MaterialBlockLookup::Reset(); }
 
     Engine::MeshRenderer& Spawn() {
         auto& r = scene.CreateObject("truck prop").AddComponent<Engine::MeshRenderer>();

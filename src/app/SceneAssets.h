@@ -1,0 +1,48 @@
+#pragma once
+// The models and field content a running game builds its scene from: the
+// procedural model library (assets/models), the plant model source over it,
+// and the field layouts and tiles of every level, checked at load. Registers
+// the level world templates (and the prop kind) with a scene, so the match
+// lifecycle can build and generate a level's field.
+#include "engine/render/ModelLibrary.h"
+#include "field/PlantModelLibrarySource.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace Engine {
+class TemplateRegistry;
+}
+namespace Field {
+class FieldContent;
+}
+namespace Progress {
+class GameContent;
+}
+
+namespace App {
+
+class SceneAssets {
+public:
+    // Throws Progress::ContentError naming the file for broken field data or a broken model.
+    SceneAssets(const std::filesystem::path& assetsDir, const Progress::GameContent& content);
+    ~SceneAssets();
+    SceneAssets(const SceneAssets&) = delete;
+    SceneAssets& operator=(const SceneAssets&) = delete;
+
+    // The level world templates (one per field layout) and the "Prop" kind.
+    void RegisterTemplates(Engine::TemplateRegistry& templates) const;
+
+    const Engine::ModelLibrary& Models() const { return _models; }
+    const Field::FieldContent& Fields() const { return *_fields; }
+
+    // Folder of the model files under the assets folder.
+    static constexpr const char* ModelsFolder = "models";
+
+private:
+    Engine::ModelLibrary _models;
+    Field::PlantModelLibrarySource _plantModels{_models};
+    std::unique_ptr<Field::FieldContent> _fields;
+};
+
+} // namespace App
