@@ -7,6 +7,7 @@
 #include "detection/HarvestCollector.h"
 #include "detection/IHarvestGatherer.h"
 #include "detection/Sheaf.h"
+#include "detection/TestCollector.h"
 #include "detection/SheafManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TemplateRegistry.h"
@@ -169,6 +170,25 @@ TEST_F(ProcessCollectedPlantsTest, ACollectorPointsItselfAndItsFurtherContainers
     Frames(1);
     EXPECT_EQ(em().GetComponentData<HarvesterReference>(own.Entity).Value, h);
     EXPECT_EQ(em().GetComponentData<HarvesterReference>(further.Entity).Value, h);
+}
+
+TEST_F(ProcessCollectedPlantsTest, ATestCollectorIsTheHarvesterOfItsCollector) {
+    const std::vector<std::uint64_t> components{ECS::StableHashOf<DetectionHit2D>()};
+    Engine::SceneObject& reel = scene->CreateObject("Reel");
+    reel.SetActive(false);
+    auto& collector = reel.AddComponent<EntitiesExt::EntityContainer>(components,
+                                                                      EntitiesExt::EntityContainer::HashOfSet(components));
+    Engine::SceneObject& tester = scene->CreateObject("Tester");
+    tester.SetActive(false);
+    auto& own = tester.AddComponent<EntitiesExt::EntityContainer>(components,
+                                                                  EntitiesExt::EntityContainer::HashOfSet(components));
+    auto& test = tester.AddComponent<HarvestResources::TestCollector>();
+    test._collector = &collector;
+    own.AddSupplier(&test);
+    tester.SetActive(true);
+    Frames(1);
+    ASSERT_TRUE(collector.IsInitialized());
+    EXPECT_EQ(em().GetComponentData<HarvesterReference>(collector.Entity).Value, own.Entity);
 }
 
 class SheafCollectionTest : public ProcessCollectedPlantsTest {
