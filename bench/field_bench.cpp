@@ -201,7 +201,9 @@ void BM_BruteForceQuery(benchmark::State& state) {
 struct TallyHarvester : HarvestResources::IHarvestGatherer {
     std::int64_t Value = 0;
     std::int64_t Plants = 0;
-    void GatherHarvestable(const Progress::PlantData*, std::int64_t cropValue) override { Value += cropValue; }
+    void GatherHarvestable(const Progress::PlantData*, std::int64_t cropValue) override {
+        Value += cropValue;
+    }
     void GatherPlant(const glm::vec2&, const Progress::PlantData*) override { ++Plants; }
     void GatherSheaf(const glm::vec2&, const Progress::PlantData*) override {}
     void CheckLevelUp() override {}
@@ -212,9 +214,9 @@ struct TallyHarvester : HarvestResources::IHarvestGatherer {
 class DetectionFrameWorld {
 public:
     static constexpr int Harvesters = 16;
-    static constexpr int Frames = 1500;       // iterations of every BM_DetectionFrame run
+    static constexpr int Frames = 1500;          // iterations of every BM_DetectionFrame run
     static constexpr float Step = 19.0f / 60.0f; // a harvester's move per frame
-    static constexpr float LaneWidth = 8.0f;    // the reel's width
+    static constexpr float LaneWidth = 8.0f;     // the reel's width
 
     explicit DetectionFrameWorld(int count) : _world("detection bench") {
         using namespace Detection::Components;
@@ -226,10 +228,14 @@ public:
 
         ECS::EntityManager& em = _world.GetEntityManager();
         auto* group = _world.GetOrCreateSystem<Detection::DetectorSystemGroup>();
-        group->AddSystemToUpdateList(_world.GetOrCreateSystem<Detection::Systems::ClearDetectionHitBuffer2DSystem>());
-        group->AddSystemToUpdateList(_world.GetOrCreateSystem<Detection::Systems::HarvestableBox2DDetectionSystem>());
-        group->AddSystemToUpdateList(_world.GetOrCreateSystem<Detection::Systems::HarvestableCircleDetectionSystem>());
-        group->AddSystemToUpdateList(_world.GetOrCreateSystem<Detection::Systems::FilterEntryExitHits2DSystem>());
+        group->AddSystemToUpdateList(
+            _world.GetOrCreateSystem<Detection::Systems::ClearDetectionHitBuffer2DSystem>());
+        group->AddSystemToUpdateList(
+            _world.GetOrCreateSystem<Detection::Systems::HarvestableBox2DDetectionSystem>());
+        group->AddSystemToUpdateList(
+            _world.GetOrCreateSystem<Detection::Systems::HarvestableCircleDetectionSystem>());
+        group->AddSystemToUpdateList(
+            _world.GetOrCreateSystem<Detection::Systems::FilterEntryExitHits2DSystem>());
         group->SortSystems();
         _group = group;
         _collect = _world.GetOrCreateSystem<HarvestResources::ProcessCollectedPlantsSystem>();
@@ -239,11 +245,13 @@ public:
         const PlantField& f = FieldOf(count);
         _side = std::ceil(std::sqrt(static_cast<float>(count)));
         const ECS::EntityArchetype plant =
-            em.CreateArchetype<Field::HarvestableData, HybridTransformations::Position2D, Field::RadiusData>();
+            em.CreateArchetype<Field::HarvestableData, HybridTransformations::Position2D,
+                               Field::RadiusData>();
         std::vector<ECS::Entity> plants(f.Elements.size());
         em.CreateEntities(plant, plants);
-        em.SetComponentData<HybridTransformations::Position2D>(
-            plants, [&](int i) { return HybridTransformations::Position2D{f.Elements[static_cast<std::size_t>(i)].Pos}; });
+        em.SetComponentData<HybridTransformations::Position2D>(plants, [&](int i) {
+            return HybridTransformations::Position2D{f.Elements[static_cast<std::size_t>(i)].Pos};
+        });
         em.SetComponentData<Field::RadiusData>(
             plants, [&](int i) { return Field::RadiusData{f.Elements[static_cast<std::size_t>(i)].Radius}; });
         em.AddComponent<Field::RebuildHarvestableRequest>(em.CreateEntity());
@@ -283,19 +291,22 @@ public:
             // The reel across the way ahead, the inclinator around the machine.
             auto boxes = em.GetBuffer<DetectionBox2DData>(_reels[static_cast<std::size_t>(h)]);
             boxes.Clear();
-            boxes.Add(DetectionBox2DData::FromMarker({at.x + 2.0f, 0.0f, at.y}, {3.0f, 1.0f, LaneWidth}, 0.0f));
+            boxes.Add(
+                DetectionBox2DData::FromMarker({at.x + 2.0f, 0.0f, at.y}, {3.0f, 1.0f, LaneWidth}, 0.0f));
             auto circles = em.GetBuffer<DetectionCircleData>(_inclinators[static_cast<std::size_t>(h)]);
             circles.Clear();
             circles.Add(DetectionCircleData::Make(at, 5.0f));
         }
         ++_frame;
         std::int64_t before = 0, after = 0;
-        for (const TallyHarvester& t : _tallies) before += t.Plants;
+        for (const TallyHarvester& t : _tallies)
+            before += t.Plants;
         _group->Update();
         _collect->Update();
         _endOfFrame->Update();
         ECS::Jobs::CompleteAll();
-        for (const TallyHarvester& t : _tallies) after += t.Plants;
+        for (const TallyHarvester& t : _tallies)
+            after += t.Plants;
         return after - before;
     }
 
@@ -328,8 +339,10 @@ void BM_DetectionFrame(benchmark::State& state) {
     DetectionFrameWorld world(static_cast<int>(state.range(0)));
     world.Frame(); // warm: buffers and job slots reach their working sizes
     std::int64_t collected = 0;
-    for (auto _ : state) collected += world.Frame();
-    state.counters["collected_per_frame"] = static_cast<double>(collected) / static_cast<double>(state.iterations());
+    for (auto _ : state)
+        collected += world.Frame();
+    state.counters["collected_per_frame"] =
+        static_cast<double>(collected) / static_cast<double>(state.iterations());
 }
 
 BENCHMARK(BM_LookupBuild)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -10,7 +10,8 @@ void Box2DDetectionPoints::InsertDetectionPoints() {
     if (!CanWrite()) return;
     auto boxes = _entityContainer->SetBuffer<Components::DetectionBox2DData>();
     for (const Engine::Transform* marker : _detectionPoints)
-        boxes.Add(Components::DetectionBox2DData::FromMarker(marker->Position(), marker->LossyScale(), marker->Yaw()));
+        boxes.Add(Components::DetectionBox2DData::FromMarker(marker->Position(), marker->LossyScale(),
+                                                             marker->Yaw()));
 }
 
 } // namespace Detection

@@ -12,14 +12,14 @@ class Box2DDetectionSystem : public DetectionSystem {
 
     // A circle (a plant) against a detector box.
     template <class THits>
-    static bool TestOBBToCircleHit(const Field::OBB2DData& box, glm::vec2 point, float radius, ECS::Entity entity,
-                                   THits& hits) {
+    static bool TestOBBToCircleHit(const Field::OBB2DData& box, glm::vec2 point, float radius,
+                                   ECS::Entity entity, THits& hits) {
         return DetectionHitTests::TestOBBToCircleHit(box, point, radius, entity, hits);
     }
     // Another box (a sheaf) against a detector box.
     template <class THits>
-    static bool TestOBBToOBBHit(const Field::OBB2DData& detector, const Field::OBB2DData& other, ECS::Entity entity,
-                                THits& hits) {
+    static bool TestOBBToOBBHit(const Field::OBB2DData& detector, const Field::OBB2DData& other,
+                                ECS::Entity entity, THits& hits) {
         return DetectionHitTests::TestOBBToOBBHit(detector, other, entity, hits);
     }
 

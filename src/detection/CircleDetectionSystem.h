@@ -14,13 +14,13 @@ class CircleDetectionSystem : public DetectionSystem {
     template <class THits>
     static bool TestCircleToCircleHit(glm::vec2 detectorCenter, float detectorRadius, glm::vec2 point,
                                       float pointRadius, ECS::Entity entity, THits& hits) {
-        return DetectionHitTests::TestCircleToCircleHit(detectorCenter, detectorRadius, point, pointRadius, entity,
-                                                        hits);
+        return DetectionHitTests::TestCircleToCircleHit(detectorCenter, detectorRadius, point, pointRadius,
+                                                        entity, hits);
     }
     // A box (a sheaf) against a detector circle.
     template <class THits>
-    static bool TestCircleToOBBHit(glm::vec2 detectorCenter, float detectorRadius, const Field::OBB2DData& box,
-                                   ECS::Entity entity, THits& hits) {
+    static bool TestCircleToOBBHit(glm::vec2 detectorCenter, float detectorRadius,
+                                   const Field::OBB2DData& box, ECS::Entity entity, THits& hits) {
         return DetectionHitTests::TestCircleToOBBHit(detectorCenter, detectorRadius, box, entity, hits);
     }
 

@@ -12,7 +12,8 @@ void ClearDetectionHitBuffer2DSystem::OnCreate() {
 
 void ClearDetectionHitBuffer2DSystem::OnUpdate() {
     // Clear keeps the capacity, so refilling in the detection systems allocates nothing when warm.
-    Dependency = _hitBuffers.Schedule([](ECS::DynamicBuffer<DetectionHit2D> hits) { hits.Clear(); }, Dependency);
+    Dependency =
+        _hitBuffers.Schedule([](ECS::DynamicBuffer<DetectionHit2D> hits) { hits.Clear(); }, Dependency);
 }
 
 } // namespace Detection::Systems

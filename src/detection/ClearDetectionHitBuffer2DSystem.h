@@ -7,7 +7,8 @@
 namespace Detection::Systems {
 
 class ClearDetectionHitBuffer2DSystem : public ECS::SystemBase {
-    ECS_SYSTEM(ClearDetectionHitBuffer2DSystem, ECS::SystemBase, "Detection.Systems.ClearDetectionHitBuffer2DSystem");
+    ECS_SYSTEM(ClearDetectionHitBuffer2DSystem, ECS::SystemBase,
+               "Detection.Systems.ClearDetectionHitBuffer2DSystem");
     ECS_PLACEMENT(ECS::InGroup<DetectorSystemGroup>().First());
 
 protected:

@@ -14,10 +14,13 @@ void DetectionShapeProducer::OnSystemUpdate(float) {
     if (CanWrite()) InsertDetectionPoints();
 }
 
-void DetectionShapeProducer::OnDisable() { Core::UpdateSystemExt::StopUpdate(this); }
+void DetectionShapeProducer::OnDisable() {
+    Core::UpdateSystemExt::StopUpdate(this);
+}
 
 bool DetectionShapeProducer::CanWrite() const {
-    return _entityContainer != nullptr && _entityContainer->IsInitialized() && _entityContainer->Buffer() != nullptr;
+    return _entityContainer != nullptr && _entityContainer->IsInitialized() &&
+           _entityContainer->Buffer() != nullptr;
 }
 
 } // namespace Detection

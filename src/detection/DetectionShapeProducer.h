@@ -13,7 +13,9 @@ class EntityContainer;
 
 namespace Detection {
 
-class DetectionShapeProducer : public Engine::Behaviour, public EntitiesExt::IEntitySupplier, public Core::IUpdatable {
+class DetectionShapeProducer : public Engine::Behaviour,
+                               public EntitiesExt::IEntitySupplier,
+                               public Core::IUpdatable {
 public:
     bool _isStatic = true;
     EntitiesExt::EntityContainer* _entityContainer = nullptr;

@@ -10,8 +10,7 @@ class DetectionSystem : public ECS::SystemBase {
     ECS_ABSTRACT_SYSTEM(DetectionSystem, ECS::SystemBase, "Detection.Systems.DetectionSystem");
 
     // Removes hits equal in all fields to another one; the order afterwards is unspecified.
-    template <class THits>
-    static void EnsureUniqueHitsOnly(THits& hits) {
+    template <class THits> static void EnsureUniqueHitsOnly(THits& hits) {
         DetectionHitTests::EnsureUniqueHitsOnly(hits);
     }
 

@@ -8,8 +8,9 @@ namespace Detection::Systems {
 using namespace Components;
 
 void FilterEntryExitHits2DSystem::OnCreate() {
-    _detectors =
-        GetEntityQuery(ECS::EntityQueryBuilder().WithAll<EntryDetectionHit2D, ExitDetectionHit2D>().WithAllRO<DetectionHit2D>());
+    _detectors = GetEntityQuery(ECS::EntityQueryBuilder()
+                                    .WithAll<EntryDetectionHit2D, ExitDetectionHit2D>()
+                                    .WithAllRO<DetectionHit2D>());
 }
 
 void FilterEntryExitHits2DSystem::OnUpdate() {

@@ -9,13 +9,21 @@ namespace HarvestResources {
 
 using Detection::Components::HarvesterReference;
 
-glm::vec3 HarvestCollector::Position() const { return GetTransform().Position(); }
+glm::vec3 HarvestCollector::Position() const {
+    return GetTransform().Position();
+}
 
-float HarvestCollector::GatheringRadius() const { return GetTransform().LocalScale().x; }
+float HarvestCollector::GatheringRadius() const {
+    return GetTransform().LocalScale().x;
+}
 
-void HarvestCollector::SetGatheringRadius(float radius) { GetTransform().SetLocalScale(glm::vec3(radius)); }
+void HarvestCollector::SetGatheringRadius(float radius) {
+    GetTransform().SetLocalScale(glm::vec3(radius));
+}
 
-void HarvestCollector::SetActive(bool state) { Object().SetActive(state); }
+void HarvestCollector::SetActive(bool state) {
+    Object().SetActive(state);
+}
 
 void HarvestCollector::SetHarvesterReference(ECS::Entity harvesterEntity) {
     if (_entityContainer == nullptr || !_entityContainer->IsInitialized()) return;

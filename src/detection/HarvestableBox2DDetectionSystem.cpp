@@ -23,7 +23,8 @@ const Field::DynamicHarvestableTree& HarvestableBox2DDetectionSystem::DynamicBox
 
 void HarvestableBox2DDetectionSystem::OnCreate() {
     StaticLookupSystem = GetWorld().GetOrCreateSystem<Field::Systems::StaticHarvestableLookupSystem>();
-    DynamicBoxLookupSystem = GetWorld().GetOrCreateSystem<Field::Systems::DynamicBoxHarvestableLookupSystem>();
+    DynamicBoxLookupSystem =
+        GetWorld().GetOrCreateSystem<Field::Systems::DynamicBoxHarvestableLookupSystem>();
     _detectors = GetEntityQuery(ECS::EntityQueryBuilder()
                                     .WithAllRO<HarvestableDetector_Tag, DetectionBox2DData>()
                                     .WithAll<DetectionHit2D>());
@@ -44,8 +45,11 @@ void HarvestableBox2DDetectionSystem::OnUpdate() {
     const ECS::JobHandle plantJob = PerDetectorJobs::Schedule(
         _detectors, _plantJobDetectors,
         [plants, boxes, hits](ECS::Entity detector) {
-            thread_local HarvestableDetection::StaticCandidates candidates =
-                [] { HarvestableDetection::StaticCandidates c; c.reserve(ResultsInitialCapacity); return c; }();
+            thread_local HarvestableDetection::StaticCandidates candidates = [] {
+                HarvestableDetection::StaticCandidates c;
+                c.reserve(ResultsInitialCapacity);
+                return c;
+            }();
             ECS::DynamicBuffer<DetectionHit2D> out = hits[detector];
             HarvestableDetection::TestBoxToCirclePoints(*plants, boxes[detector].AsSpan(), out, candidates);
         },
@@ -54,8 +58,11 @@ void HarvestableBox2DDetectionSystem::OnUpdate() {
     Dependency = PerDetectorJobs::Schedule(
         _detectors, _sheafJobDetectors,
         [sheaves, boxes, hits](ECS::Entity detector) {
-            thread_local HarvestableDetection::DynamicCandidates candidates =
-                [] { HarvestableDetection::DynamicCandidates c; c.reserve(ResultsInitialCapacity); return c; }();
+            thread_local HarvestableDetection::DynamicCandidates candidates = [] {
+                HarvestableDetection::DynamicCandidates c;
+                c.reserve(ResultsInitialCapacity);
+                return c;
+            }();
             ECS::DynamicBuffer<DetectionHit2D> out = hits[detector];
             HarvestableDetection::TestBoxToBoxPoints(*sheaves, boxes[detector].AsSpan(), out, candidates);
         },

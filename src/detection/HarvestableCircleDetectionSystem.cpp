@@ -39,10 +39,16 @@ void HarvestableCircleDetectionSystem::OnUpdate() {
     Dependency = PerDetectorJobs::Schedule(
         _detectors, _jobDetectors,
         [plants, sheaves, circles, hits](ECS::Entity detector) {
-            thread_local HarvestableDetection::StaticCandidates plantCandidates =
-                [] { HarvestableDetection::StaticCandidates c; c.reserve(ResultsInitialCapacity); return c; }();
-            thread_local HarvestableDetection::DynamicCandidates sheafCandidates =
-                [] { HarvestableDetection::DynamicCandidates c; c.reserve(ResultsInitialCapacity); return c; }();
+            thread_local HarvestableDetection::StaticCandidates plantCandidates = [] {
+                HarvestableDetection::StaticCandidates c;
+                c.reserve(ResultsInitialCapacity);
+                return c;
+            }();
+            thread_local HarvestableDetection::DynamicCandidates sheafCandidates = [] {
+                HarvestableDetection::DynamicCandidates c;
+                c.reserve(ResultsInitialCapacity);
+                return c;
+            }();
             ECS::DynamicBuffer<DetectionHit2D> out = hits[detector];
             HarvestableDetection::TestCirclePoints(*plants, *sheaves, circles[detector].AsSpan(), out,
                                                    plantCandidates, sheafCandidates);

@@ -19,8 +19,10 @@ struct PerDetectorJobs {
         const int count = query.CalculateEntityCount();
         list.resize(static_cast<std::size_t>(count));
         ECS::Entity* out = list.data();
-        const ECS::JobHandle gather = query.Schedule([out](ECS::Entity e, int index) { out[index] = e; }, dependsOn);
-        return ECS::Jobs::ParallelFor(count, 1, [out, fn](int i) { fn(out[i]); }, gather);
+        const ECS::JobHandle gather =
+            query.Schedule([out](ECS::Entity e, int index) { out[index] = e; }, dependsOn);
+        return ECS::Jobs::ParallelFor(
+            count, 1, [out, fn](int i) { fn(out[i]); }, gather);
     }
 };
 

@@ -39,7 +39,8 @@ glm::mat4 Pose(const glm::mat3& rotation, glm::vec3 translation) {
 } // namespace
 
 glm::mat4 PerformInclinationSystem::BentPose(glm::vec3 plantPosition, glm::vec2 plantPosition2D,
-                                             const InclinationData& kind, const PerformingInclinationData& data) {
+                                             const InclinationData& kind,
+                                             const PerformingInclinationData& data) {
     const glm::vec2 toPlant = plantPosition2D - data.FromPosition;
     const float d = std::sqrt(toPlant.x * toPlant.x + toPlant.y * toPlant.y);
     float t = kind.Bias + (1.0f - d / data.LargestExtentLength);
@@ -64,11 +65,14 @@ glm::mat4 PerformInclinationSystem::UprightPose(glm::vec3 plantPosition, const I
 
 void PerformInclinationSystem::OnCreate() {
     _ecbSystem = GetWorld().GetOrCreateSystem<ECS::EndSimulationEntityCommandBufferSystem>();
-    _enableInclinators = GetEntityQuery(ECS::EntityQueryBuilder().WithAllRO<InclinatorData, DetectionHit2D>());
-    _resetInclinators = GetEntityQuery(ECS::EntityQueryBuilder().WithAllRO<InclinatorData, ExitDetectionHit2D>());
-    _bentPlants = GetEntityQuery(ECS::EntityQueryBuilder()
-                                     .WithAll<TRSData>()
-                                     .WithAllRO<Position, Position2D, InclinationData, PerformingInclinationData>());
+    _enableInclinators =
+        GetEntityQuery(ECS::EntityQueryBuilder().WithAllRO<InclinatorData, DetectionHit2D>());
+    _resetInclinators =
+        GetEntityQuery(ECS::EntityQueryBuilder().WithAllRO<InclinatorData, ExitDetectionHit2D>());
+    _bentPlants =
+        GetEntityQuery(ECS::EntityQueryBuilder()
+                           .WithAll<TRSData>()
+                           .WithAllRO<Position, Position2D, InclinationData, PerformingInclinationData>());
     _performing = GetEntityQuery(ECS::EntityQueryBuilder().WithAllRO<PerformingInclinationData>());
 }
 
@@ -90,11 +94,13 @@ void PerformInclinationSystem::OnUpdate() {
         Dependency);
 
     const ECS::JobHandle enable = _enableInclinators.Schedule(
-        [writer, inclination, key](const InclinatorData& inclinator, ECS::DynamicBuffer<DetectionHit2D> hits) {
+        [writer, inclination, key](const InclinatorData& inclinator,
+                                   ECS::DynamicBuffer<DetectionHit2D> hits) {
             for (const DetectionHit2D& hit : hits) {
                 if (!inclination.HasComponent(hit.Entity)) continue;
-                writer.AddComponent(*key, hit.Entity,
-                                    PerformingInclinationData{inclinator.LargestExtentLength, hit.DetectorPos});
+                writer.AddComponent(
+                    *key, hit.Entity,
+                    PerformingInclinationData{inclinator.LargestExtentLength, hit.DetectorPos});
                 ++*key;
             }
         },
@@ -111,12 +117,14 @@ void PerformInclinationSystem::OnUpdate() {
 
     // Only the reset writes plant poses by entity; no other job touches them meanwhile.
     const ECS::JobHandle reset = _resetInclinators.Schedule(
-        [writer, inclination, positions, poses, key](const InclinatorData&, ECS::DynamicBuffer<ExitDetectionHit2D> exits) {
+        [writer, inclination, positions, poses, key](const InclinatorData&,
+                                                     ECS::DynamicBuffer<ExitDetectionHit2D> exits) {
             for (const ExitDetectionHit2D& exit : exits) {
                 const ECS::Entity e = exit.Data.Entity;
                 InclinationData kind;
                 Position position;
-                if (!inclination.TryGetComponent(e, kind) || !positions.TryGetComponent(e, position)) continue;
+                if (!inclination.TryGetComponent(e, kind) || !positions.TryGetComponent(e, position))
+                    continue;
                 if (!poses.TrySet(e, TRSData{UprightPose(position.Value, kind)})) continue;
                 writer.AddComponent<UpdateInstancedRendererTRS_Tag>(*key, e);
                 ++*key;

@@ -43,7 +43,8 @@ void ProcessCollectedPlantsSystem::OnUpdate() {
     _plantHits.Clear();
     _sheafHits.Clear();
     Dependency.Complete();
-    const ECS::ComponentLookup<Field::HarvestableData> harvestables = em.GetComponentLookup<Field::HarvestableData>(true);
+    const ECS::ComponentLookup<Field::HarvestableData> harvestables =
+        em.GetComponentLookup<Field::HarvestableData>(true);
     const ECS::ComponentLookup<SheafData> sheaves = em.GetComponentLookup<SheafData>(true);
 
     _collectors.ForEach([&](ECS::DynamicBuffer<DetectionHit2D> hits, const HarvesterReference& harvester) {
@@ -53,9 +54,11 @@ void ProcessCollectedPlantsSystem::OnUpdate() {
             if (!harvestables.TryGetComponent(hit.Entity, harvestable)) continue;
             SheafData sheaf;
             if (sheaves.TryGetComponent(hit.Entity, sheaf))
-                _sheafHits.Add(harvester.Value, {hit.Entity, harvestable.PlantDataResourceId, hit.HitAtPos, sheaf.Value});
+                _sheafHits.Add(harvester.Value,
+                               {hit.Entity, harvestable.PlantDataResourceId, hit.HitAtPos, sheaf.Value});
             else
-                _plantHits.Add(harvester.Value, {hit.Entity, harvestable.PlantDataResourceId, hit.HitAtPos, 0});
+                _plantHits.Add(harvester.Value,
+                               {hit.Entity, harvestable.PlantDataResourceId, hit.HitAtPos, 0});
             // A second destruction of the same entity in this playback does nothing.
             ecb.DestroyEntity(hit.Entity);
         }
@@ -64,7 +67,8 @@ void ProcessCollectedPlantsSystem::OnUpdate() {
 
     // The harvesters are called outside the iteration: what they do may change the world.
     _gatherers.clear();
-    _harvesters.ForEach([&](ECS::Entity e, IHarvestGatherer* gatherer) { _gatherers.emplace_back(e, gatherer); });
+    _harvesters.ForEach(
+        [&](ECS::Entity e, IHarvestGatherer* gatherer) { _gatherers.emplace_back(e, gatherer); });
     for (const auto& [entity, gatherer] : _gatherers) {
         if (gatherer == nullptr) continue;
         if (_plantHits.ContainsKey(entity)) {

@@ -4,11 +4,11 @@
 // destruction recorded (played back at the end of this group); then each harvester is handed its
 // plants (cost of the kind each) and its sheaves (the value each carried), and asked to check its
 // level. A plant inside the collectors of two harvesters goes to both; its entity is destroyed once.
+#include "core/UpdateSystem.h"
 #include "engine/ecs/Entity.h"
 #include "engine/ecs/EntityQuery.h"
 #include "engine/ecs/MultiHashMap.h"
 #include "engine/ecs/SystemBase.h"
-#include "core/UpdateSystem.h"
 #include "field/InstancedRenderingGroup.h"
 #include "world/AfterSimulationGroup.h"
 #include "world/hybrid_transformations/SyncLocalScaleToTransformSystem.h"
@@ -31,7 +31,8 @@ namespace HarvestResources {
 class IHarvestGatherer;
 
 class ProcessCollectedPlantsSystem : public ECS::SystemBase {
-    ECS_SYSTEM(ProcessCollectedPlantsSystem, ECS::SystemBase, "HarvestResources.ProcessCollectedPlantsSystem");
+    ECS_SYSTEM(ProcessCollectedPlantsSystem, ECS::SystemBase,
+               "HarvestResources.ProcessCollectedPlantsSystem");
     ECS_PLACEMENT(ECS::InGroup<EntitiesExt::AfterSimulationGroup>()
                       .After<Core::UpdateSystem>()
                       .After<Field::InstancedRenderingGroup>()

@@ -28,9 +28,13 @@ namespace HarvestResources {
 
 using HybridTransformations::Position2D;
 
-glm::vec3 Sheaf::Position() const { return GetTransform().Position(); }
+glm::vec3 Sheaf::Position() const {
+    return GetTransform().Position();
+}
 
-void Sheaf::SetPosition(const glm::vec3& position) { GetTransform().SetPosition(position); }
+void Sheaf::SetPosition(const glm::vec3& position) {
+    GetTransform().SetPosition(position);
+}
 
 void Sheaf::Initialize(const glm::vec3& position, const glm::quat& rotation, std::int64_t dropValue) {
     if (_entityContainer != nullptr) _entityContainer->Add<Sheaf>(this);
@@ -42,28 +46,37 @@ void Sheaf::Initialize(const glm::vec3& position, const glm::quat& rotation, std
         _entityContainer->AddSet(Position2D{position.x, position.z});
         _entityContainer->AddSet(Field::HarvestableData{kind});
         _entityContainer->AddSet(Field::RadiusData{_radius});
-        _entityContainer->AddSet(Field::BoxData{Field::OBB2DData({position.x, position.z}, _halfExtents, t.Yaw())});
+        _entityContainer->AddSet(
+            Field::BoxData{Field::OBB2DData({position.x, position.z}, _halfExtents, t.Yaw())});
         _entityContainer->AddSet(SheafData{dropValue});
         _entityContainer->Add<Field::Dynamic_Tag>();
     }
     StartAnimation();
 }
 
-void Sheaf::StartAnimation() { Core::UpdateSystemExt::StartUpdate(this); }
+void Sheaf::StartAnimation() {
+    Core::UpdateSystemExt::StartUpdate(this);
+}
 
-void Sheaf::StopAnimation() { Core::UpdateSystemExt::StopUpdate(this); }
+void Sheaf::StopAnimation() {
+    Core::UpdateSystemExt::StopUpdate(this);
+}
 
 void Sheaf::OnSystemUpdate(float deltaTime) {
     glm::vec3 p = GetTransform().Position();
     const float step = _sheafFallSpeed * deltaTime;
     // Move toward the ground, landing exactly on it when closer than a step.
-    if (std::fabs(p.y) <= step) p.y = 0.0f;
-    else p.y -= std::copysign(step, p.y);
+    if (std::fabs(p.y) <= step)
+        p.y = 0.0f;
+    else
+        p.y -= std::copysign(step, p.y);
     GetTransform().SetPosition(p);
     if (p.y == 0.0f) StopAnimation();
 }
 
-void Sheaf::Commission() { Object().SetActive(true); }
+void Sheaf::Commission() {
+    Object().SetActive(true);
+}
 
 void Sheaf::Decommission() {
     if (!IsCommissioned) return;
@@ -72,7 +85,9 @@ void Sheaf::Decommission() {
     ReturnToPool();
 }
 
-void Sheaf::OnDisable() { StopAnimation(); }
+void Sheaf::OnDisable() {
+    StopAnimation();
+}
 
 void Sheaf::RegisterComponents() {
     auto& types = ECS::TypeRegistry::Instance();
@@ -99,43 +114,50 @@ float PositiveNumber(const nlohmann::json& record, const char* key, float fallba
 } // namespace
 
 void Sheaf::RegisterTemplateKind(Engine::TemplateRegistry& templates, const Engine::ModelLibrary* models) {
-    templates.RegisterFactory(TemplateKind, [models](Engine::Scene& scene, const nlohmann::json& record,
-                                                     Engine::SceneObject* parent) -> Engine::SceneObject& {
-        glm::vec2 halfExtents{1.0f, 1.0f};
-        if (const auto it = record.find("halfExtents"); it != record.end()) {
-            const bool ok = it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number() &&
-                            (*it)[0].get<float>() > 0.0f && (*it)[1].get<float>() > 0.0f;
-            if (!ok) throw Engine::TemplateError("Sheaf template: \"halfExtents\" must be two numbers > 0, found " + it->dump());
-            halfExtents = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-        }
-        // The sheaf index offers a sheaf to a reel only within 0.7 of the largest radius, so by
-        // default the radius is large enough for every box the sheaf reaches to find it.
-        const float radius =
-            PositiveNumber(record, "radius", std::sqrt(glm::dot(halfExtents, halfExtents)) / 0.7f, false);
-        const float fallSpeed = PositiveNumber(record, "fallSpeed", 2.0f, true);
-        const Engine::Model* model = nullptr;
-        if (const auto it = record.find("model"); it != record.end()) {
-            if (!it->is_string()) throw Engine::TemplateError("Sheaf template: \"model\" must name a model, found " + it->dump());
-            model = models ? models->Find(it->get<std::string>()) : nullptr;
-            if (!model) throw Engine::TemplateError("Sheaf template: no model named " + it->dump());
-        }
+    templates.RegisterFactory(
+        TemplateKind,
+        [models](Engine::Scene& scene, const nlohmann::json& record,
+                 Engine::SceneObject* parent) -> Engine::SceneObject& {
+            glm::vec2 halfExtents{1.0f, 1.0f};
+            if (const auto it = record.find("halfExtents"); it != record.end()) {
+                const bool ok = it->is_array() && it->size() == 2 && (*it)[0].is_number() &&
+                                (*it)[1].is_number() && (*it)[0].get<float>() > 0.0f &&
+                                (*it)[1].get<float>() > 0.0f;
+                if (!ok)
+                    throw Engine::TemplateError(
+                        "Sheaf template: \"halfExtents\" must be two numbers > 0, found " + it->dump());
+                halfExtents = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+            }
+            // The sheaf index offers a sheaf to a reel only within 0.7 of the largest radius, so by
+            // default the radius is large enough for every box the sheaf reaches to find it.
+            const float radius =
+                PositiveNumber(record, "radius", std::sqrt(glm::dot(halfExtents, halfExtents)) / 0.7f, false);
+            const float fallSpeed = PositiveNumber(record, "fallSpeed", 2.0f, true);
+            const Engine::Model* model = nullptr;
+            if (const auto it = record.find("model"); it != record.end()) {
+                if (!it->is_string())
+                    throw Engine::TemplateError("Sheaf template: \"model\" must name a model, found " +
+                                                it->dump());
+                model = models ? models->Find(it->get<std::string>()) : nullptr;
+                if (!model) throw Engine::TemplateError("Sheaf template: no model named " + it->dump());
+            }
 
-        RegisterComponents();
-        const std::vector<std::uint64_t> components = {
-            ECS::StableHashOf<Position2D>(), ECS::StableHashOf<Field::HarvestableData>(),
-            ECS::StableHashOf<Field::RadiusData>(), ECS::StableHashOf<Field::BoxData>(),
-            ECS::StableHashOf<SheafData>(), ECS::StableHashOf<Field::Dynamic_Tag>()};
-        Engine::SceneObject& root = scene.CreateObject("Sheaf", parent);
-        auto& container = root.AddComponent<EntitiesExt::EntityContainer>(
-            components, EntitiesExt::EntityContainer::HashOfSet(components));
-        auto& sheaf = root.AddComponent<Sheaf>();
-        sheaf._entityContainer = &container;
-        sheaf._radius = radius;
-        sheaf._halfExtents = halfExtents;
-        sheaf._sheafFallSpeed = fallSpeed;
-        if (model) root.AddComponent<Engine::MeshRenderer>().SetModel(*model);
-        return root;
-    });
+            RegisterComponents();
+            const std::vector<std::uint64_t> components = {
+                ECS::StableHashOf<Position2D>(),        ECS::StableHashOf<Field::HarvestableData>(),
+                ECS::StableHashOf<Field::RadiusData>(), ECS::StableHashOf<Field::BoxData>(),
+                ECS::StableHashOf<SheafData>(),         ECS::StableHashOf<Field::Dynamic_Tag>()};
+            Engine::SceneObject& root = scene.CreateObject("Sheaf", parent);
+            auto& container = root.AddComponent<EntitiesExt::EntityContainer>(
+                components, EntitiesExt::EntityContainer::HashOfSet(components));
+            auto& sheaf = root.AddComponent<Sheaf>();
+            sheaf._entityContainer = &container;
+            sheaf._radius = radius;
+            sheaf._halfExtents = halfExtents;
+            sheaf._sheafFallSpeed = fallSpeed;
+            if (model) root.AddComponent<Engine::MeshRenderer>().SetModel(*model);
+            return root;
+        });
 }
 
 } // namespace HarvestResources

@@ -37,7 +37,7 @@ public:
 
     // Designer fields, in declaration order (the pool bookkeeping comes from IGenericPoolElement).
     const Progress::PlantData* _plantData = nullptr;
-    float _sheafFallSpeed = 2.0f;        // units per second
+    float _sheafFallSpeed = 2.0f; // units per second
     float _radius = 1.0f;
     glm::vec2 _halfExtents{1.0f, 1.0f};
     EntitiesExt::EntityContainer* _entityContainer = nullptr;

@@ -31,7 +31,8 @@ public:
     void Reset();
     // Appends (without clearing) the transform of every listed sheaf still on the field within
     // maxDistance of position (inclusive), in list order.
-    void GetNearestSheaf(std::vector<Engine::Transform*>& buffer, const glm::vec3& position, float maxDistance) const;
+    void GetNearestSheaf(std::vector<Engine::Transform*>& buffer, const glm::vec3& position,
+                         float maxDistance) const;
 
     // Every sheaf spawned since the last Reset, collected ones too; destroyed ones read as null.
     const std::vector<Engine::BehaviourRef<Sheaf>>& SpawnedSheaves() const { return _spawnedSheaf; }

@@ -13,7 +13,8 @@ using HybridTransformations::Position2D;
 using Element = DynamicHarvestableTree::Element;
 
 void DynamicBoxHarvestableLookupSystem::OnCreate() {
-    _lookup = DynamicHarvestableTree(HarvestableLookupMaxDepth, HarvestableLookupMaxElementsPerLeaf, InitialCapacity);
+    _lookup = DynamicHarvestableTree(HarvestableLookupMaxDepth, HarvestableLookupMaxElementsPerLeaf,
+                                     InitialCapacity);
     _elements.reserve(InitialCapacity);
     _harvestableQuery = GetEntityQuery(
         ECS::EntityQueryBuilder().WithAllRO<HarvestableData, Dynamic_Tag, Position2D, RadiusData, BoxData>());
@@ -26,13 +27,17 @@ void DynamicBoxHarvestableLookupSystem::OnUpdate() {
     Element* out = _elements.data();
     // A handful of sheaves: one job fills the array.
     const ECS::JobHandle fill = _harvestableQuery.Schedule(
-        [out](ECS::Entity e, int index, const Position2D& position, const RadiusData& radius, const BoxData& box) {
+        [out](ECS::Entity e, int index, const Position2D& position, const RadiusData& radius,
+              const BoxData& box) {
             out[index] = Element{position.Value, radius.Value, HarvestableQuadBoxData{e, box.Value}};
         },
         Dependency);
     DynamicHarvestableTree* tree = &_lookup;
     const ECS::JobHandle insert = ECS::Jobs::Schedule(
-        [tree, out, count] { tree->ClearAndBulkInsert({out, static_cast<std::size_t>(count)}); }, fill);
+        [tree, out, count] {
+            tree->ClearAndBulkInsert({out, static_cast<std::size_t>(count)});
+        },
+        fill);
     DependencyHandle = ECS::JobHandle::CombineDependencies(DependencyHandle, insert);
     Dependency = DependencyHandle;
 }

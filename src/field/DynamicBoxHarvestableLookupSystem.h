@@ -14,7 +14,8 @@
 namespace Field::Systems {
 
 class DynamicBoxHarvestableLookupSystem : public ECS::SystemBase {
-    ECS_SYSTEM(DynamicBoxHarvestableLookupSystem, ECS::SystemBase, "Field.Systems.DynamicBoxHarvestableLookupSystem");
+    ECS_SYSTEM(DynamicBoxHarvestableLookupSystem, ECS::SystemBase,
+               "Field.Systems.DynamicBoxHarvestableLookupSystem");
     ECS_PLACEMENT(ECS::InGroup<EntitiesExt::BeforeSimulationGroup>()
                       .After<StaticHarvestableLookupSystem>()
                       .Before<HybridTransformations::SyncPositionToEntitySystem>());

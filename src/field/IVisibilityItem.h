@@ -3,7 +3,6 @@
 // bounding sphere in the visibility system while it is tracked.
 #include <glm/vec3.hpp>
 
-
 namespace Field {
 
 class IVisibilityItem {

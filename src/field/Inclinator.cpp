@@ -12,6 +12,8 @@ void Inclinator::UpdateExtents() {
     if (_entityContainer != nullptr) _entityContainer->AddSet(InclinatorData{_largestExtentLength});
 }
 
-void Inclinator::SetupEntity(ECS::Entity, ECS::EntityCommandBuffer&) { UpdateExtents(); }
+void Inclinator::SetupEntity(ECS::Entity, ECS::EntityCommandBuffer&) {
+    UpdateExtents();
+}
 
 } // namespace Field

@@ -16,12 +16,14 @@ using Element = StaticHarvestableTree::Element;
 
 void StaticHarvestableLookupSystem::OnCreate() {
     _ecbSystem = GetWorld().GetOrCreateSystem<ECS::BeginSimulationEntityCommandBufferSystem>();
-    _lookup = StaticHarvestableTree(HarvestableLookupMaxDepth, HarvestableLookupMaxElementsPerLeaf, InitialCapacity);
+    _lookup = StaticHarvestableTree(HarvestableLookupMaxDepth, HarvestableLookupMaxElementsPerLeaf,
+                                    InitialCapacity);
     _elements.reserve(InitialCapacity);
     // Only the request query gates the update: the plants alone never cause a rebuild.
-    _harvestableQuery = GetEntityManager().CreateEntityQuery(ECS::EntityQueryBuilder()
-                                                                 .WithAllRO<HarvestableData, Position2D, RadiusData>()
-                                                                 .WithNone<Dynamic_Tag>());
+    _harvestableQuery =
+        GetEntityManager().CreateEntityQuery(ECS::EntityQueryBuilder()
+                                                 .WithAllRO<HarvestableData, Position2D, RadiusData>()
+                                                 .WithNone<Dynamic_Tag>());
     _rebuildQuery = GetEntityQuery(ECS::EntityQueryBuilder().WithAllRO<RebuildHarvestableRequest>());
 }
 
@@ -39,13 +41,17 @@ void StaticHarvestableLookupSystem::OnUpdate() {
         Dependency);
     StaticHarvestableTree* tree = &_lookup;
     const ECS::JobHandle insert = ECS::Jobs::Schedule(
-        [tree, out, count] { tree->ClearAndBulkInsert({out, static_cast<std::size_t>(count)}); }, fill);
+        [tree, out, count] {
+            tree->ClearAndBulkInsert({out, static_cast<std::size_t>(count)});
+        },
+        fill);
     DependencyHandle = ECS::JobHandle::CombineDependencies(DependencyHandle, insert);
 
     // Every request is answered by this one rebuild; they go right after this group.
     _rebuildQuery.ToEntityArray(_requests);
     ECS::EntityCommandBuffer& ecb = _ecbSystem->CreateCommandBuffer();
-    for (const ECS::Entity request : _requests) ecb.DestroyEntity(request);
+    for (const ECS::Entity request : _requests)
+        ecb.DestroyEntity(request);
 }
 
 void StaticHarvestableLookupSystem::OnDestroy() {

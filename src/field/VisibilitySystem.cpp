@@ -10,10 +10,18 @@
 
 namespace Field {
 
-void IVisibilityItem::AddToVisibilitySystem() { VisibilitySystem::AddVisibilityItem(this); }
-void IVisibilityItem::RemoveFromVisibilitySystem() { VisibilitySystem::RemoveVisibilityItem(this); }
-void IVisibilityItem::UpdateVisibilityPosition() { VisibilitySystem::UpdateVisibilityPosition(VisibilityIndex(), Position()); }
-bool IVisibilityItem::IsVisible() const { return VisibilitySystem::IsItemVisible(VisibilityIndex()); }
+void IVisibilityItem::AddToVisibilitySystem() {
+    VisibilitySystem::AddVisibilityItem(this);
+}
+void IVisibilityItem::RemoveFromVisibilitySystem() {
+    VisibilitySystem::RemoveVisibilityItem(this);
+}
+void IVisibilityItem::UpdateVisibilityPosition() {
+    VisibilitySystem::UpdateVisibilityPosition(VisibilityIndex(), Position());
+}
+bool IVisibilityItem::IsVisible() const {
+    return VisibilitySystem::IsItemVisible(VisibilityIndex());
+}
 
 VisibilitySystem::VisibilitySystem(Engine::CameraComponent* visibilityTestCamera)
     : _visibilityTestCamera(visibilityTestCamera) {}
@@ -40,7 +48,8 @@ void VisibilitySystem::Awake() {
     s_created = true;
     std::vector<IVisibilityItem*> pending;
     pending.swap(s_pendingItems);
-    for (IVisibilityItem* item : pending) AddVisibilityItem(item);
+    for (IVisibilityItem* item : pending)
+        AddVisibilityItem(item);
 }
 
 void VisibilitySystem::SetCamera(Engine::CameraComponent* camera) {
@@ -67,7 +76,8 @@ void VisibilitySystem::Evaluate() {
 
 void VisibilitySystem::OnDestroy() {
     if (_registeredWithGraphics)
-        if (Engine::Graphics* graphics = Engine::Graphics::Current()) graphics->RemoveCullingGroup(_group.get());
+        if (Engine::Graphics* graphics = Engine::Graphics::Current())
+            graphics->RemoveCullingGroup(_group.get());
     _registeredWithGraphics = false;
     if (s_owner == this) {
         s_owner = nullptr;
@@ -103,7 +113,8 @@ void VisibilitySystem::AddVisibilityItem(IVisibilityItem* item) {
         item->SetVisibilityIndex(-1);
         return;
     }
-    s_spheres[static_cast<std::size_t>(slot)] = Engine::BoundingSphere{item->Position(), item->VisibilityRadius()};
+    s_spheres[static_cast<std::size_t>(slot)] =
+        Engine::BoundingSphere{item->Position(), item->VisibilityRadius()};
     item->SetVisibilityIndex(slot);
     s_addedItems.insert(item);
 }
@@ -111,7 +122,8 @@ void VisibilitySystem::AddVisibilityItem(IVisibilityItem* item) {
 void VisibilitySystem::RemoveVisibilityItem(IVisibilityItem* item) {
     if (item == nullptr) return;
     if (!s_created) {
-        s_pendingItems.erase(std::remove(s_pendingItems.begin(), s_pendingItems.end(), item), s_pendingItems.end());
+        s_pendingItems.erase(std::remove(s_pendingItems.begin(), s_pendingItems.end(), item),
+                             s_pendingItems.end());
         return;
     }
     if (s_addedItems.count(item) == 0 || item->VisibilityIndex() == -1) {

@@ -45,7 +45,9 @@ public:
     static void Evaluate();
 
     static int MaxIndex() { return s_maxIndex; }
-    static const Engine::BoundingSphere& Sphere(int index) { return s_spheres[static_cast<std::size_t>(index)]; }
+    static const Engine::BoundingSphere& Sphere(int index) {
+        return s_spheres[static_cast<std::size_t>(index)];
+    }
     // Forgets all shared state (tests, and a game that starts over).
     static void ResetStatics();
 

@@ -19,7 +19,9 @@ using namespace Detection::Components;
 
 struct CountingHarvester : HarvestResources::IHarvestGatherer {
     std::int64_t Value = 0;
-    void GatherHarvestable(const Progress::PlantData*, std::int64_t cropValue) override { Value += cropValue; }
+    void GatherHarvestable(const Progress::PlantData*, std::int64_t cropValue) override {
+        Value += cropValue;
+    }
     void GatherPlant(const glm::vec2&, const Progress::PlantData*) override {}
     void GatherSheaf(const glm::vec2&, const Progress::PlantData*) override {}
     void CheckLevelUp() override {}
@@ -41,7 +43,8 @@ TEST_F(DetectionFrameAllocationTest, AWarmFrameOfDetectionAndHarvestAllocatesNot
     em().CreateEntities(em().CreateArchetype<Field::RadiusData>(), scratch);
     em().DestroyEntity(scratch);
 
-    for (int i = 0; i < 120 * 40; ++i) Plant({float(i % 120) * 0.5f, float(i / 120) * 0.5f});
+    for (int i = 0; i < 120 * 40; ++i)
+        Plant({float(i % 120) * 0.5f, float(i / 120) * 0.5f});
     RequestRebuild();
     CountingHarvester harvesters[4];
     std::vector<ECS::Entity> reels, inclinators;
@@ -61,11 +64,13 @@ TEST_F(DetectionFrameAllocationTest, AWarmFrameOfDetectionAndHarvestAllocatesNot
         Frames(1);
     };
     int frame = 0;
-    for (; frame < 40; ++frame) drive(frame);
+    for (; frame < 40; ++frame)
+        drive(frame);
     std::size_t allocations = 0;
     {
         TestSupport::AllocationScope scope;
-        for (; frame < 80; ++frame) drive(frame);
+        for (; frame < 80; ++frame)
+            drive(frame);
         allocations = scope.Count();
     }
     ECS::Jobs::SetWorkerCount(workers);

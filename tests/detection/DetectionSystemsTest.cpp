@@ -28,11 +28,11 @@ TEST_F(DetectionSystemsTest, BoxesAndCirclesHitWhatTheExactTestsAndTheCandidateM
         {{0.0f, 1.5f}, true, false},   // on the edge
         {{-4.0f, -1.5f}, true, false}, // on a corner
         {{21.3f, 0.0f}, false, true},  // centres exactly the sum of the radii apart
-        {{21.35f, 0.0f}, false, false},
-        {{20.0f, 0.0f}, false, true},
+        {{21.35f, 0.0f}, false, false}, {{20.0f, 0.0f}, false, true},
     };
     std::vector<ECS::Entity> plants;
-    for (const Case& c : cases) plants.push_back(Plant(c.At));
+    for (const Case& c : cases)
+        plants.push_back(Plant(c.At));
     RequestRebuild();
     const ECS::Entity reel = BoxDetector({{{0.0f, 0.0f}, {8.0f, 3.0f}}});
     const ECS::Entity circle = CircleDetector({{{20.0f, 0.0f}, 1.0f}});
@@ -54,8 +54,8 @@ TEST_F(DetectionSystemsTest, APlantInTwoBoxesOfOneDetectorIsHitOncePerBox) {
     const ECS::Entity plant = Plant({0.5f, 0.0f});
     RequestRebuild();
     // The third box repeats the first and adds nothing.
-    const ECS::Entity reel = BoxDetector({{{0.0f, 0.0f}, {8.0f, 3.0f}}, {{1.0f, 0.0f}, {8.0f, 3.0f}, 90.0f},
-                                          {{0.0f, 0.0f}, {8.0f, 3.0f}}});
+    const ECS::Entity reel = BoxDetector(
+        {{{0.0f, 0.0f}, {8.0f, 3.0f}}, {{1.0f, 0.0f}, {8.0f, 3.0f}, 90.0f}, {{0.0f, 0.0f}, {8.0f, 3.0f}}});
     Frames(1);
     EXPECT_EQ(Hits(reel), (std::vector<ECS::Entity>{plant, plant}));
 }
@@ -97,13 +97,15 @@ TEST_F(DetectionSystemsTest, SheavesAreHitByTheirBoxesAndAStaleSheafIndexStillAn
 
     // With no sheaf left the index keeps its last entries, so the reel still reports them;
     // the collected-plants step ignores hits on entities that are gone.
-    for (ECS::Entity e : {touching, apart, turned, diagonal}) em().DestroyEntity(e);
+    for (ECS::Entity e : {touching, apart, turned, diagonal})
+        em().DestroyEntity(e);
     Frames(1);
     EXPECT_EQ(Hits(reel), Sorted({touching, turned}));
 }
 
 TEST_F(DetectionSystemsTest, HitsDoNotDependOnHowManyWorkersShareTheDetectors) {
-    for (int i = 0; i < 4000; ++i) Plant({float(i % 64) * 0.5f, float(i / 64) * 0.5f});
+    for (int i = 0; i < 4000; ++i)
+        Plant({float(i % 64) * 0.5f, float(i / 64) * 0.5f});
     RequestRebuild();
     std::vector<ECS::Entity> reels;
     for (int i = 0; i < 24; ++i)

@@ -27,7 +27,8 @@ protected:
     }
 
     // A dropped sheaf worth value with its box at center.
-    ECS::Entity DroppedSheaf(glm::vec2 center, glm::vec2 halfExtents, float yaw, std::int64_t value, int resourceId) {
+    ECS::Entity DroppedSheaf(glm::vec2 center, glm::vec2 halfExtents, float yaw, std::int64_t value,
+                             int resourceId) {
         const ECS::Entity e = Sheaf(center, halfExtents, yaw, resourceId);
         em().AddComponentData(e, HarvestResources::SheafData{value});
         return e;
@@ -58,27 +59,32 @@ protected:
         auto boxes = em().AddBuffer<DetectionBox2DData>(detector);
         boxes.Clear();
         for (const Marker& m : markers)
-            boxes.Add(DetectionBox2DData::FromMarker({m.Center.x, 0.0f, m.Center.y}, {m.Size.x, 1.0f, m.Size.y}, m.Yaw));
+            boxes.Add(DetectionBox2DData::FromMarker({m.Center.x, 0.0f, m.Center.y},
+                                                     {m.Size.x, 1.0f, m.Size.y}, m.Yaw));
     }
     ECS::Entity CircleDetector(std::initializer_list<std::pair<glm::vec2, float>> circles) {
         const ECS::Entity e = Detector();
         auto buffer = em().AddBuffer<DetectionCircleData>(e);
-        for (const auto& [center, radius] : circles) buffer.Add(DetectionCircleData::Make(center, radius));
+        for (const auto& [center, radius] : circles)
+            buffer.Add(DetectionCircleData::Make(center, radius));
         return e;
     }
 
-    template <class T>
-    std::vector<ECS::Entity> EntitiesIn(ECS::Entity detector) {
+    template <class T> std::vector<ECS::Entity> EntitiesIn(ECS::Entity detector) {
         std::vector<ECS::Entity> out;
         for (const T& h : em().GetBuffer<T>(detector)) {
-            if constexpr (std::is_same_v<T, DetectionHit2D>) out.push_back(h.Entity);
-            else out.push_back(h.Data.Entity);
+            if constexpr (std::is_same_v<T, DetectionHit2D>)
+                out.push_back(h.Entity);
+            else
+                out.push_back(h.Data.Entity);
         }
         std::sort(out.begin(), out.end());
         return out;
     }
     std::vector<ECS::Entity> Hits(ECS::Entity detector) { return EntitiesIn<DetectionHit2D>(detector); }
-    std::vector<ECS::Entity> Entries(ECS::Entity detector) { return EntitiesIn<EntryDetectionHit2D>(detector); }
+    std::vector<ECS::Entity> Entries(ECS::Entity detector) {
+        return EntitiesIn<EntryDetectionHit2D>(detector);
+    }
     std::vector<ECS::Entity> Exits(ECS::Entity detector) { return EntitiesIn<ExitDetectionHit2D>(detector); }
 };
 

@@ -42,8 +42,8 @@ TEST(PerformInclinationSystemTest, TheBendShrinksWithDistanceFromTheShapeCentre)
     for (const Case& c : {Case{1.0f, 4.0f, 25.0f}, Case{4.0f, 4.0f, 12.5f}, Case{6.0f, 4.0f, 0.0f},
                           Case{9.0f, 4.0f, 0.0f}, Case{2.0f, 0.0f, 0.0f}, Case{1.0f, nan, 25.0f}}) {
         const glm::vec2 plant{3.0f + c.Distance, 7.0f};
-        const glm::mat4 pose = PerformInclinationSystem::BentPose({plant.x, 0.5f, plant.y}, plant, kind,
-                                                                  PerformingInclinationData{c.Reach, {3.0f, 7.0f}});
+        const glm::mat4 pose = PerformInclinationSystem::BentPose(
+            {plant.x, 0.5f, plant.y}, plant, kind, PerformingInclinationData{c.Reach, {3.0f, 7.0f}});
         EXPECT_NEAR(TiltDegrees(pose), c.Degrees, 1e-3f) << c.Distance << " of " << c.Reach;
         if (c.Degrees > 0.0f) EXPECT_GT(pose[1].x, 0.0f) << "tips away from the centre, toward +x";
         EXPECT_EQ(glm::vec3(pose[3]), glm::vec3(plant.x, 0.5f, plant.y));
@@ -68,8 +68,8 @@ protected:
     ECS::Entity BendingPlant(glm::vec2 at) {
         const ECS::Entity plant = Plant(at, 0.3f, 0, true);
         em().SetComponentData(plant, InclinationData{25.0f, 0.5f, authored});
-        em().SetComponentData(plant, TRSData{PerformInclinationSystem::UprightPose({at.x, 0.0f, at.y},
-                                                                                   InclinationData{25.0f, 0.5f, authored})});
+        em().SetComponentData(plant, TRSData{PerformInclinationSystem::UprightPose(
+                                         {at.x, 0.0f, at.y}, InclinationData{25.0f, 0.5f, authored})});
         return plant;
     }
 };
@@ -124,7 +124,8 @@ TEST_F(PerformInclinationTest, AnInclinatorTakesItsReachFromTheLargerOfItsScaleX
         float Reach;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const Case& c : {Case{{2.0f, 9.0f, 5.0f}, 5.0f}, Case{{6.0f, 1.0f, 3.0f}, 6.0f}, Case{{3.0f, 1.0f, nan}, 3.0f}}) {
+    for (const Case& c :
+         {Case{{2.0f, 9.0f, 5.0f}, 5.0f}, Case{{6.0f, 1.0f, 3.0f}, 6.0f}, Case{{3.0f, 1.0f, nan}, 3.0f}}) {
         Engine::SceneObject& obj = scene->CreateObject("Inclinator");
         obj.GetTransform().SetLocalScale(c.Scale);
         const std::vector<std::uint64_t> components{ECS::StableHashOf<Field::InclinatorData>()};
@@ -136,7 +137,8 @@ TEST_F(PerformInclinationTest, AnInclinatorTakesItsReachFromTheLargerOfItsScaleX
         container.AddSupplier(&inclinator);
         obj.SetActive(true);
         Frames(1);
-        EXPECT_EQ(em().GetComponentData<Field::InclinatorData>(container.Entity).LargestExtentLength, c.Reach);
+        EXPECT_EQ(em().GetComponentData<Field::InclinatorData>(container.Entity).LargestExtentLength,
+                  c.Reach);
     }
 }
 

@@ -7,8 +7,8 @@
 #include "detection/HarvestCollector.h"
 #include "detection/IHarvestGatherer.h"
 #include "detection/Sheaf.h"
-#include "detection/TestCollector.h"
 #include "detection/SheafManager.h"
+#include "detection/TestCollector.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "engine/scene/Transform.h"
@@ -27,9 +27,9 @@
 
 namespace {
 
-using DetectionTests::DetectionWorld;
 using Detection::Components::DetectionHit2D;
 using Detection::Components::HarvesterReference;
+using DetectionTests::DetectionWorld;
 using HarvestResources::IHarvestGatherer;
 using Progress::PlantData;
 
@@ -62,7 +62,8 @@ protected:
         corn._plantCost = 3;
         registry.Items = {&wheat, &corn};
         lookup = std::make_unique<Progress::AssetLookup>(registry);
-        Core::Hub::TrackTotalPlantsGatheredCost.Subscribe([this](std::int64_t cost) { published.push_back(cost); });
+        Core::Hub::TrackTotalPlantsGatheredCost.Subscribe(
+            [this](std::int64_t cost) { published.push_back(cost); });
     }
     void TearDown() override {
         lookup.reset();
@@ -97,8 +98,8 @@ TEST_F(ProcessCollectedPlantsTest, AHarvesterGetsEachHitPlantAtItsKindsCostAndTh
     // Two boxes of one reel over the wheat: it is counted twice.
     Collector(h, {{{0.0f, 0.0f}, {2.0f, 2.0f}}, {{0.5f, 0.0f}, {2.0f, 2.0f}}, {{1.5f, 0.0f}, {1.0f, 1.0f}}});
     Frames(1);
-    EXPECT_EQ(harvester.SortedHarvest(),
-              (std::vector<std::pair<std::string, std::int64_t>>{{"corn", 3}, {"corn", 3}, {"wheat", 1}, {"wheat", 1}}));
+    EXPECT_EQ(harvester.SortedHarvest(), (std::vector<std::pair<std::string, std::int64_t>>{
+                                             {"corn", 3}, {"corn", 3}, {"wheat", 1}, {"wheat", 1}}));
     EXPECT_EQ(harvester.Plants.size(), 4u);
     EXPECT_EQ(published, std::vector<std::int64_t>{8});
     EXPECT_EQ(harvester.LevelChecks, 1);
@@ -152,8 +153,8 @@ TEST_F(ProcessCollectedPlantsTest, ACollectorPointsItselfAndItsFurtherContainers
     auto container = [&](const char* name) -> EntitiesExt::EntityContainer& {
         Engine::SceneObject& obj = scene->CreateObject(name);
         obj.SetActive(false);
-        return obj.AddComponent<EntitiesExt::EntityContainer>(components,
-                                                              EntitiesExt::EntityContainer::HashOfSet(components));
+        return obj.AddComponent<EntitiesExt::EntityContainer>(
+            components, EntitiesExt::EntityContainer::HashOfSet(components));
     };
     EntitiesExt::EntityContainer& own = container("Reel");
     EntitiesExt::EntityContainer& further = container("Inclinator");
@@ -176,12 +177,12 @@ TEST_F(ProcessCollectedPlantsTest, ATestCollectorIsTheHarvesterOfItsCollector) {
     const std::vector<std::uint64_t> components{ECS::StableHashOf<DetectionHit2D>()};
     Engine::SceneObject& reel = scene->CreateObject("Reel");
     reel.SetActive(false);
-    auto& collector = reel.AddComponent<EntitiesExt::EntityContainer>(components,
-                                                                      EntitiesExt::EntityContainer::HashOfSet(components));
+    auto& collector = reel.AddComponent<EntitiesExt::EntityContainer>(
+        components, EntitiesExt::EntityContainer::HashOfSet(components));
     Engine::SceneObject& tester = scene->CreateObject("Tester");
     tester.SetActive(false);
-    auto& own = tester.AddComponent<EntitiesExt::EntityContainer>(components,
-                                                                  EntitiesExt::EntityContainer::HashOfSet(components));
+    auto& own = tester.AddComponent<EntitiesExt::EntityContainer>(
+        components, EntitiesExt::EntityContainer::HashOfSet(components));
     auto& test = tester.AddComponent<HarvestResources::TestCollector>();
     test._collector = &collector;
     own.AddSupplier(&test);
@@ -199,14 +200,17 @@ protected:
         scene->Templates().DefineTemplate("sheaf_wheat", HarvestResources::Sheaf::TemplateKind,
                                           {{"halfExtents", {1.0, 0.5}}});
         manager = &scene->CreateObject("Sheaves").AddComponent<HarvestResources::SheafManager>();
-        Core::Hub::SheafDecommissioned.Subscribe([this](Engine::Transform* t) { decommissioned.push_back(t); });
+        Core::Hub::SheafDecommissioned.Subscribe(
+            [this](Engine::Transform* t) { decommissioned.push_back(t); });
     }
     HarvestResources::Sheaf& Drop(glm::vec3 at, std::int64_t value) {
         HarvestResources::Sheaf& sheaf = manager->SpawnSheaf(wheat);
         sheaf.Initialize(at, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)), value);
         return sheaf;
     }
-    static ECS::Entity EntityOf(const HarvestResources::Sheaf& sheaf) { return sheaf._entityContainer->Entity; }
+    static ECS::Entity EntityOf(const HarvestResources::Sheaf& sheaf) {
+        return sheaf._entityContainer->Entity;
+    }
     HarvestResources::SheafManager* manager = nullptr;
     std::vector<Engine::Transform*> decommissioned;
 };
@@ -258,7 +262,8 @@ TEST_F(SheafCollectionTest, TheManagerFindsSheavesOnTheFieldWithinReachAndGivesT
 
     decommissioned.clear();
     manager->Reset();
-    EXPECT_EQ(decommissioned, (std::vector<Engine::Transform*>{&atReach.GetTransform(), &far.GetTransform()}));
+    EXPECT_EQ(decommissioned,
+              (std::vector<Engine::Transform*>{&atReach.GetTransform(), &far.GetTransform()}));
     EXPECT_TRUE(manager->SpawnedSheaves().empty());
     near.clear();
     manager->GetNearestSheaf(near, {0.0f, 0.0f, 0.0f}, 100.0f);

@@ -18,8 +18,7 @@ using namespace Detection::Components;
 class ShapeProducersTest : public DetectionWorld {
 protected:
     // A detector object with one marker child at position, scale and yaw; the producer of type P.
-    template <class P>
-    P& Producer(bool isStatic, glm::vec3 position, glm::vec3 scale, float yaw) {
+    template <class P> P& Producer(bool isStatic, glm::vec3 position, glm::vec3 scale, float yaw) {
         const std::vector<std::uint64_t> components{ECS::StableHashOf<HarvestableDetector_Tag>(),
                                                     ECS::StableHashOf<DetectionHit2D>()};
         Engine::SceneObject& obj = scene->CreateObject("Detector");
@@ -28,13 +27,15 @@ protected:
         marker.GetTransform().SetLocalPosition(position);
         marker.GetTransform().SetLocalScale(scale);
         marker.GetTransform().SetLocalYaw(yaw);
-        container = &obj.AddComponent<EntitiesExt::EntityContainer>(components,
-                                                                     EntitiesExt::EntityContainer::HashOfSet(components));
+        container = &obj.AddComponent<EntitiesExt::EntityContainer>(
+            components, EntitiesExt::EntityContainer::HashOfSet(components));
         P& producer = obj.AddComponent<P>();
         producer._entityContainer = container;
         producer._isStatic = isStatic;
-        if constexpr (std::is_same_v<P, Detection::Box2DDetectionPoints>) producer._detectionPoints = {&marker.GetTransform()};
-        else producer._points = {&marker.GetTransform()};
+        if constexpr (std::is_same_v<P, Detection::Box2DDetectionPoints>)
+            producer._detectionPoints = {&marker.GetTransform()};
+        else
+            producer._points = {&marker.GetTransform()};
         container->AddSupplier(&producer);
         markerTransform = &marker.GetTransform();
         obj.SetActive(true);

@@ -1,11 +1,11 @@
 // The layout's wall colliders become static boxes on the walls layer under the level's world
 // object: casts with the walls in their mask stop at a wall's face, others pass through.
+#include "field/ArenaWalls.h"
 #include "engine/app/AppLoop.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "field/ArenaWalls.h"
 #include "field/FieldLayout.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,8 @@ TEST(ArenaWallsTest, WallCastsStopAtTheLayoutsWallsAndOtherLayersPassThrough) {
         ASSERT_EQ(hit.has_value(), c.Distance > 0.0f) << c.Direction.x << "," << c.Direction.z;
         if (hit) EXPECT_NEAR(hit->Distance, c.Distance, 1e-3f);
     }
-    EXPECT_FALSE(physics.Raycast({0, 1, 0}, {1, 0, 0}, 100.0f, MaskOf(ArenaWalls::WallLayer + 1)).has_value());
+    EXPECT_FALSE(
+        physics.Raycast({0, 1, 0}, {1, 0, 0}, 100.0f, MaskOf(ArenaWalls::WallLayer + 1)).has_value());
 }
 
 } // namespace

@@ -15,12 +15,12 @@ using HybridTransformations::Position2D;
 
 class HarvestableLookupSystemTest : public FieldTests::HarvestablesWorld {
 protected:
-    template <class Tree>
-    static std::vector<ECS::Entity> Indexed(const Tree& tree) {
+    template <class Tree> static std::vector<ECS::Entity> Indexed(const Tree& tree) {
         std::vector<typename Tree::Element> found;
         tree.RangeQuery(Field::AABB2D{{0.0f, 0.0f}, {1.0e6f, 1.0e6f}}, found);
         std::vector<ECS::Entity> out;
-        for (const auto& e : found) out.push_back(e.Value.Entity);
+        for (const auto& e : found)
+            out.push_back(e.Value.Entity);
         return Sorted(out);
     }
     std::vector<ECS::Entity> PlantIndex() {
@@ -33,7 +33,8 @@ protected:
 
 TEST_F(HarvestableLookupSystemTest, APlantRebuildIndexesEveryStillPlantOnceAndAnswersEveryRequest) {
     std::vector<ECS::Entity> plants;
-    for (int i = 0; i < 300; ++i) plants.push_back(Plant({float(i % 20), float(i / 20)}));
+    for (int i = 0; i < 300; ++i)
+        plants.push_back(Plant({float(i % 20), float(i / 20)}));
     Sheaf({3.0f, 3.0f}, {1.0f, 1.0f}); // moves: never in the plant index
     const ECS::Entity first = RequestRebuild(), second = RequestRebuild();
     Frames(1);

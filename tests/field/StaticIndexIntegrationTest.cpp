@@ -39,14 +39,16 @@ TEST_F(StaticIndexIntegrationTest, EachDefaultLevelIsIndexedWholeOneFrameAfterGe
     const auto fields = Field::FieldContent::Load(TestSupport::AssetsDir(), *content, &models);
     const auto* lookup = world->GetExistingSystem<Field::Systems::StaticHarvestableLookupSystem>();
     const auto plantQuery = em().CreateEntityQuery({ECS::ComponentType::ReadOnly<Field::HarvestableData>()});
-    const auto requestQuery = em().CreateEntityQuery({ECS::ComponentType::ReadOnly<Field::RebuildHarvestableRequest>()});
+    const auto requestQuery =
+        em().CreateEntityQuery({ECS::ComponentType::ReadOnly<Field::RebuildHarvestableRequest>()});
 
     for (const Progress::LevelData& level : content->Levels.Levels()) {
         SCOPED_TRACE(level.LevelId());
         em().DestroyEntity(em().UniversalQuery());
         Core::ResourcesSystem::ResetToInitialState();
         Engine::SceneObject& root = scene->CreateObject(level.LevelWorldPrefab());
-        Field::PlayField& field = root.AddComponent<Field::PlayField>(*fields->FindLayout(level.LevelWorldPrefab()), *fields);
+        Field::PlayField& field =
+            root.AddComponent<Field::PlayField>(*fields->FindLayout(level.LevelWorldPrefab()), *fields);
         Engine::Random::InitState(7);
         field.GenerateField(content->Levels, level.LevelId());
         Frames(1);
@@ -56,9 +58,11 @@ TEST_F(StaticIndexIntegrationTest, EachDefaultLevelIsIndexedWholeOneFrameAfterGe
         std::vector<Field::StaticHarvestableTree::Element> indexed;
         lookup->Lookup().RangeQuery(lookup->Lookup().Bounds(), indexed);
         std::vector<ECS::Entity> indexedEntities;
-        for (const auto& e : indexed) indexedEntities.push_back(e.Value.Entity);
+        for (const auto& e : indexed)
+            indexedEntities.push_back(e.Value.Entity);
         EXPECT_EQ(lookup->Lookup().Count(), static_cast<std::int32_t>(plants.size()));
-        EXPECT_TRUE(Sorted(indexedEntities) == Sorted(plants)) << "the index does not hold exactly the field's plants";
+        EXPECT_TRUE(Sorted(indexedEntities) == Sorted(plants))
+            << "the index does not hold exactly the field's plants";
         EXPECT_TRUE(requestQuery.IsEmpty());
         EXPECT_GE(plants.size(), 20000u);
         scene->DestroyImmediate(root);

@@ -1,6 +1,7 @@
 // Harvesters are tracked by slot in one shared sphere array: slots are handed out in order and
 // reused last freed first; items registered early wait for the system; a headless camera judges
 // what is on screen.
+#include "field/VisibilitySystem.h"
 #include "engine/app/AppLoop.h"
 #include "engine/app/EngineReset.h"
 #include "engine/app/Log.h"
@@ -9,7 +10,6 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "field/IVisibilityItem.h"
-#include "field/VisibilitySystem.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,8 @@ protected:
         Engine::ResetForTests();
         VisibilitySystem::ResetStatics();
         Engine::Log::Enable(true);
-        Engine::Log::SetTestSink([this](Engine::LogLevel, std::string_view line) { logged.emplace_back(line); });
+        Engine::Log::SetTestSink(
+            [this](Engine::LogLevel, std::string_view line) { logged.emplace_back(line); });
     }
     void TearDown() override {
         scene.reset();
@@ -80,7 +81,7 @@ TEST_F(VisibilitySystemTest, SlotsAreHandedOutInOrderAndReusedLastFreedFirst) {
     a.AddToVisibilitySystem();
     b.RemoveFromVisibilitySystem();
     EXPECT_EQ(logged, (std::vector<std::string>{"VisibilitySystem:: Item is already added to the system",
-                                                 "VisibilitySystem:: Item is not added to the system"}));
+                                                "VisibilitySystem:: Item is not added to the system"}));
     EXPECT_FALSE(VisibilitySystem::IsItemVisible(-1));
 }
 
@@ -108,10 +109,12 @@ TEST_F(VisibilitySystemTest, TheCameraDecidesWhatIsVisibleWithoutAWindow) {
 TEST_F(VisibilitySystemTest, ItemsBeyondTheSphereArrayAreReportedAndNeverVisible) {
     CreateSystem();
     std::vector<Item> items(VisibilitySystem::MaxSpheres + 1);
-    for (Item& item : items) item.AddToVisibilitySystem();
+    for (Item& item : items)
+        item.AddToVisibilitySystem();
     EXPECT_EQ(items[VisibilitySystem::MaxSpheres - 1].Index, VisibilitySystem::MaxSpheres - 1);
     EXPECT_EQ(items.back().Index, -1);
-    EXPECT_EQ(logged, std::vector<std::string>{"VisibilitySystem:: Too many spheres, increase the array size"});
+    EXPECT_EQ(logged,
+              std::vector<std::string>{"VisibilitySystem:: Too many spheres, increase the array size"});
     loop.RunFrames(1);
     EXPECT_TRUE(items.front().IsVisible());
     EXPECT_FALSE(items.back().IsVisible());
