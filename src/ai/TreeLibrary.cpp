@@ -6,7 +6,11 @@
 #include "ai/HarvesterIdle.h"
 #include "ai/HarvesterIsRunning.h"
 #include "ai/MayCollide.h"
+#include "ai/TreeTicker.h"
 #include "engine/bt/TreeLoader.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/TemplateRegistry.h"
 
 namespace AI {
 
@@ -35,6 +39,18 @@ std::unique_ptr<TreeLibrary> TreeLibrary::FromDocument(nlohmann::json document, 
 
 std::unique_ptr<Engine::BT::BehaviourTree> TreeLibrary::CreateTree() const {
     return Engine::BT::TreeLoader(_registry).Load(_document, _source);
+}
+
+void TreeLibrary::RegisterRivalTemplate(Engine::TemplateRegistry& templates, const std::string& name,
+                                        const std::string& harvesterTemplate) const {
+    templates.Register(name, [this, harvesterTemplate](Engine::Scene& scene, const nlohmann::json&,
+                                                       Engine::SceneObject* parent) -> Engine::SceneObject& {
+        Engine::SceneObject& rival = scene.Instantiate(harvesterTemplate, parent);
+        AI::TreeTicker& ticker = rival.AddComponent<TreeTicker>();
+        ticker._behaviorManager = this;
+        ticker.SetBehavior(CreateTree());
+        return rival;
+    });
 }
 
 } // namespace AI

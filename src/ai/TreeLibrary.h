@@ -11,6 +11,10 @@
 #include <memory>
 #include <string>
 
+namespace Engine {
+class TemplateRegistry;
+}
+
 namespace AI {
 
 // Adds every rival task kind (by its class name) to registry.
@@ -29,6 +33,11 @@ public:
 
     // A new, awake tree for one rival.
     std::unique_ptr<Engine::BT::BehaviourTree> CreateTree() const;
+    // Registers template `name`: an instance of harvesterTemplate that thinks
+    // with this library's tree (a TreeTicker on its root). The library must
+    // outlive the registry's instances.
+    void RegisterRivalTemplate(Engine::TemplateRegistry& templates, const std::string& name,
+                               const std::string& harvesterTemplate) const;
     const Engine::BT::TaskRegistry& Registry() const { return _registry; }
     const std::string& Source() const { return _source; }
 

@@ -1,0 +1,87 @@
+#include "app/MatchRunner.h"
+
+#include "app/MatchScene.h"
+#include "core/GameFlow.h"
+#include "core/GameManager.h"
+#include "core/HeadlessMatch.h"
+#include "core/Matchmaker.h"
+#include "core/ResourcesSystem.h"
+#include "core/signals/Hub.h"
+#include "engine/app/AppLoop.h"
+#include "engine/services/AtomicFile.h"
+#include "harvesters/HarvesterMachine.h"
+#include "harvesters/PlayerData.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace App {
+
+MatchRunner::MatchRunner(Engine::AppLoop& loop, const Core::GameFlow& flow, MatchScene& scene)
+    : _loop(loop), _flow(flow), _scene(scene) {
+    Core::Hub::GameStarted.Subscribe([this] {
+        if (_startTime < 0.0) _startTime = _loop.Time().GameTime;
+    }).AddTo(_subscriptions);
+    Core::Hub::GameOver.Subscribe([this](const Core::GameOverData& d) { _reason = d.Reason; }).AddTo(_subscriptions);
+}
+
+MatchRunner::~MatchRunner() = default;
+
+int MatchRunner::Run(const Options& options) {
+    if (options.Autopilot) _scene.EnableAutopilot();
+    _startTime = -1.0;
+    _reason.reset();
+    Core::HeadlessMatch match(_loop, *_flow.Manager, *_flow.Ingame);
+    match.Run(options.Level, options.Duration, options.Frames);
+    _result = BuildResult(options);
+    if (!options.ResultJson) return 0;
+    return Write(*options.ResultJson, _result.dump(2) + "\n");
+}
+
+nlohmann::ordered_json MatchRunner::BuildResult(const Options& options) const {
+    Core::Matchmaker* board = _flow.Leaderboard;
+    // The last ranking may be older than the end (taken when the user's death
+    // left play, or a frame before the run was cut short): rank them as they stand.
+    if (board && _startTime >= 0.0) board->UpdateLeaderboard();
+
+    nlohmann::ordered_json result;
+    result["level"] = options.Level;
+    result["seed"] = options.Seed;
+    // A run stopped by --duration or --frames ran out of time as well.
+    result["reason"] = _reason == Core::GameOverReason::Collision ? "collision" : "timeout";
+    result["time"] = _startTime >= 0.0 ? _loop.Time().GameTime - _startTime : 0.0;
+    result["frames"] = _loop.Time().FrameCount;
+    result["plantsTotalCost"] = Core::ResourcesSystem::TotalPlantCost();
+    result["plantsGatheredCost"] = Core::ResourcesSystem::TotalGatheredCost();
+    nlohmann::ordered_json players = nlohmann::ordered_json::array();
+    if (board && _startTime >= 0.0) {
+        for (const Harvesters::PlayerData* p : board->Leaderboard()) {
+            if (p == nullptr || p->Machine == nullptr) continue;
+            const Harvesters::HarvesterMachine& m = *p->Machine;
+            nlohmann::ordered_json entry;
+            entry["name"] = p->Name;
+            entry["isPlayer"] = p->IsPlayer();
+            entry["share"] = m.HarvestedAmount();
+            entry["kills"] = m.TotalKills();
+            entry["trucks"] = m.TrailCount();
+            entry["level"] = m.HarvesterLevel();
+            entry["alive"] = !m.IsDead();
+            players.push_back(std::move(entry));
+        }
+    }
+    result["players"] = std::move(players);
+    return result;
+}
+
+int MatchRunner::Write(const std::string& target, const std::string& text) {
+    if (target == "-") {
+        std::cout << text << std::flush;
+        return std::cout ? 0 : 1;
+    }
+    std::string error;
+    if (Engine::WriteFileAtomically(target, text, error)) return 0;
+    std::cerr << "cropchain: cannot write the match result: " << error << "\n";
+    return 1;
+}
+
+} // namespace App

@@ -1,0 +1,136 @@
+#include "app/MatchScene.h"
+
+#include "ai/TreeLibrary.h"
+#include "ai/TreeTicker.h"
+#include "core/GameFlow.h"
+#include "core/GameManager.h"
+#include "core/signals/Hub.h"
+#include "detection/Sheaf.h"
+#include "detection/SheafManager.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/TemplateRegistry.h"
+#include "harvesters/AIPlayersManager.h"
+#include "harvesters/GameInput.h"
+#include "harvesters/GamePlayControl.h"
+#include "harvesters/HarvesterComponents.h"
+#include "harvesters/HarvesterMachine.h"
+#include "harvesters/HarvesterObjSystem.h"
+#include "harvesters/HarvesterSpawner.h"
+#include "harvesters/HarvesterTemplates.h"
+#include "harvesters/JoystickUI.h"
+#include "harvesters/MovementDirectionArrow.h"
+#include "presentation/CameraController.h"
+#include "presentation/SkinCamera.h"
+#include "presentation/UICamera.h"
+#include "progress/GameContent.h"
+#include "progress/PlantData.h"
+
+namespace App {
+
+namespace {
+
+// The model every sheaf is drawn with until plant kinds name their own.
+constexpr const char* SheafModel = "sheaf";
+
+Engine::SceneObject& CameraObject(Engine::Scene& scene, Engine::ObjectId id, const char* name) {
+    if (Engine::SceneObject* existing = scene.Resolve(id)) return *existing;
+    Engine::SceneObject& obj = scene.CreateObject(name);
+    obj.AddComponent<Engine::CameraComponent>();
+    return obj;
+}
+
+} // namespace
+
+MatchScene::MatchScene(const std::filesystem::path& assetsDir, const Progress::GameContent& content,
+                       const Engine::ModelLibrary& models)
+    : _content(content), _models(models),
+      _design(Harvesters::HarvesterDesign::Load((assetsDir / HarvesterDesignFile).string())),
+      _names(Harvesters::PlayerNames::LoadFile(assetsDir / Harvesters::PlayerNames::DefaultFile)),
+      _trees(AI::TreeLibrary::LoadFile(assetsDir / AI::TreeLibrary::RivalTreeFile)),
+      _cameraSettings(Presentation::CameraSettings::LoadFile(assetsDir / Presentation::CameraSettings::DefaultFile)) {}
+
+MatchScene::~MatchScene() = default;
+
+void MatchScene::Build(Engine::Scene& scene, const Core::GameFlow& flow, Cameras cameras) {
+    Harvesters::HarvesterObjSystem::Init();
+    Harvesters::RegisterHarvesterComponents();
+
+    // Templates: harvesters and trucks, one sheaf template per plant kind, the thinking rival.
+    Engine::TemplateRegistry& templates = scene.Templates();
+    Harvesters::HarvesterTemplates::Register(templates, _models, _design);
+    if (!templates.HasFactory(HarvestResources::Sheaf::TemplateKind))
+        HarvestResources::Sheaf::RegisterTemplateKind(templates, &_models);
+    for (const Progress::PlantData& plant : _content.Plants)
+        if (!plant.SheafPrefab().empty() && !templates.Has(plant.SheafPrefab()))
+            templates.DefineTemplate(plant.SheafPrefab(), HarvestResources::Sheaf::TemplateKind,
+                                     nlohmann::json{{"model", SheafModel}});
+    _trees->RegisterRivalTemplate(templates, ThinkingRival, Harvesters::HarvesterTemplates::RivalHarvester);
+
+    // The sheaves of a match, given back when the match data is reset.
+    Engine::SceneObject& sheaves = scene.CreateObject("SheafManager");
+    sheaves.AddComponent<HarvestResources::SheafManager>();
+    Core::Hub::ResetGameplayData.Subscribe([] {
+        if (HarvestResources::SheafManager* m = HarvestResources::SheafManager::Instance()) m->Reset();
+    }).AddTo(_subscriptions);
+
+    // The user's harvester, waiting above the field until a match places it.
+    Engine::SceneObject& userObject = scene.Instantiate(Harvesters::HarvesterTemplates::UserHarvester);
+    _user = userObject.GetComponent<Harvesters::HarvesterMachine>();
+    _user->MachineTransform().SetPosition(Core::GameManager::MenuParkingPosition());
+    if (flow.Manager) flow.Manager->SetPlayer(*_user);
+    if (flow.Leaderboard) flow.Leaderboard->SetPlayerReader(Harvesters::HarvesterSpawner::ScoreReader());
+
+    Engine::SceneObject& arrow = scene.CreateObject("DirectionArrow", &userObject);
+    Engine::SceneObject& arrowModel = scene.CreateObject("Model", &arrow);
+    auto& arrowLogic = arrow.AddComponent<Harvesters::MovementDirectionArrow>();
+    arrowLogic._harvester = _user;
+    arrowLogic._arrowTrm = &arrow.GetTransform();
+    arrowLogic._rendererGO = &arrowModel;
+
+    // The rivals and the roster, set up before they wake.
+    Engine::SceneObject& players = scene.CreateObject("Players");
+    players.SetActive(false);
+    auto& pool = players.AddComponent<Harvesters::AIPlayersManager>();
+    pool._prefab = ThinkingRival;
+    _spawner = &players.AddComponent<Harvesters::HarvesterSpawner>();
+    _spawner->_playerMachine = _user;
+    _spawner->_aiManager = &pool;
+    _spawner->_playerNames = &_names;
+    players.SetActive(true);
+
+    // Touch input and steering relative to the camera, and the joystick overlay's logic.
+    Engine::SceneObject& controls = scene.CreateObject("Controls");
+    controls.SetActive(false);
+    auto& input = controls.AddComponent<Harvesters::GameInput>();
+    auto& control = controls.AddComponent<Harvesters::GamePlayControl>();
+    control.input = &input;
+    control.player = _user;
+    controls.AddComponent<Harvesters::JoystickUI>();
+    controls.SetActive(true);
+
+    // The cameras.
+    Engine::SceneObject& game = CameraObject(scene, cameras.Game, "GameCamera");
+    game.SetActive(false);
+    auto& skin = game.AddComponent<Presentation::SkinCamera>();
+    _cameraSettings.ApplyTo(skin);
+    _camera = &game.AddComponent<Presentation::CameraController>();
+    _cameraSettings.ApplyTo(*_camera);
+    _camera->machine = _user;
+    _camera->trackedObject = userObject.Id();
+    game.SetActive(true);
+    Engine::SceneObject& ui = CameraObject(scene, cameras.Interface, "UICamera");
+    ui.SetActive(false);
+    _cameraSettings.ApplyTo(ui.AddComponent<Presentation::UICamera>());
+    ui.SetActive(true);
+}
+
+void MatchScene::EnableAutopilot() {
+    if (_user == nullptr || _user->Object().GetComponent<AI::TreeTicker>()) return;
+    AI::TreeTicker& ticker = _user->Object().AddComponent<AI::TreeTicker>();
+    ticker._behaviorManager = _trees.get();
+    ticker.SetBehavior(_trees->CreateTree());
+}
+
+} // namespace App

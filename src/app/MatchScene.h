@@ -1,0 +1,86 @@
+#pragma once
+// The players' side of the game scene and what steers and frames them: the
+// harvester, truck, sheaf and rival templates, the rivals' tree, the user's
+// harvester, the rival pool and spawner with the name list, the sheaf manager,
+// touch input and steering with the direction arrow, and the cameras. Built
+// once with the scene; everything lives as long as the application.
+#include "engine/rx/CompositeDisposable.h"
+#include "engine/scene/ObjectId.h"
+#include "harvesters/HarvesterDesign.h"
+#include "harvesters/PlayerNames.h"
+#include "presentation/CameraSettings.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace Core {
+class GameFlow;
+}
+namespace Engine {
+class ModelLibrary;
+class Scene;
+} // namespace Engine
+namespace Harvesters {
+class AIPlayersManager;
+class GamePlayControl;
+class HarvesterMachine;
+class HarvesterSpawner;
+} // namespace Harvesters
+namespace Presentation {
+class CameraController;
+}
+namespace Progress {
+class GameContent;
+}
+namespace AI {
+class TreeLibrary;
+}
+
+namespace App {
+
+class MatchScene {
+public:
+    // The template the rival pool builds its rivals from: a rival harvester with its tree.
+    static constexpr const char* ThinkingRival = "ThinkingRival";
+    // Where the harvester design lives under the assets folder.
+    static constexpr const char* HarvesterDesignFile = "harvesters/harvester.json";
+
+    // Reads the designer data (harvester design, rival names, rival tree,
+    // camera settings). A broken file throws Progress::ContentError or
+    // Engine::BT::TreeLoadError naming the file, the key and the value.
+    MatchScene(const std::filesystem::path& assetsDir, const Progress::GameContent& content,
+               const Engine::ModelLibrary& models);
+    ~MatchScene();
+    MatchScene(const MatchScene&) = delete;
+    MatchScene& operator=(const MatchScene&) = delete;
+
+    // The cameras to drive; null ids: headless stand-ins are made.
+    struct Cameras {
+        Engine::ObjectId Game;
+        Engine::ObjectId Interface;
+    };
+    // Registers the templates and builds the objects in scene, then hands the
+    // user's harvester and the roster's reader to the game flow.
+    void Build(Engine::Scene& scene, const Core::GameFlow& flow, Cameras cameras = {});
+    // The user's harvester steered by the rivals' tree through the same course requests.
+    void EnableAutopilot();
+
+    Harvesters::HarvesterMachine* User() const { return _user; }
+    Harvesters::HarvesterSpawner* Spawner() const { return _spawner; }
+    Presentation::CameraController* Camera() const { return _camera; }
+    const AI::TreeLibrary& Trees() const { return *_trees; }
+
+private:
+    const Progress::GameContent& _content;
+    const Engine::ModelLibrary& _models;
+    Harvesters::HarvesterDesign _design;
+    Harvesters::PlayerNames _names;
+    std::unique_ptr<AI::TreeLibrary> _trees;
+    Presentation::CameraSettings _cameraSettings;
+    Harvesters::HarvesterMachine* _user = nullptr;
+    Harvesters::HarvesterSpawner* _spawner = nullptr;
+    Presentation::CameraController* _camera = nullptr;
+    Rx::CompositeDisposable _subscriptions;
+};
+
+} // namespace App
