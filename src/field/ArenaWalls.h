@@ -12,8 +12,9 @@ class FieldLayout;
 
 class ArenaWalls {
 public:
-    // The physics layer of the arena walls (masks of wall casts hold it).
-    static constexpr int WallLayer = 8;
+    // The physics layer of the arena walls (masks of wall casts hold it; the
+    // harvester design data is checked against it at load).
+    static constexpr int WallLayer = 10;
 
     // Creates "Walls" under root with one child per collider of layout, in file order, each a
     // static box of the collider's size at the collider's centre. Returns the "Walls" object.

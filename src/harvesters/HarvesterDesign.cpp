@@ -1,5 +1,6 @@
 #include "harvesters/HarvesterDesign.h"
 
+#include "field/ArenaWalls.h"
 #include "field/FieldContentReads.h"
 #include "progress/ContentNode.h"
 
@@ -76,6 +77,10 @@ void ReadLayers(const ContentNode& n, HarvesterDesign::Layers& out) {
     if (out.Harvester == out.Truck) n.Fail("harvesters and trucks need layers of their own");
     out.Obstacles = LayerList(n, "obstacles", out.Obstacles);
     out.Walls = LayerList(n, "walls", out.Walls);
+    // The field builds its wall bodies on one fixed layer; casts that miss it would never see a wall.
+    if (!Engine::Physics::Contains(out.Walls, Field::ArenaWalls::WallLayer) ||
+        !Engine::Physics::Contains(out.Obstacles, Field::ArenaWalls::WallLayer))
+        n.Fail("walls and obstacles must include the arena walls layer " + std::to_string(Field::ArenaWalls::WallLayer));
 }
 
 void ReadBody(const ContentNode& n, HarvesterDesign::Body& out) {
