@@ -33,6 +33,16 @@ void LevelScenery::OnLevelGenerated(const Progress::LevelData* level) {
     Build(field->Object(), *layout);
 }
 
+void LevelScenery::AddSlab(Engine::SceneObject& world, const Engine::Model& model, const char* name,
+                           const glm::vec3& centre, const glm::vec2& size) const {
+    Engine::SceneObject& slab = world.GetScene().CreateObject(name, &world);
+    slab.GetTransform().SetLocalPosition({centre.x, 0.0f, centre.z});
+    slab.GetTransform().SetLocalScale({size.x, 1.0f, size.y});
+    auto& renderer = slab.AddComponent<Engine::MeshRenderer>();
+    renderer.SetModel(model);
+    renderer.CastShadows = false;
+}
+
 void LevelScenery::Build(Engine::SceneObject& world, const Field::FieldLayout& layout) const {
     const Engine::Model* ground = _models.Find(GroundModel);
     const Engine::Model* wall = _models.Find(WallModel);
@@ -53,12 +63,11 @@ void LevelScenery::Build(Engine::SceneObject& world, const Field::FieldLayout& l
         obj.AddComponent<Engine::MeshRenderer>().SetModel(*wall);
     }
     const Field::Box3D all = Field::Box3D::Enclosing(boxes);
-    Engine::SceneObject& slab = scene.CreateObject("Scenery_Ground", &world);
-    slab.GetTransform().SetLocalPosition({all.Center.x, 0.0f, all.Center.z});
-    slab.GetTransform().SetLocalScale({all.Size.x, 1.0f, all.Size.z});
-    auto& renderer = slab.AddComponent<Engine::MeshRenderer>();
-    renderer.SetModel(*ground);
-    renderer.CastShadows = false;
+    AddSlab(world, *ground, "Scenery_Ground", all.Center, {all.Size.x, all.Size.z});
+    // The land around the fence reaches well past it, so a camera near a wall sees land, not sky.
+    if (const Engine::Model* around = _models.Find(SurroundingsModel))
+        AddSlab(world, *around, "Scenery_Surroundings", all.Center,
+                {all.Size.x + 2.0f * SurroundingsMargin, all.Size.z + 2.0f * SurroundingsMargin});
 }
 
 } // namespace App

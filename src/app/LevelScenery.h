@@ -6,7 +6,11 @@
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/scene/Behaviour.h"
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
 namespace Engine {
+class Model;
 class ModelLibrary;
 class SceneObject;
 } // namespace Engine
@@ -23,8 +27,11 @@ namespace App {
 class LevelScenery : public Engine::Behaviour {
 public:
     // Names of the models used.
-    static constexpr const char* GroundModel = "ground";
+    static constexpr const char* GroundModel = "ground"; // the soil under the crop
     static constexpr const char* WallModel = "wall";
+    // The land outside the fence, and how far it reaches beyond it on every side.
+    static constexpr const char* SurroundingsModel = "surroundings";
+    static constexpr float SurroundingsMargin = 80.0f;
 
     LevelScenery(const Engine::ModelLibrary& models, const Field::FieldContent& fields)
         : _models(models), _fields(fields) {}
@@ -37,6 +44,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void AddSlab(Engine::SceneObject& world, const Engine::Model& model, const char* name,
+                 const glm::vec3& centre, const glm::vec2& size) const;
     void OnLevelGenerated(const Progress::LevelData* level);
 
     const Engine::ModelLibrary& _models;

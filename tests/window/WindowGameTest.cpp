@@ -1,0 +1,163 @@
+// The real game in a virtual X server: a windowed run on the first level for
+// 300 frames writes a screenshot of its last frame, and the picture must show
+// the match: not blank, the field covered by the level's crop colours, and the
+// user's harvester where the game camera looks (the camera follows it, so its
+// body is in the middle of the picture).
+#include "ScreenshotAnalysis.h"
+
+#include "support/AssetsDir.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using WindowTests::ParseHex;
+using WindowTests::Picture;
+using WindowTests::PixelClassifier;
+
+nlohmann::json ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in);
+}
+
+// Runs argv and returns its exit code (-1 when it could not start or did not exit).
+int RunProgram(const std::vector<std::string>& args, const fs::path& output) {
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The colours of what a match shows, from the game's own designer data: the
+// crops of the level, the bare ground, the fence, the user's harvester, the sky.
+PixelClassifier MatchColours(const std::string& levelId, std::set<std::string>& cropClasses) {
+    const fs::path assets = TestSupport::AssetsDir();
+    // The slot colours of a model (read into a named object: a range over a temporary's member dangles).
+    const auto slots = [&](const std::string& name) {
+        std::vector<glm::vec3> out;
+        const nlohmann::json model = ReadJson(assets / "models" / (name + ".json"));
+        for (const auto& slot : model["slots"])
+            out.push_back(ParseHex(slot["color"].get<std::string>()));
+        return out;
+    };
+    PixelClassifier c;
+    nlohmann::json level;
+    const nlohmann::json levels = ReadJson(assets / "levels.json");
+    for (const auto& l : levels["levels"])
+        if (l["levelId"] == levelId) level = l;
+    std::set<std::string> kinds;
+    for (const auto& p : level["plants"])
+        kinds.insert(p["plantId"].get<std::string>());
+    const nlohmann::json plants = ReadJson(assets / "plants.json");
+    for (const auto& kind : plants["plants"]) {
+        if (!kinds.count(kind["id"].get<std::string>())) continue;
+        for (const auto& prefab : kind["plantPrefabs"])
+            for (const glm::vec3& colour : slots(prefab["plantPrefab"].get<std::string>())) {
+                const std::string cls = "crop:" + kind["id"].get<std::string>();
+                c.Add(cls, colour);
+                cropClasses.insert(cls);
+            }
+    }
+    for (const glm::vec3& colour : slots("ground"))
+        c.Add("ground", colour);
+    for (const glm::vec3& colour : slots("wall"))
+        c.Add("wall", colour);
+    for (const glm::vec3& colour : slots("surroundings"))
+        c.Add("surroundings", colour);
+    const auto design = ReadJson(assets / "harvesters" / "harvester.json");
+    c.Add("harvester", ParseHex(design["harvester"]["defaultColor"].get<std::string>()));
+    c.Add("sky", {0.55f, 0.72f, 0.86f});
+    return c;
+}
+
+int Sum(const std::map<std::string, int>& counts, const std::set<std::string>& classes) {
+    int n = 0;
+    for (const auto& [cls, count] : counts)
+        if (classes.count(cls)) n += count;
+    return n;
+}
+
+class WindowedMatch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(CROPCHAIN_XVFB_RUN)) GTEST_SKIP() << "xvfb-run is not installed";
+        if (!fs::exists(CROPCHAIN_PROGRAM)) GTEST_SKIP() << "the game program is not built";
+    }
+    TestSupport::TempDir dir;
+};
+
+TEST_F(WindowedMatch, ThreeHundredFramesOnTheFirstLevelShowTheCropAndTheUsersHarvester) {
+    const fs::path shot = dir.Path() / "match.png";
+    const fs::path log = dir.Path() / "run.log";
+    // Without --level the window starts the first level.
+    const int code = RunProgram({CROPCHAIN_XVFB_RUN, "-a", "-s", "-screen 0 540x960x24", CROPCHAIN_PROGRAM,
+                                 "--frames", "300", "--seed", "7", "--screenshot", shot.string(),
+                                 "--data-dir", (dir.Path() / "data").string()},
+                                log);
+    ASSERT_EQ(code, 0) << ReadText(log);
+    ASSERT_TRUE(fs::exists(shot)) << "no screenshot written\n" << ReadText(log);
+    // Kept beside the test program for a look after a failure.
+    std::error_code ec;
+    fs::copy_file(shot, fs::path(CROPCHAIN_WINDOW_ARTIFACTS) / "window_match.png",
+                  fs::copy_options::overwrite_existing, ec);
+
+    const Picture picture = Picture::Load(shot);
+    ASSERT_EQ(picture.Width, 540);
+    ASSERT_EQ(picture.Height, 960);
+    EXPECT_GT(PixelClassifier::DistinctColours(picture), 200) << "the frame is blank or flat";
+
+    const std::string firstLevel = ReadJson(TestSupport::AssetsDir() / "levels.json")["levels"][0]["levelId"];
+    std::set<std::string> crops;
+    const PixelClassifier colours = MatchColours(firstLevel, crops);
+    const auto all = colours.Count(picture, 0, 0, picture.Width, picture.Height);
+    for (const auto& [cls, count] : all)
+        std::cout << "  " << cls << ": " << count << "\n";
+    EXPECT_LT(all.count("sky") ? all.at("sky") : 0, picture.Width * picture.Height / 2) << "mostly empty sky";
+
+    // The field: what is crop or the soil between plants (the land beyond the fence
+    // is another colour). The level's crops must cover most of it.
+    const int crop = Sum(all, crops);
+    const int ground = all.count("ground") ? all.at("ground") : 0;
+    ASSERT_GT(crop + ground, picture.Width * picture.Height / 8) << "hardly any field in view";
+    EXPECT_GT(crop, ground) << "the field shows more bare ground than crop";
+
+    // The user's harvester is where the camera looks.
+    const auto centre = colours.Count(picture, picture.Width / 3, picture.Height / 3, picture.Width * 2 / 3,
+                                      picture.Height * 2 / 3);
+    const int body = centre.count("harvester") ? centre.at("harvester") : 0;
+    EXPECT_GT(body, 400) << "no harvester body in the middle of the picture";
+}
+
+} // namespace
