@@ -199,9 +199,9 @@ void WindowFrontEnd::AttachArrowModel(Engine::Scene& scene, const Engine::ModelL
         auto* arrow = root->GetComponentInChildren<Harvesters::MovementDirectionArrow>(true);
         if (!arrow || !arrow->_rendererGO || arrow->_rendererGO->GetComponent<Engine::MeshRenderer>())
             continue;
-        // The arrow model is a unit long; on the ground ahead of the harvester's centre.
+        // The arrow model is about a unit long and points along its object's forward.
         Engine::Transform& t = arrow->_rendererGO->GetTransform();
-        t.SetLocalPosition({0.0f, 0.05f, ArrowOffset});
+        t.SetLocalPosition({0.0f, ArrowHeight, ArrowOffset});
         t.SetLocalScale(glm::vec3(ArrowScale));
         auto& renderer = arrow->_rendererGO->AddComponent<Engine::MeshRenderer>();
         renderer.SetModel(*model);

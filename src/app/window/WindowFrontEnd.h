@@ -47,10 +47,12 @@ class WindowFrontEnd {
 public:
     // Render layer the game camera leaves out and the interface camera draws.
     static constexpr int InterfaceLayer = 5;
-    // The direction arrow's model, its size and its distance ahead of the harvester's centre.
+    // The direction arrow's model, its size, and where it floats: ahead of the
+    // harvester's centre past the reel, above the crop so it stays in sight.
     static constexpr const char* ArrowModel = "direction_arrow";
     static constexpr float ArrowScale = 3.0f;
-    static constexpr float ArrowOffset = 2.2f;
+    static constexpr float ArrowOffset = 5.0f;
+    static constexpr float ArrowHeight = 0.9f;
 
     // Opens the window and hooks into loop. Throws PlatformError (with SDL's or
     // GL's reason) when there is no display or no usable GL context.
