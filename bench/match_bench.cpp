@@ -5,6 +5,9 @@
 // own rival count; the _2x and _4x variants double and quadruple the rivals
 // to show how the cost grows with harvesters. The counter sim_speed is game
 // seconds simulated per wall second (the goal: at least 100 on one core).
+// The user's harvester drives on autopilot and cannot be killed, so the
+// measured frames cover whole 120-second matches, trails growing as in play;
+// a match that ends is started again outside the timing.
 #include "app/GameApp.h"
 #include "app/MatchScene.h"
 #include "core/GameFlow.h"
@@ -13,8 +16,10 @@
 #include "engine/app/AppLoop.h"
 #include "engine/ecs/JobScheduler.h"
 #include "field/PlayField.h"
+#include "harvesters/HarvesterMachine.h"
 #include "harvesters/HarvesterSpawner.h"
-#include "progress/GameConfig.h"
+#include "harvesters/components/Invulnerable_Tag.h"
+#include "world/EntityContainer.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -30,8 +35,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* LargestLevel = "golden_prairie";
 
-// A started match of level with rivalFactor times its rivals; the clock is
-// stretched so the match does not end while it is measured.
+// A started match of level with rivalFactor times its rivals.
 class RunningMatch {
 public:
     RunningMatch(const std::string& level, int rivalFactor) : _level(level), _factor(rivalFactor) {
@@ -64,6 +68,8 @@ public:
     }
     float FrameTime() const { return _app->Loop().Time().VirtualFrameTime; }
     int Harvesters() const { return static_cast<int>(_app->Match().Spawner()->SpawnedHarvesters().Size()); }
+    // Matches started so far (more than one when a match ended while measured).
+    int Matches() const { return _matches; }
 
 private:
     Core::GameManager& Manager() const { return *_app->Flow().Manager; }
@@ -75,8 +81,8 @@ private:
             if (Manager().CurrentState() == Core::GameState::GameOver) Manager().ShowMainMenu();
             loop.RunFrame();
         }
-        if (Progress::GameConfig* config = Progress::GameConfig::Instance()) config->RoundTime = 1.0e6f;
         _app->Flow().Ingame->CurrentLevelId = _level;
+        ++_matches;
         Manager().StartGame();
         for (int i = 0; i < 600 && Manager().CurrentState() != Core::GameState::GamePlay; ++i) loop.RunFrame();
         if (Manager().CurrentState() != Core::GameState::GamePlay)
@@ -86,6 +92,7 @@ private:
         if (_baseRivals < 0) _baseRivals = field->AICount();
         field->SetAICount(_baseRivals * _factor);
         _app->Match().Spawner()->RespawnAllBots();
+        if (auto* container = _app->Match().User()->_entityContainer) container->Add<Harvesters::Invulnerable_Tag>();
         // Warm up: pools, buffers and indexes reach their working size.
         for (int i = 0; i < 120; ++i) loop.RunFrame();
     }
@@ -93,6 +100,7 @@ private:
     std::string _level;
     int _factor = 1;
     int _baseRivals = -1;
+    int _matches = 0;
     fs::path _dataDir;
     std::unique_ptr<App::GameApp> _app;
 };
@@ -101,6 +109,7 @@ void BM_MatchFrame(benchmark::State& state, int rivalFactor) {
     RunningMatch match(LargestLevel, rivalFactor);
     for (auto _ : state) match.Frame(state);
     state.counters["harvesters"] = match.Harvesters();
+    state.counters["matches"] = match.Matches();
     state.counters["sim_speed"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * match.FrameTime(), benchmark::Counter::kIsRate);
 }
