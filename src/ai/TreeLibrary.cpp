@@ -2,10 +2,12 @@
 
 #include "ai/CanSeeSheaf.h"
 #include "ai/ChaseSheaf.h"
+#include "ai/HarvestHitBounds.h"
 #include "ai/HarvestTurnAction.h"
 #include "ai/HarvesterIdle.h"
 #include "ai/HarvesterIsRunning.h"
 #include "ai/MayCollide.h"
+#include "ai/SelectDroppedSheaf.h"
 #include "ai/TreeTicker.h"
 #include "engine/bt/TreeLoader.h"
 #include "engine/scene/Scene.h"
@@ -21,6 +23,8 @@ void RegisterTasks(Engine::BT::TaskRegistry& registry) {
     registry.Register<CanSeeSheaf>("CanSeeSheaf");
     registry.Register<ChaseSheaf>("ChaseSheaf");
     registry.Register<HarvesterIdle>("HarvesterIdle");
+    registry.Register<HarvestHitBounds>("HarvestHitBounds");
+    registry.Register<SelectDroppedSheaf>("SelectDroppedSheaf");
 }
 
 std::unique_ptr<TreeLibrary> TreeLibrary::LoadFile(const std::filesystem::path& file) {

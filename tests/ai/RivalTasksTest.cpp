@@ -3,7 +3,9 @@
 #include "ai/CollisionData.h"
 #include "ai/HarvestTurnAction.h"
 #include "ai/HarvesterIdle.h"
+#include "ai/HarvestHitBounds.h"
 #include "ai/HarvesterIsRunning.h"
+#include "ai/SelectDroppedSheaf.h"
 #include "ai/MayCollide.h"
 #include "ai/SheafSelection.h"
 #include "core/signals/Hub.h"
@@ -247,7 +249,19 @@ TEST_F(RivalTasksTest, IdleTurnsARandomAmountEachPeriod) {
     EXPECT_GE(turned, 15);
 }
 
-TEST_F(RivalTasksTest, RunningCheck) {
+TEST_F(RivalTasksTest, RunningBoundsAndDroppedSheafChecks) {
+    Root<AI::HarvestHitBounds>();
+    EXPECT_EQ(tree->Tick(), TaskStatus::Failure);
+    rival->m_HitBounds = true;
+    EXPECT_EQ(tree->Tick(), TaskStatus::Success);
+
+    Engine::SceneObject& sheaf = scene->CreateObject("sheaf");
+    AI::SelectDroppedSheaf& drop = Root<AI::SelectDroppedSheaf>();
+    EXPECT_FLOAT_EQ(drop.GetPriority(), 1.0f);
+    Selection().Select(sheaf.GetTransform());
+    EXPECT_EQ(tree->Tick(), TaskStatus::Failure);
+    EXPECT_FALSE(Selection().HasSelection()) << "starting it drops the selection";
+
     Root<AI::HarvesterIsRunning>();
     EXPECT_EQ(tree->Tick(), TaskStatus::Success);
     rival->SetDead(HarvesterMachine::DeathReason_Suicide);
