@@ -84,7 +84,8 @@ private:
         _app->Flow().Ingame->CurrentLevelId = _level;
         ++_matches;
         Manager().StartGame();
-        for (int i = 0; i < 600 && Manager().CurrentState() != Core::GameState::GamePlay; ++i) loop.RunFrame();
+        for (int i = 0; i < 600 && Manager().CurrentState() != Core::GameState::GamePlay; ++i)
+            loop.RunFrame();
         if (Manager().CurrentState() != Core::GameState::GamePlay)
             throw std::runtime_error("match_bench: the match did not start");
         auto* field = dynamic_cast<Field::PlayField*>(_app->Flow().Ingame->PlayField());
@@ -92,9 +93,11 @@ private:
         if (_baseRivals < 0) _baseRivals = field->AICount();
         field->SetAICount(_baseRivals * _factor);
         _app->Match().Spawner()->RespawnAllBots();
-        if (auto* container = _app->Match().User()->_entityContainer) container->Add<Harvesters::Invulnerable_Tag>();
+        if (auto* container = _app->Match().User()->_entityContainer)
+            container->Add<Harvesters::Invulnerable_Tag>();
         // Warm up: pools, buffers and indexes reach their working size.
-        for (int i = 0; i < 120; ++i) loop.RunFrame();
+        for (int i = 0; i < 120; ++i)
+            loop.RunFrame();
     }
 
     std::string _level;
@@ -107,11 +110,12 @@ private:
 
 void BM_MatchFrame(benchmark::State& state, int rivalFactor) {
     RunningMatch match(LargestLevel, rivalFactor);
-    for (auto _ : state) match.Frame(state);
+    for (auto _ : state)
+        match.Frame(state);
     state.counters["harvesters"] = match.Harvesters();
     state.counters["matches"] = match.Matches();
-    state.counters["sim_speed"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * match.FrameTime(), benchmark::Counter::kIsRate);
+    state.counters["sim_speed"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * match.FrameTime(), benchmark::Counter::kIsRate);
 }
 
 } // namespace

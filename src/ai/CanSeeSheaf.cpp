@@ -24,7 +24,9 @@ void CanSeeSheaf::DeclareTaskParameters(Engine::BT::ParameterList& params) {
     params.AddShared("SelectedSheaf", SelectedSheaf);
 }
 
-void CanSeeSheaf::OnAwake() { SharedRecord(SelectedSheaf, _ownSelection); }
+void CanSeeSheaf::OnAwake() {
+    SharedRecord(SelectedSheaf, _ownSelection);
+}
 
 bool CanSeeSheaf::InSector(const glm::vec3& left, const glm::vec3& right, float range, const glm::vec3& d,
                            const glm::vec3& up) {
@@ -56,7 +58,8 @@ Engine::Transform* CanSeeSheaf::ChooseTarget(const glm::vec3& position, const gl
                 bestHighSq = sq;
                 bestHigh = sheaf;
             }
-        } else if (InSector(lowLeft, forward, lowRange, d, up) || InSector(forward, lowRight, lowRange, d, up)) {
+        } else if (InSector(lowLeft, forward, lowRange, d, up) ||
+                   InSector(forward, lowRight, lowRange, d, up)) {
             if (sq < bestLowSq) {
                 bestLowSq = sq;
                 bestLow = sheaf;
@@ -76,7 +79,8 @@ TaskStatus CanSeeSheaf::OnUpdate() {
     const Engine::Transform& own = h->MachineTransform();
     const glm::vec3 position = own.Position();
     _nearby.clear();
-    sheaves->GetNearestSheaf(_nearby, position, std::max(HighPriorityRange.Value(), LowPriorityRange.Value()));
+    sheaves->GetNearestSheaf(_nearby, position,
+                             std::max(HighPriorityRange.Value(), LowPriorityRange.Value()));
     if (_nearby.empty()) return TaskStatus::Failure;
     Engine::Transform* target = ChooseTarget(position, h->Forward(), own.Up(), _nearby);
     if (target == nullptr) return TaskStatus::Failure;

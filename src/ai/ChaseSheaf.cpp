@@ -63,7 +63,8 @@ TaskStatus ChaseSheaf::OnUpdate() {
     if (sheaf != nullptr && sheaf->Object().ActiveInHierarchy()) {
         const glm::vec3 toSheaf = sheaf->Position() - h->MachineTransform().Position();
         const float current = h->CurrentDirection();
-        TargetCourse.SetValue(current + Util::VectorExt::SignedAngle(h->Forward(), toSheaf, glm::vec3(0.0f, 1.0f, 0.0f)));
+        TargetCourse.SetValue(
+            current + Util::VectorExt::SignedAngle(h->Forward(), toSheaf, glm::vec3(0.0f, 1.0f, 0.0f)));
         const float damp = SteerDampTime.Value();
         const float course =
             damp > 0.0f ? SmoothDampAngle(current, TargetCourse.Value(), _dampSpeed, damp, FrameTime())

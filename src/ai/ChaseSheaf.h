@@ -25,7 +25,8 @@ public:
 
     // Critically damped smoothing of an angle towards target along the
     // shortest arc; velocity is carried between calls; never overshoots.
-    static float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime);
+    static float SmoothDampAngle(float current, float target, float& velocity, float smoothTime,
+                                 float deltaTime);
     bool TargetGathered() const { return _targetGathered; }
 
 protected:

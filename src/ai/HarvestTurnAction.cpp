@@ -23,7 +23,9 @@ void HarvestTurnAction::DeclareTaskParameters(Engine::BT::ParameterList& params)
     params.AddShared("Collisions", Collisions);
 }
 
-void HarvestTurnAction::OnAwake() { SharedRecord(Collisions, _ownCollisions); }
+void HarvestTurnAction::OnAwake() {
+    SharedRecord(Collisions, _ownCollisions);
+}
 
 void HarvestTurnAction::ProbeList::SortByDot() {
     // Insertion sort: stable, allocation-free, and ten items at most.

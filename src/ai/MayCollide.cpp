@@ -70,11 +70,12 @@ TaskStatus MayCollide::OnUpdate() {
         _courseAngle = VectorExt::SignedAngle(f, t.Forward(), _up);
         // A part on our left heading clockwise of us (or on our right heading
         // counter-clockwise) is turning into our path.
-        const bool crossing =
-            std::fabs(_courseAngle) > harmlessAngle && (_fromLeft ? _courseAngle > 0.0f : _courseAngle < 0.0f);
+        const bool crossing = std::fabs(_courseAngle) > harmlessAngle &&
+                              (_fromLeft ? _courseAngle > 0.0f : _courseAngle < 0.0f);
         if (!(s <= unconditionalSq || crossing)) continue;
         const int previous = data.DangerCollisionCount++;
-        if (data.DangerCollisionCount < CollisionData::MAX_COLLISION_COUNT) data.DangerCollisions[previous] = &t;
+        if (data.DangerCollisionCount < CollisionData::MAX_COLLISION_COUNT)
+            data.DangerCollisions[previous] = &t;
     }
     if (data.DangerCollisionCount == 0) return TaskStatus::Failure;
     SharedRecord(SelectedSheaf, _ownSelection).Clear();

@@ -4,7 +4,9 @@
 
 namespace AI {
 
-void SheafSelection::Select(const Engine::Transform& sheaf) { Sheaf = sheaf.Object().Id(); }
+void SheafSelection::Select(const Engine::Transform& sheaf) {
+    Sheaf = sheaf.Object().Id();
+}
 
 Engine::Transform* SheafSelection::Resolve(const Engine::Scene& scene) const {
     if (Sheaf.IsNull()) return nullptr;

@@ -47,14 +47,15 @@ std::unique_ptr<Engine::BT::BehaviourTree> TreeLibrary::CreateTree() const {
 
 void TreeLibrary::RegisterRivalTemplate(Engine::TemplateRegistry& templates, const std::string& name,
                                         const std::string& harvesterTemplate) const {
-    templates.Register(name, [this, harvesterTemplate](Engine::Scene& scene, const nlohmann::json&,
-                                                       Engine::SceneObject* parent) -> Engine::SceneObject& {
-        Engine::SceneObject& rival = scene.Instantiate(harvesterTemplate, parent);
-        AI::TreeTicker& ticker = rival.AddComponent<TreeTicker>();
-        ticker._behaviorManager = this;
-        ticker.SetBehavior(CreateTree());
-        return rival;
-    });
+    templates.Register(name,
+                       [this, harvesterTemplate](Engine::Scene& scene, const nlohmann::json&,
+                                                 Engine::SceneObject* parent) -> Engine::SceneObject& {
+                           Engine::SceneObject& rival = scene.Instantiate(harvesterTemplate, parent);
+                           AI::TreeTicker& ticker = rival.AddComponent<TreeTicker>();
+                           ticker._behaviorManager = this;
+                           ticker.SetBehavior(CreateTree());
+                           return rival;
+                       });
 }
 
 } // namespace AI

@@ -21,8 +21,12 @@ void TreeTicker::Start() {
     if (!_behavior && _behaviorManager) SetBehavior(_behaviorManager->CreateTree());
 }
 
-void TreeTicker::OnEnable() { Core::UpdateSystemExt::StartUpdate(this); }
-void TreeTicker::OnDisable() { Core::UpdateSystemExt::StopUpdate(this); }
+void TreeTicker::OnEnable() {
+    Core::UpdateSystemExt::StartUpdate(this);
+}
+void TreeTicker::OnDisable() {
+    Core::UpdateSystemExt::StopUpdate(this);
+}
 
 void TreeTicker::OnSystemUpdate(float deltaTime) {
     if (!_behavior) return;

@@ -19,10 +19,13 @@ namespace App {
 
 MatchRunner::MatchRunner(Engine::AppLoop& loop, const Core::GameFlow& flow, MatchScene& scene)
     : _loop(loop), _flow(flow), _scene(scene) {
-    Core::Hub::GameStarted.Subscribe([this] {
-        if (_startTime < 0.0) _startTime = _loop.Time().GameTime;
-    }).AddTo(_subscriptions);
-    Core::Hub::GameOver.Subscribe([this](const Core::GameOverData& d) { _reason = d.Reason; }).AddTo(_subscriptions);
+    Core::Hub::GameStarted
+        .Subscribe([this] {
+            if (_startTime < 0.0) _startTime = _loop.Time().GameTime;
+        })
+        .AddTo(_subscriptions);
+    Core::Hub::GameOver.Subscribe([this](const Core::GameOverData& d) { _reason = d.Reason; })
+        .AddTo(_subscriptions);
 }
 
 MatchRunner::~MatchRunner() = default;

@@ -49,7 +49,8 @@ MatchScene::MatchScene(const std::filesystem::path& assetsDir, const Progress::G
       _design(Harvesters::HarvesterDesign::Load((assetsDir / HarvesterDesignFile).string())),
       _names(Harvesters::PlayerNames::LoadFile(assetsDir / Harvesters::PlayerNames::DefaultFile)),
       _trees(AI::TreeLibrary::LoadFile(assetsDir / AI::TreeLibrary::RivalTreeFile)),
-      _cameraSettings(Presentation::CameraSettings::LoadFile(assetsDir / Presentation::CameraSettings::DefaultFile)) {}
+      _cameraSettings(
+          Presentation::CameraSettings::LoadFile(assetsDir / Presentation::CameraSettings::DefaultFile)) {}
 
 MatchScene::~MatchScene() = default;
 
@@ -71,9 +72,11 @@ void MatchScene::Build(Engine::Scene& scene, const Core::GameFlow& flow, Cameras
     // The sheaves of a match, given back when the match data is reset.
     Engine::SceneObject& sheaves = scene.CreateObject("SheafManager");
     sheaves.AddComponent<HarvestResources::SheafManager>();
-    Core::Hub::ResetGameplayData.Subscribe([] {
-        if (HarvestResources::SheafManager* m = HarvestResources::SheafManager::Instance()) m->Reset();
-    }).AddTo(_subscriptions);
+    Core::Hub::ResetGameplayData
+        .Subscribe([] {
+            if (HarvestResources::SheafManager* m = HarvestResources::SheafManager::Instance()) m->Reset();
+        })
+        .AddTo(_subscriptions);
 
     // The user's harvester, waiting above the field until a match places it.
     Engine::SceneObject& userObject = scene.Instantiate(Harvesters::HarvesterTemplates::UserHarvester);

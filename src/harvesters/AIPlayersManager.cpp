@@ -35,7 +35,8 @@ void AIPlayersManager::DespawnPlayer(HarvesterMachine& player) {
 }
 
 void AIPlayersManager::DespawnAll() {
-    for (HarvesterMachine* rival : _spawned) ResetPlayer(*rival);
+    for (HarvesterMachine* rival : _spawned)
+        ResetPlayer(*rival);
     _spawned.Clear();
 }
 

@@ -23,13 +23,18 @@ void GameInput::Start() {
     const float side = static_cast<float>(std::min(screen.x, screen.y));
     m_Radius = glm::vec3(m_InputSizeNorm.x * side * 0.5f, m_InputSizeNorm.y * side * 0.5f, 0.0f);
     if (Core::GameManager* gm = Core::GameManager::Instance())
-        _ltt.Add(gm->StateChanged().Subscribe(
-            [this](const Core::StateChange& c) { m_InputEnabled = c.newGameState == Core::GameState::GamePlay; }));
+        _ltt.Add(gm->StateChanged().Subscribe([this](const Core::StateChange& c) {
+            m_InputEnabled = c.newGameState == Core::GameState::GamePlay;
+        }));
 }
 
-void GameInput::Update() { ManageInput(GetScene().Loop().Time().DeltaTime); }
+void GameInput::Update() {
+    ManageInput(GetScene().Loop().Time().DeltaTime);
+}
 
-void GameInput::OnDestroy() { _ltt.Dispose(); }
+void GameInput::OnDestroy() {
+    _ltt.Dispose();
+}
 
 const Engine::Pointer* GameInput::ActivePointer() const {
     if (pointerOverride) return pointerOverride;
@@ -75,7 +80,8 @@ void GameInput::UpdateInput(glm::vec2 p) {
 
 glm::vec2 GameInput::HandleRawInput(glm::vec2 offset) const {
     // A radius of zero (a zero-sized screen) leaves the offset unscaled rather than dividing by zero.
-    glm::vec2 v(m_Radius.x > 0.0f ? offset.x / m_Radius.x : offset.x, m_Radius.y > 0.0f ? offset.y / m_Radius.y : offset.y);
+    glm::vec2 v(m_Radius.x > 0.0f ? offset.x / m_Radius.x : offset.x,
+                m_Radius.y > 0.0f ? offset.y / m_Radius.y : offset.y);
     if (m_NormalizeValues) {
         const float len = std::sqrt(v.x * v.x + v.y * v.y);
         if (len > 1.0f) v /= len;

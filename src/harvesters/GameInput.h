@@ -52,7 +52,9 @@ public:
     bool m_InputEnabled = false;
 
     // The deflection stream.
-    Rx::Observable<InputData> GetScreenNormAsObservable() const { return _onScreenNormChanged.AsObservable(); }
+    Rx::Observable<InputData> GetScreenNormAsObservable() const {
+        return _onScreenNormChanged.AsObservable();
+    }
     // Presses up to this long count as flicks; 0 without a configuration.
     static float ShortSwipeDuration();
     // The last published value.

@@ -41,14 +41,16 @@ float GamePlayControl::SignedCourseDelta(float fromCourse, float toCourse) {
 }
 
 float GamePlayControl::ZeroAngleOffsetOf(const glm::vec3& cameraForward) {
-    return Util::VectorExt::SignedAngle(glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(cameraForward.x, 0.0f, cameraForward.z),
-                                        Up);
+    return Util::VectorExt::SignedAngle(glm::vec3(0.0f, 0.0f, 1.0f),
+                                        glm::vec3(cameraForward.x, 0.0f, cameraForward.z), Up);
 }
 
 void GamePlayControl::Awake() {
-    Core::Hub::MainMenuEntered.Subscribe([this] {
-        if (player) player->Object().SetActive(false);
-    }).AddTo(_ltt);
+    Core::Hub::MainMenuEntered
+        .Subscribe([this] {
+            if (player) player->Object().SetActive(false);
+        })
+        .AddTo(_ltt);
     Core::Hub::CameraFwdChanged.Subscribe([this](const glm::vec3& fwd) { _camFwd = fwd; }).AddTo(_ltt);
     SubscribeInput();
 }
@@ -57,7 +59,9 @@ void GamePlayControl::SubscribeInput() {
     if (input == _subscribedInput) return;
     _inputSub.Dispose();
     _subscribedInput = input;
-    if (input) _inputSub = input->GetScreenNormAsObservable().Subscribe([this](const InputData& d) { OnUserInput(d); });
+    if (input)
+        _inputSub =
+            input->GetScreenNormAsObservable().Subscribe([this](const InputData& d) { OnUserInput(d); });
 }
 
 void GamePlayControl::Update() {
@@ -81,7 +85,8 @@ float GamePlayControl::AlignedCourse(const InputData& data, float currentDirecti
     m_InputMagnitude = std::sqrt(axis.x * axis.x + axis.y * axis.y);
     if (!(m_InputMagnitude > 0.0f)) return currentDirection;
     m_PlayerCourse = currentDirection - m_ZeroAngleOffset;
-    while (m_PlayerCourse < 0.0f) m_PlayerCourse += 360.0f;
+    while (m_PlayerCourse < 0.0f)
+        m_PlayerCourse += 360.0f;
     m_ResultAngle = CalculateCourseFromInput(axis);
     m_DeltaAngle = std::clamp(SignedCourseDelta(m_PlayerCourse, m_ResultAngle), -90.0f, 90.0f);
     float turn = m_DeltaAngle * m_InputMagnitude * m_SteerMultiplier;

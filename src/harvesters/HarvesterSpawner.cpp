@@ -83,7 +83,9 @@ void HarvesterSpawner::Awake() {
     Hub::PlayerRevived.Subscribe([this] { OnPlayerRevive(); }).AddTo(_ltt);
 }
 
-void HarvesterSpawner::Start() { Core::Hub::PlayersAvailable.Fire(static_cast<const Core::HubPlayerList*>(&AllPlayers)); }
+void HarvesterSpawner::Start() {
+    Core::Hub::PlayersAvailable.Fire(static_cast<const Core::HubPlayerList*>(&AllPlayers));
+}
 
 void HarvesterSpawner::OnDestroy() {
     _ltt.Dispose();
@@ -156,7 +158,8 @@ void HarvesterSpawner::OnGameplayEntered() {
     if (_initialSpawnDone || _playerMachine == nullptr) return;
     const std::vector<Engine::Transform*>* dots = SpawnDots();
     Engine::Transform* spot = nullptr;
-    if (dots && !dots->empty()) spot = (*dots)[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(dots->size())))];
+    if (dots && !dots->empty())
+        spot = (*dots)[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(dots->size())))];
     PlayerData* user = GetDataByIndex(_playerMachine->PlayerIndex());
     if (user == nullptr || user->Machine != _playerMachine) user = &GenerateUserPlayerData();
     SetupMachine(*user, spot, true);
@@ -203,7 +206,8 @@ void HarvesterSpawner::OnPlayerRevive() {
 }
 
 void HarvesterSpawner::StopAllMachines() {
-    for (std::size_t i = 0; i < _spawnedHarvesters.Size(); ++i) _spawnedHarvesters[i]->Stop();
+    for (std::size_t i = 0; i < _spawnedHarvesters.Size(); ++i)
+        _spawnedHarvesters[i]->Stop();
 }
 
 void HarvesterSpawner::ResetToInitialState() {

@@ -14,14 +14,18 @@ void JoystickUI::Awake() {
     Hub::TapHeld.Subscribe([this](const glm::vec2& p) { DoTapHeld(p); }).AddTo(_ltt);
     Hub::TapUp.Subscribe([this] { Hide(true); }).AddTo(_ltt);
     Hub::GameStarted.Subscribe([this] { _matchRunning = true; }).AddTo(_ltt);
-    Hub::GameOver.Subscribe([this](const Core::GameOverData&) {
-        _matchRunning = false;
-        Hide(false);
-    }).AddTo(_ltt);
+    Hub::GameOver
+        .Subscribe([this](const Core::GameOverData&) {
+            _matchRunning = false;
+            Hide(false);
+        })
+        .AddTo(_ltt);
     Hide(false);
 }
 
-void JoystickUI::OnDestroy() { _ltt.Dispose(); }
+void JoystickUI::OnDestroy() {
+    _ltt.Dispose();
+}
 
 void JoystickUI::Hide(bool restore) {
     _baseVisible = false;

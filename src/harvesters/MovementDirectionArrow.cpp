@@ -18,14 +18,22 @@ void MovementDirectionArrow::Awake() {
         steerer->TargetCourseChanged()
             .Subscribe([this](float course) { _moveDir = Util::VectorExt::DirectionOfCourse(course); })
             .AddTo(_ltt);
-    Core::Hub::GameStarted.Subscribe([this] {
-        if (_harvester) _moveDir = _harvester->Forward();
-    }).AddTo(_ltt);
+    Core::Hub::GameStarted
+        .Subscribe([this] {
+            if (_harvester) _moveDir = _harvester->Forward();
+        })
+        .AddTo(_ltt);
 }
 
-void MovementDirectionArrow::OnEnable() { Core::UpdateSystemExt::StartLateUpdate(this); }
-void MovementDirectionArrow::OnDisable() { Core::UpdateSystemExt::StopLateUpdate(this); }
-void MovementDirectionArrow::OnDestroy() { _ltt.Dispose(); }
+void MovementDirectionArrow::OnEnable() {
+    Core::UpdateSystemExt::StartLateUpdate(this);
+}
+void MovementDirectionArrow::OnDisable() {
+    Core::UpdateSystemExt::StopLateUpdate(this);
+}
+void MovementDirectionArrow::OnDestroy() {
+    _ltt.Dispose();
+}
 
 void MovementDirectionArrow::OnSystemLateUpdate(float deltaTime) {
     if (glm::dot(_moveDir, _moveDir) <= 0.01f) {

@@ -4,8 +4,12 @@
 
 namespace Harvesters {
 
-bool PlayerData::IsPlayer() const { return Machine != nullptr && Machine->IsPlayer(); }
+bool PlayerData::IsPlayer() const {
+    return Machine != nullptr && Machine->IsPlayer();
+}
 
-double PlayerData::Score() const { return Machine != nullptr ? Machine->HarvestedAmount() : 0.0; }
+double PlayerData::Score() const {
+    return Machine != nullptr ? Machine->HarvestedAmount() : 0.0;
+}
 
 } // namespace Harvesters

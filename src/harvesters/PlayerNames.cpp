@@ -17,7 +17,8 @@ PlayerNames PlayerNames::LoadFile(const std::filesystem::path& file) {
     const Progress::ContentNode list = root.Required("names");
     list.ExpectArray();
     if (list.Size() == 0) list.Fail("the list needs at least one name");
-    for (std::size_t i = 0; i < list.Size(); ++i) result._names.push_back(list.At(i).Id());
+    for (std::size_t i = 0; i < list.Size(); ++i)
+        result._names.push_back(list.At(i).Id());
     return result;
 }
 

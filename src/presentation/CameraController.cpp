@@ -26,11 +26,13 @@ void CameraController::Awake() {
     UpdateZoom(0.0f);
 
     using Core::Hub;
-    Hub::GameStarted.Subscribe([this] {
-        SetGameFOV();
-        if (_skinCamera) _skinCamera->StopInterpolation();
-        SetZoomNorm(minZoom);
-    }).AddTo(_ltt);
+    Hub::GameStarted
+        .Subscribe([this] {
+            SetGameFOV();
+            if (_skinCamera) _skinCamera->StopInterpolation();
+            SetZoomNorm(minZoom);
+        })
+        .AddTo(_ltt);
     Hub::MainMenuEntered.Subscribe([this] { SetMainMenuFOV(); }).AddTo(_ltt);
     Hub::SkinScreenOpened.Subscribe([this] { SetupAsSkinScreen(); }).AddTo(_ltt);
     Hub::SkinScreenClosed.Subscribe([this] { SetupAsMainMenu(); }).AddTo(_ltt);
@@ -41,14 +43,18 @@ void CameraController::Awake() {
     }));
 }
 
-void CameraController::OnEnable() { Core::UpdateSystemExt::StartLateUpdate(this); }
+void CameraController::OnEnable() {
+    Core::UpdateSystemExt::StartLateUpdate(this);
+}
 
 void CameraController::OnDisable() {
     Core::UpdateSystemExt::StopLateUpdate(this);
     StopFrameUpdates();
 }
 
-void CameraController::OnDestroy() { _ltt.Dispose(); }
+void CameraController::OnDestroy() {
+    _ltt.Dispose();
+}
 
 void CameraController::ApplyCurves() {
     _distance = distanceCurve.Evaluate(_zoomNorm);
@@ -118,10 +124,16 @@ void CameraController::SetFOV(float fov) {
     if (_camera) _camera->Settings().FieldOfView = fov;
 }
 
-void CameraController::SetGameFOV() { SetFOV(_inGameFOV); }
-void CameraController::SetMainMenuFOV() { SetFOV(_inMenuFOV); }
+void CameraController::SetGameFOV() {
+    SetFOV(_inGameFOV);
+}
+void CameraController::SetMainMenuFOV() {
+    SetFOV(_inMenuFOV);
+}
 
-void CameraController::SetupAsSkinScreen() { _following = false; }
+void CameraController::SetupAsSkinScreen() {
+    _following = false;
+}
 
 void CameraController::SetupAsMainMenu() {
     _following = true;

@@ -37,8 +37,9 @@ CameraCurve CameraCurve::FromContent(const Progress::ContentNode& node) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const float before =
             i > 0 ? (keys[i].Value - keys[i - 1].Value) / (keys[i].Time - keys[i - 1].Time) : 0.0f;
-        const float after =
-            i + 1 < keys.size() ? (keys[i + 1].Value - keys[i].Value) / (keys[i + 1].Time - keys[i].Time) : 0.0f;
+        const float after = i + 1 < keys.size()
+                                ? (keys[i + 1].Value - keys[i].Value) / (keys[i + 1].Time - keys[i].Time)
+                                : 0.0f;
         if (!hasIn[i]) keys[i].InTangent = i > 0 ? before : after;
         if (!hasOut[i]) keys[i].OutTangent = i + 1 < keys.size() ? after : before;
     }
@@ -50,7 +51,8 @@ float CameraCurve::Evaluate(float t) const {
     if (t <= _keys.front().Time) return _keys.front().Value;
     if (t >= _keys.back().Time) return _keys.back().Value;
     std::size_t i = 1;
-    while (_keys[i].Time < t) ++i;
+    while (_keys[i].Time < t)
+        ++i;
     const CurveKey& a = _keys[i - 1];
     const CurveKey& b = _keys[i];
     const float dt = b.Time - a.Time;

@@ -62,7 +62,8 @@ CameraSettings CameraSettings::LoadFile(const std::filesystem::path& file) {
             const ContentNode b = f.Required("behindDirectionVector");
             s.BehindDirectionVector = Vector(b);
             const glm::vec3 v = s.BehindDirectionVector;
-            if (!(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) || (v.x == 0 && v.y == 0 && v.z == 0))
+            if (!(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) ||
+                (v.x == 0 && v.y == 0 && v.z == 0))
                 b.Fail("expected a non-zero direction");
         }
         s.InGameFOV = FieldOfView(f, "inGameFOV", s.InGameFOV);

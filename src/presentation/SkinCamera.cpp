@@ -16,9 +16,13 @@ void SkinCamera::Awake() {
     Core::Hub::SkinScreenClosed.Subscribe([this] { InterpolateFOVTo(_skinFOV, _mainMenuFOV); }).AddTo(_ltt);
 }
 
-void SkinCamera::OnDestroy() { _ltt.Dispose(); }
+void SkinCamera::OnDestroy() {
+    _ltt.Dispose();
+}
 
-double SkinCamera::Now() const { return GetScene().Loop().Time().GameTime; }
+double SkinCamera::Now() const {
+    return GetScene().Loop().Time().GameTime;
+}
 
 void SkinCamera::InterpolateFOVTo(float startFOV, float targetFOV) {
     _startFOV = startFOV;
@@ -31,8 +35,9 @@ void SkinCamera::InterpolateFOVTo(float startFOV, float targetFOV) {
 void SkinCamera::Update() {
     if (!_interpolating) return;
     // A zero duration jumps straight to the target.
-    const float t = _duration > 0.0f ? std::clamp(static_cast<float>((Now() - _startTime) / _duration), 0.0f, 1.0f)
-                                     : 1.0f;
+    const float t = _duration > 0.0f
+                        ? std::clamp(static_cast<float>((Now() - _startTime) / _duration), 0.0f, 1.0f)
+                        : 1.0f;
     if (_camera) _camera->Settings().FieldOfView = _startFOV + (_targetFOV - _startFOV) * t;
     if (t >= 1.0f) _interpolating = false;
 }

@@ -1,12 +1,12 @@
 #include "ai/CanSeeSheaf.h"
 #include "ai/ChaseSheaf.h"
 #include "ai/CollisionData.h"
+#include "ai/HarvestHitBounds.h"
 #include "ai/HarvestTurnAction.h"
 #include "ai/HarvesterIdle.h"
-#include "ai/HarvestHitBounds.h"
 #include "ai/HarvesterIsRunning.h"
-#include "ai/SelectDroppedSheaf.h"
 #include "ai/MayCollide.h"
+#include "ai/SelectDroppedSheaf.h"
 #include "ai/SheafSelection.h"
 #include "core/signals/Hub.h"
 #include "engine/app/Random.h"
@@ -180,7 +180,8 @@ TEST_F(RivalTasksTest, SheafTargetChoice) {
         s2.GetTransform().SetPosition(c.behind);
         Engine::Transform* chosen =
             task.ChooseTarget(glm::vec3(0.0f), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0), sheaves);
-        Engine::Transform* expected = c.expected == 0 ? nullptr : sheaves[static_cast<std::size_t>(c.expected - 1)];
+        Engine::Transform* expected =
+            c.expected == 0 ? nullptr : sheaves[static_cast<std::size_t>(c.expected - 1)];
         EXPECT_EQ(chosen, expected) << c.name;
     }
     // Without a sheaf manager there is nothing to look for.
@@ -243,7 +244,8 @@ TEST_F(RivalTasksTest, IdleTurnsARandomAmountEachPeriod) {
         EXPECT_FLOAT_EQ(idle.m_Time, 1.0f);
         // The next change waits a whole period of updates.
         const float before = Target();
-        for (int i = 0; i < 59; ++i) tree->Tick();
+        for (int i = 0; i < 59; ++i)
+            tree->Tick();
         EXPECT_FLOAT_EQ(Target(), before);
     }
     EXPECT_GE(turned, 15);

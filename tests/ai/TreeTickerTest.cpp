@@ -1,5 +1,5 @@
-#include "ai/TreeLibrary.h"
 #include "ai/TreeTicker.h"
+#include "ai/TreeLibrary.h"
 #include "engine/app/Random.h"
 #include "engine/bt/BehaviourTree.h"
 #include "engine/bt/TreeLoadError.h"

@@ -62,7 +62,8 @@ TEST_F(MatchRunnerIntegrationTest, EveryDefaultLevelPlaysToAValidResult) {
     {
         App::GameApp probe(Options("meadow", 1, "probe.json"));
         probe.StartUp();
-        for (const auto& l : probe.Content().Levels.Levels()) levels.emplace_back(l.LevelId(), l.BotsCount());
+        for (const auto& l : probe.Content().Levels.Levels())
+            levels.emplace_back(l.LevelId(), l.BotsCount());
     }
     ASSERT_GE(levels.size(), 7u);
     for (const auto& [level, bots] : levels) {
@@ -104,19 +105,26 @@ TEST_F(MatchRunnerIntegrationTest, RivalsDieRespawnRenamedInTheirLookAndSpillShe
     int rivalDeaths = 0, sheavesCollected = 0;
     std::set<Harvesters::HarvesterMachine*> collectors;
     Rx::CompositeDisposable watch;
-    Core::Hub::HarvesterSpawned.Subscribe([&](Harvesters::HarvesterMachine* h) {
-        if (h->IsPlayer()) return;
-        names[h->PlayerIndex()].push_back(Harvesters::HarvesterSpawner::GetPlayerName(*h));
-        if (const Harvesters::PlayerData* d = Harvesters::HarvesterSpawner::GetDataByIndex(h->PlayerIndex()))
-            looks[h->PlayerIndex()].insert(d->Skin.Id);
-    }).AddTo(watch);
-    Core::Hub::HarvesterExploded.Subscribe([&](Harvesters::HarvesterMachine* h) {
-        if (!h->IsPlayer()) ++rivalDeaths;
-    }).AddTo(watch);
-    Core::Hub::SheafCollected.Subscribe([&](const Core::SheafCollectedData& d) {
-        ++sheavesCollected;
-        collectors.insert(d.Machine);
-    }).AddTo(watch);
+    Core::Hub::HarvesterSpawned
+        .Subscribe([&](Harvesters::HarvesterMachine* h) {
+            if (h->IsPlayer()) return;
+            names[h->PlayerIndex()].push_back(Harvesters::HarvesterSpawner::GetPlayerName(*h));
+            if (const Harvesters::PlayerData* d =
+                    Harvesters::HarvesterSpawner::GetDataByIndex(h->PlayerIndex()))
+                looks[h->PlayerIndex()].insert(d->Skin.Id);
+        })
+        .AddTo(watch);
+    Core::Hub::HarvesterExploded
+        .Subscribe([&](Harvesters::HarvesterMachine* h) {
+            if (!h->IsPlayer()) ++rivalDeaths;
+        })
+        .AddTo(watch);
+    Core::Hub::SheafCollected
+        .Subscribe([&](const Core::SheafCollectedData& d) {
+            ++sheavesCollected;
+            collectors.insert(d.Machine);
+        })
+        .AddTo(watch);
     EXPECT_EQ(app.Run(), 0);
     watch.Dispose();
 
@@ -125,7 +133,8 @@ TEST_F(MatchRunnerIntegrationTest, RivalsDieRespawnRenamedInTheirLookAndSpillShe
     for (const auto& [index, seen] : names) {
         if (seen.size() < 2) continue;
         ++respawned;
-        for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_NE(seen[i], seen[i - 1]) << "index " << index;
+        for (std::size_t i = 1; i < seen.size(); ++i)
+            EXPECT_NE(seen[i], seen[i - 1]) << "index " << index;
         EXPECT_EQ(looks[index].size(), 1u) << "index " << index << " keeps its look";
     }
     EXPECT_GT(respawned, 0) << "a dead rival came back under its index";

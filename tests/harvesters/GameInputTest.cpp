@@ -1,6 +1,6 @@
+#include "harvesters/GameInput.h"
 #include "core/signals/Hub.h"
 #include "engine/input/Pointer.h"
-#include "harvesters/GameInput.h"
 #include "harvesters/GamePlayControl.h"
 #include "progress/GameConfig.h"
 
@@ -29,7 +29,8 @@ protected:
         input.pointerOverride = &pointer;
         input.m_Radius = glm::vec3(100.0f, 100.0f, 0.0f);
         input.m_InputEnabled = true;
-        sub = input.GetScreenNormAsObservable().Subscribe([this](const InputData& d) { published.push_back(d); });
+        sub = input.GetScreenNormAsObservable().Subscribe(
+            [this](const InputData& d) { published.push_back(d); });
         using Core::Hub;
         taps.push_back(Hub::TapDown.Subscribe([this](const glm::vec2&) { signals += "D"; }));
         taps.push_back(Hub::TapHeld.Subscribe([this](const glm::vec2&) { signals += "H"; }));
@@ -37,7 +38,8 @@ protected:
     }
     void TearDown() override {
         sub.Dispose();
-        for (auto& t : taps) t.Dispose();
+        for (auto& t : taps)
+            t.Dispose();
         config.reset();
         Progress::GameConfig::ResetForTests();
         Core::Hub::ResetForTests();
@@ -59,12 +61,14 @@ protected:
     // Press at the origin, drag along `to` over `frames` held frames, then release there.
     void Drag(glm::vec2 to, int frames) {
         const glm::vec2 from(300.0f, 400.0f);
-        for (int i = 0; i < frames; ++i) Hold(from + to * (static_cast<float>(i) / static_cast<float>(frames - 1)));
+        for (int i = 0; i < frames; ++i)
+            Hold(from + to * (static_cast<float>(i) / static_cast<float>(frames - 1)));
         Release(from + to);
     }
     int Count(ESwipeType type) const {
         int n = 0;
-        for (const InputData& d : published) n += d.SwipeType == type ? 1 : 0;
+        for (const InputData& d : published)
+            n += d.SwipeType == type ? 1 : 0;
         return n;
     }
 
@@ -113,7 +117,8 @@ TEST_F(GameInputTest, DeadZoneAndLeavingPlay) {
     // Leaving play while held acts as a release; the held finger starts nothing new.
     published.clear();
     signals.clear();
-    for (int i = 0; i < 20; ++i) Hold({300.0f + 10.0f * static_cast<float>(i), 400.0f});
+    for (int i = 0; i < 20; ++i)
+        Hold({300.0f + 10.0f * static_cast<float>(i), 400.0f});
     input.m_InputEnabled = false;
     Hold({600.0f, 400.0f});
     Hold({600.0f, 400.0f});

@@ -23,9 +23,9 @@ TEST(GamePlayControlTest, ScreenDirectionToCourse) {
         float course;
     };
     const Case cases[] = {
-        {{0, 1}, 0},    {{1, 0}, 90},   {{0, -1}, 180}, {{-1, 0}, 270},
-        {{-1, 1}, 315}, {{1, 1}, 45},   {{1, -1}, 135}, {{-1, -1}, 225},
-        {{0.5f, std::sqrt(3.0f) * 0.5f}, 30},
+        {{0, 1}, 0},    {{1, 0}, 90},    {{0, -1}, 180},
+        {{-1, 0}, 270}, {{-1, 1}, 315},  {{1, 1}, 45},
+        {{1, -1}, 135}, {{-1, -1}, 225}, {{0.5f, std::sqrt(3.0f) * 0.5f}, 30},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(GamePlayControl::CalculateCourseFromInput(c.axis), c.course)

@@ -1,3 +1,4 @@
+#include "harvesters/HarvesterSpawner.h"
 #include "core/signals/Hub.h"
 #include "engine/app/Log.h"
 #include "engine/app/Random.h"
@@ -5,7 +6,6 @@
 #include "field/FieldLayout.h"
 #include "field/PlayField.h"
 #include "harvesters/AIPlayersManager.h"
-#include "harvesters/HarvesterSpawner.h"
 #include "harvesters/PlayerNames.h"
 #include "progress/GameData.h"
 #include "support/HarvesterTestWorld.h"
@@ -31,10 +31,11 @@ protected:
         HarvesterTestWorld::SetUp();
         HarvesterSpawner::ResetForTests();
         Progress::GameData::SetPlayerName("Me");
-        scene->Templates().Register(RivalTemplate, [this](Engine::Scene&, const nlohmann::json&,
-                                                          Engine::SceneObject*) -> Engine::SceneObject& {
-            return MakeHarvester("rival").Object();
-        });
+        scene->Templates().Register(
+            RivalTemplate,
+            [this](Engine::Scene&, const nlohmann::json&, Engine::SceneObject*) -> Engine::SceneObject& {
+                return MakeHarvester("rival").Object();
+            });
         user = &MakeHarvester("user", true);
         user->_defaultLook.Id = "user_look";
         // Until the match starts the user waits far above the field.
@@ -74,7 +75,8 @@ protected:
         fence.m_LeftWall = 3;
         layout.Zones = {fence};
         layout.harvesterSpawnDots.clear();
-        for (int i = 0; i < spots; ++i) layout.harvesterSpawnDots.push_back({{10.0f * i, 0.0f, 0.0f}, 90.0f});
+        for (int i = 0; i < spots; ++i)
+            layout.harvesterSpawnDots.push_back({{10.0f * i, 0.0f, 0.0f}, 90.0f});
         Field::PlayField& f = scene->CreateObject("Field").AddComponent<Field::PlayField>(layout, content);
         f.SetAICount(rivals);
         spawner->_playField = &f;
@@ -135,7 +137,8 @@ TEST_F(HarvesterSpawnerTest, AClearedWreckComesBackAtOnceWithANewName) {
     const std::string oldName = record->Name;
     const glm::vec3 oldSpot = victim.Position();
     std::set<float> taken;
-    for (HarvesterMachine* h : spawner->SpawnedHarvesters()) taken.insert(h->Position().x);
+    for (HarvesterMachine* h : spawner->SpawnedHarvesters())
+        taken.insert(h->Position().x);
 
     victim.SetDead(HarvesterMachine::DeathReason_Enemy);
     EXPECT_FALSE(victim.IsRunning());
@@ -161,27 +164,33 @@ TEST_F(HarvesterSpawnerTest, ResetEmptiesTheRosterAndTheNextMatchGivesNewIndices
     MakeField(8, 3);
     EnterGameplay();
     std::set<int> first;
-    for (auto* p : HarvesterSpawner::AllPlayers) first.insert(p->Machine->PlayerIndex());
+    for (auto* p : HarvesterSpawner::AllPlayers)
+        first.insert(p->Machine->PlayerIndex());
     const std::vector<HarvesterMachine*> firstRivals = Rivals();
 
     Core::Hub::StopAllMachines.Fire();
-    for (HarvesterMachine* h : spawner->SpawnedHarvesters()) EXPECT_FALSE(h->IsRunning());
+    for (HarvesterMachine* h : spawner->SpawnedHarvesters())
+        EXPECT_FALSE(h->IsRunning());
     Core::Hub::PlayerRevived.Fire();
-    for (HarvesterMachine* h : spawner->SpawnedHarvesters()) EXPECT_TRUE(h->IsRunning());
+    for (HarvesterMachine* h : spawner->SpawnedHarvesters())
+        EXPECT_TRUE(h->IsRunning());
 
     Core::Hub::ResetGameplayData.Fire();
     EXPECT_TRUE(HarvesterSpawner::AllPlayers.empty());
     EXPECT_TRUE(HarvesterSpawner::PlayerIndexLookup.empty());
     EXPECT_EQ(ai->Spawned(), 0);
     EXPECT_EQ(spawner->SpawnedHarvesters().Size(), 1u) << "only the user stays listed";
-    for (HarvesterMachine* h : firstRivals) EXPECT_FALSE(h->Object().ActiveSelf()) << "back in the pool";
+    for (HarvesterMachine* h : firstRivals)
+        EXPECT_FALSE(h->Object().ActiveSelf()) << "back in the pool";
 
     user->MachineTransform().SetPosition({0.0f, 100.0f, 0.0f});
     EnterGameplay();
     ASSERT_EQ(HarvesterSpawner::AllPlayers.size(), 4u);
-    for (auto* p : HarvesterSpawner::AllPlayers) EXPECT_EQ(first.count(p->Machine->PlayerIndex()), 0u);
+    for (auto* p : HarvesterSpawner::AllPlayers)
+        EXPECT_EQ(first.count(p->Machine->PlayerIndex()), 0u);
     for (HarvesterMachine* h : Rivals())
-        EXPECT_NE(std::find(firstRivals.begin(), firstRivals.end(), h), firstRivals.end()) << "pooled rivals reused";
+        EXPECT_NE(std::find(firstRivals.begin(), firstRivals.end(), h), firstRivals.end())
+            << "pooled rivals reused";
     EnterGameplay();
     EXPECT_EQ(HarvesterSpawner::AllPlayers.size(), 4u) << "once per match";
 }
@@ -206,7 +215,8 @@ TEST_F(HarvesterSpawnerTest, NoFreeSpotMeansTheOriginAndMissingNamesAreLogged) {
 
 TEST_F(HarvesterSpawnerTest, TheRosterIsAnnouncedAtTheFirstFrame) {
     const Core::HubPlayerList* announced = nullptr;
-    auto sub = Core::Hub::PlayersAvailable.Subscribe([&](const Core::HubPlayerList* list) { announced = list; });
+    auto sub =
+        Core::Hub::PlayersAvailable.Subscribe([&](const Core::HubPlayerList* list) { announced = list; });
     Frames(1);
     EXPECT_EQ(announced, &HarvesterSpawner::AllPlayers);
     sub.Dispose();

@@ -1,7 +1,7 @@
+#include "harvesters/JoystickUI.h"
 #include "core/signals/Hub.h"
 #include "engine/app/AppLoop.h"
 #include "engine/scene/Scene.h"
-#include "harvesters/JoystickUI.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +42,8 @@ TEST_F(JoystickUITest, BaseWhereTheFingerWentDownHandleOnTheCircle) {
         glm::vec2 handle;
     };
     const Case cases[] = {
-        {{110.0f, 300.0f}, {100.0f, 0.0f}},  // a short drag still reaches the circle
-        {{100.0f, 900.0f}, {0.0f, 100.0f}},  // a long one stops on it
+        {{110.0f, 300.0f}, {100.0f, 0.0f}}, // a short drag still reaches the circle
+        {{100.0f, 900.0f}, {0.0f, 100.0f}}, // a long one stops on it
         {{40.0f, 240.0f}, {-70.7107f, -70.7107f}},
     };
     for (const Case& c : cases) {

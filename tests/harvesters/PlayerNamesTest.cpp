@@ -1,5 +1,5 @@
-#include "engine/app/Random.h"
 #include "harvesters/PlayerNames.h"
+#include "engine/app/Random.h"
 #include "progress/ContentError.h"
 #include "support/AssetsDir.h"
 #include "support/TempDir.h"
@@ -25,7 +25,8 @@ TEST_F(PlayerNamesTest, LastEntryIsDrawnOnlyAsTheLastOfItsPass) {
         const std::string a = names.Roll(), b = names.Roll(), c = names.Roll();
         firsts.insert(a);
         EXPECT_EQ(c, "C") << "seed " << seed;
-        EXPECT_EQ(std::set<std::string>({a, b, c}), std::set<std::string>({"A", "B", "C"})) << "seed " << seed;
+        EXPECT_EQ(std::set<std::string>({a, b, c}), std::set<std::string>({"A", "B", "C"}))
+            << "seed " << seed;
         // The next pass starts over with the whole list.
         EXPECT_NE(names.Roll(), "C");
     }

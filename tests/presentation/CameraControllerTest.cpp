@@ -1,6 +1,6 @@
+#include "presentation/CameraController.h"
 #include "core/signals/Hub.h"
 #include "engine/render/CameraComponent.h"
-#include "presentation/CameraController.h"
 #include "presentation/CameraCurve.h"
 #include "presentation/CameraSettings.h"
 #include "presentation/SkinCamera.h"
@@ -47,7 +47,9 @@ protected:
         fwd.Dispose();
         HarvesterTestWorld::TearDown();
     }
-    void Modified(Harvesters::HarvesterMachine* who) { Core::Hub::ResourceModified.OnNext({who, nullptr, 1}); }
+    void Modified(Harvesters::HarvesterMachine* who) {
+        Core::Hub::ResourceModified.OnNext({who, nullptr, 1});
+    }
 
     Harvesters::HarvesterMachine* harvester = nullptr;
     Engine::CameraComponent* camera = nullptr;
@@ -163,7 +165,8 @@ TEST_F(CameraControllerTest, InterfaceCameraIsReachableAndSwitchesFieldOfView) {
 TEST(CameraCurveTest, KeysSlopesAndEnds) {
     const nlohmann::json doc = nlohmann::json::parse(R"({"keys": [
         {"time": 0, "value": 10}, {"time": 0.5, "value": 20}, {"time": 1, "value": 40, "inTangent": 0}]})");
-    const CameraCurve c = CameraCurve::FromContent(Progress::ContentNode(doc, "camera.json", "distanceCurve"));
+    const CameraCurve c =
+        CameraCurve::FromContent(Progress::ContentNode(doc, "camera.json", "distanceCurve"));
     EXPECT_FLOAT_EQ(c.Evaluate(-1.0f), 10.0f);
     EXPECT_FLOAT_EQ(c.Evaluate(0.25f), 15.0f) << "bare keys join in straight lines";
     EXPECT_FLOAT_EQ(c.Evaluate(0.5f), 20.0f);

@@ -26,7 +26,9 @@ namespace TestSupport {
 
 class HarvesterTestWorld : public WorldTests::WorldFixture {
 protected:
-    void RegisterMoreSystems(ECS::SystemTypeRegistry& registry) override { Core::RegisterCoreSystems(registry); }
+    void RegisterMoreSystems(ECS::SystemTypeRegistry& registry) override {
+        Core::RegisterCoreSystems(registry);
+    }
 
     void SetUp() override {
         WorldFixture::SetUp();
@@ -50,7 +52,8 @@ protected:
 
     // Builds the object switched off, so the machine is the container's
     // supplier before the entity exists; active unless told otherwise.
-    Harvesters::HarvesterMachine& MakeHarvester(const std::string& name, bool user = false, bool active = true) {
+    Harvesters::HarvesterMachine& MakeHarvester(const std::string& name, bool user = false,
+                                                bool active = true) {
         Engine::SceneObject& obj = scene->CreateObject(name);
         obj.SetActive(false);
         std::vector<std::uint64_t> types{ECS::StableHashOf<HybridTransformations::Position>()};
@@ -59,8 +62,8 @@ protected:
         obj.AddComponent<Harvesters::Steerer>()._maxAllowedCourse = 360.0f;
         auto& machine = obj.AddComponent<Harvesters::HarvesterMachine>();
         // Last, so the machine is awake when the container makes the entity and calls it.
-        auto& container =
-            obj.AddComponent<EntitiesExt::EntityContainer>(types, EntitiesExt::EntityContainer::HashOfSet(types));
+        auto& container = obj.AddComponent<EntitiesExt::EntityContainer>(
+            types, EntitiesExt::EntityContainer::HashOfSet(types));
         container.AddSupplier(&machine);
         if (active) obj.SetActive(true);
         return machine;
@@ -68,7 +71,7 @@ protected:
 
     // A harvester alive and running at position, facing course.
     Harvesters::HarvesterMachine& RunningHarvester(const std::string& name, glm::vec3 position, float course,
-                                                    bool user = false) {
+                                                   bool user = false) {
         Harvesters::HarvesterMachine& h = MakeHarvester(name, user);
         h.Reset();
         Place(h, position, course);
