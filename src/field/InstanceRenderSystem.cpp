@@ -100,9 +100,9 @@ bool InstanceRenderSystem::CollectViews(Engine::Graphics& graphics) {
 }
 
 void InstanceRenderSystem::SubmitDraws(Engine::Graphics& graphics) {
-    _lastSubmitted = _lastInstances = _lastCulled = 0;
     if (!_drawPending || &graphics != _graphics) return;
     _drawPending = false;
+    _lastSubmitted = _lastInstances = _lastCulled = 0;
     // No camera shows the plants: there is nothing to queue.
     if (!CollectViews(graphics)) return;
     const std::span<const Engine::Frustum> views =

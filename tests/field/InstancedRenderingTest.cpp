@@ -311,22 +311,27 @@ namespace {
 
 TEST_F(InstancedRenderingWorld, PlantsOutsideTheViewAreLeftOutOfTheirBatchsDraw) {
     // One batch: ten plants in view, ten far behind the camera.
-    for (int i = 0; i < 10; ++i) Plant(plant, green, At(static_cast<float>(i), 10.0f));
-    for (int i = 0; i < 10; ++i) Plant(plant, green, At(static_cast<float>(i), -200.0f));
+    for (int i = 0; i < 10; ++i)
+        Plant(plant, green, At(static_cast<float>(i), 10.0f));
+    for (int i = 0; i < 10; ++i)
+        Plant(plant, green, At(static_cast<float>(i), -200.0f));
     Frame();
     Frame();
     ASSERT_EQ(InstancedDraws(), 1);
     EXPECT_EQ(DrawnInstances(), 10u);
     EXPECT_EQ(render->LastCulledInstances(), 10);
-    for (const auto& d : device.Draws()) EXPECT_GT(d.FirstTranslation.z, 0.0f) << "a plant behind the camera was drawn";
+    for (const auto& d : device.Draws())
+        EXPECT_GT(d.FirstTranslation.z, 0.0f) << "a plant behind the camera was drawn";
 
     render->SetCullInstances(false);
     Frame();
-    EXPECT_EQ(DrawnInstances(), 20u) << "without instance culling the batch is one draw of all, culled whole or not";
+    EXPECT_EQ(DrawnInstances(), 20u)
+        << "without instance culling the batch is one draw of all, culled whole or not";
 }
 
 TEST_F(InstancedRenderingWorld, TheViewIsTakenWhenTheFrameIsRenderedNotWhenTheSystemsRan) {
-    for (int i = 0; i < 10; ++i) Plant(plant, green, At(static_cast<float>(i), 10.0f));
+    for (int i = 0; i < 10; ++i)
+        Plant(plant, green, At(static_cast<float>(i), 10.0f));
     Frame();
     // The systems run while the camera still looks away; it turns to the plants
     // afterwards (the camera follows in the late phase), before the frame is drawn.
@@ -340,6 +345,57 @@ TEST_F(InstancedRenderingWorld, TheViewIsTakenWhenTheFrameIsRenderedNotWhenTheSy
     camera.LookAt({0.0f, 0.0f, 20.0f});
     graphics.Render();
     EXPECT_EQ(DrawnInstances(), 10u);
+}
+
+} // namespace
+
+#include "support/AllocationCounter.h"
+
+namespace {
+
+TEST_F(InstancedRenderingWorld, WarmFramesWithRemovalsAndBendsAllocateNothing) {
+    std::vector<ECS::Entity> plants;
+    for (int i = 0; i < 3000; ++i)
+        plants.push_back(
+            Plant(i % 2 ? plant : otherPlant, green,
+                  At(0.1f * static_cast<float>(i % 100) - 5.0f, 0.1f * static_cast<float>(i / 100))));
+    std::size_t next = 0;
+    std::size_t allocations = 0;
+    // Each frame: two plants mown, forty bent, as around a harvester. Counted: the
+    // changes, the three systems with their playback and the submission of the
+    // draws; the engine's drawing of the frame is not this test's subject.
+    const auto frameOfPlay = [&] {
+        TestSupport::AllocationScope scope;
+        for (int k = 0; k < 2; ++k)
+            em().DestroyEntity(plants[next++]);
+        for (std::size_t k = next; k < next + 40; ++k) {
+            em().SetComponentData(plants[k], TRSData{At(1.0f, static_cast<float>(k) * 0.01f)});
+            em().AddComponent<Field::UpdateInstancedRendererTRS_Tag>(plants[k]);
+        }
+        cleanup->Update();
+        render->Update();
+        update->Update();
+        afterSimulation->Update();
+        render->SubmitDraws(graphics);
+        allocations += scope.Count();
+        graphics.Render();
+    };
+    for (int i = 0; i < 60; ++i)
+        frameOfPlay();
+    // The entity world's list of freed slots grows with every destruction; give
+    // it room first, so what is counted is the rendering's own work.
+    std::vector<ECS::Entity> spare;
+    for (int i = 0; i < 1024; ++i)
+        spare.push_back(em().CreateEntity());
+    for (ECS::Entity e : spare)
+        em().DestroyEntity(e);
+    for (ECS::Entity& e : spare)
+        e = em().CreateEntity();
+    allocations = 0;
+    for (int i = 0; i < 30; ++i)
+        frameOfPlay();
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_GT(render->LastSubmittedInstances(), 0);
 }
 
 } // namespace

@@ -9,6 +9,7 @@ void FrameStats::Add(double seconds, const Engine::RenderStats& stats) {
     ++_frames;
     _totalSeconds += seconds;
     _totalDraws += stats.DrawCalls;
+    _totalShadowDraws += stats.ShadowDrawCalls;
     _totalTriangles += stats.Triangles;
     _last = stats;
 }

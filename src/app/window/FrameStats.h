@@ -26,6 +26,9 @@ public:
     double DrawCallsPerFrame() const {
         return _frames ? static_cast<double>(_totalDraws) / static_cast<double>(_frames) : 0.0;
     }
+    double ShadowDrawCallsPerFrame() const {
+        return _frames ? static_cast<double>(_totalShadowDraws) / static_cast<double>(_frames) : 0.0;
+    }
     double TrianglesPerFrame() const {
         return _frames ? static_cast<double>(_totalTriangles) / static_cast<double>(_frames) : 0.0;
     }
@@ -38,6 +41,7 @@ private:
     std::uint64_t _frames = 0;
     double _totalSeconds = 0.0;
     std::uint64_t _totalDraws = 0;
+    std::uint64_t _totalShadowDraws = 0;
     std::uint64_t _totalTriangles = 0;
     Engine::RenderStats _last;
 };

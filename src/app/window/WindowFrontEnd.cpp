@@ -111,9 +111,11 @@ WindowFrontEnd::~WindowFrontEnd() {
     _subscriptions.Dispose();
     if (_stats.Frames() > 0)
         Engine::Log::Info(
-            "Window: {} frames in {} s: {} frames per second, {} draw calls and {} triangles per frame",
+            "Window: {} frames in {} s: {} frames per second, {} draw calls ({} into the shadow map) and {} "
+            "triangles per frame",
             _stats.Frames(), Fixed(_stats.TotalSeconds(), 2), Fixed(_stats.RunFps(), 1),
-            Fixed(_stats.DrawCallsPerFrame(), 1), Fixed(_stats.TrianglesPerFrame(), 0));
+            Fixed(_stats.DrawCallsPerFrame(), 1), Fixed(_stats.ShadowDrawCallsPerFrame(), 1),
+            Fixed(_stats.TrianglesPerFrame(), 0));
     // GL users go before the context: the panel and the device, then the window.
     _panel.reset();
     _events.reset();
