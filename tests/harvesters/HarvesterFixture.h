@@ -68,6 +68,8 @@ protected:
         models.LoadDirectory(TestSupport::AssetsDir() / "models");
         Field::Prop::RegisterTemplateKind(scene->Templates(), models);
         design = Harvesters::HarvesterDesign::Load((TestSupport::AssetsDir() / "harvesters" / "harvester.json").string());
+        // The movement cases are worked out for this speed; the shipped tuning may differ.
+        design.Harvester.Speed = 19.0f;
         Harvesters::HarvesterTemplates::Register(scene->Templates(), models, design);
         for (const char* id : {"wheat", "corn", "rice"}) {
             Progress::PlantData& kind = plants.emplace_back(id);
