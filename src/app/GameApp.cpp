@@ -129,9 +129,10 @@ bool GameApp::IsKnownLevel(const std::string& levelId) {
 int GameApp::Run() {
     const double duration = _options.Duration.value_or(0.0);
     const std::uint64_t frames = _options.Frames.value_or(0);
-    if (_options.Headless && _options.Level) {
+    if (_options.Headless && (_options.Level || _options.Autopilot || _options.ResultJson)) {
         MatchRunner::Options match;
-        match.Level = *_options.Level;
+        // Until the menus exist a match is played at once: the chosen level, else the first.
+        match.Level = _options.Level ? *_options.Level : _content->Levels.Levels().front().LevelId();
         match.Seed = _options.Seed.value_or(0);
         match.Autopilot = _options.Autopilot;
         match.Duration = duration;
@@ -166,6 +167,7 @@ void GameApp::RunWindowed() {
     _window->SetLastFrameTest(stopReached);
     // Until the menus exist the window plays at once: the chosen level, else the first.
     const std::string level = _options.Level ? *_options.Level : _content->Levels.Levels().front().LevelId();
+    if (_options.Autopilot) _match->EnableAutopilot();
     Core::HeadlessMatch match(*_loop, *_flow.Manager, *_flow.Ingame);
     const auto outcome = match.Run(level, duration, frames);
     if (outcome != Core::HeadlessMatch::Outcome::GameOver) return;
