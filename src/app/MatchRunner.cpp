@@ -37,8 +37,29 @@ int MatchRunner::Run(const Options& options) {
     Core::HeadlessMatch match(_loop, *_flow.Manager, *_flow.Ingame);
     match.Run(options.Level, options.Duration, options.Frames);
     _result = BuildResult(options);
-    if (!options.ResultJson) return 0;
+    if (!options.ResultJson) return Write("-", FormatLeaderboard(_result));
     return Write(*options.ResultJson, _result.dump(2) + "\n");
+}
+
+std::string MatchRunner::FormatLeaderboard(const nlohmann::ordered_json& result) {
+    char line[256];
+    std::string text;
+    std::snprintf(line, sizeof line, "Match on %s (seed %llu): %s after %.1f s, %lld of %lld harvested\n",
+                  result["level"].get<std::string>().c_str(),
+                  static_cast<unsigned long long>(result["seed"].get<std::uint64_t>()),
+                  result["reason"] == "collision" ? "wrecked" : "time up", result["time"].get<double>(),
+                  static_cast<long long>(result["plantsGatheredCost"].get<std::int64_t>()),
+                  static_cast<long long>(result["plantsTotalCost"].get<std::int64_t>()));
+    text += line;
+    int place = 0;
+    for (const auto& p : result["players"]) {
+        const std::string name = p["name"].get<std::string>() + (p["isPlayer"].get<bool>() ? " (you)" : "");
+        std::snprintf(line, sizeof line, "%3d. %-24s share %6.1f  kills %3d  trucks %3d  level %d  %s\n", ++place,
+                      name.c_str(), p["share"].get<double>(), p["kills"].get<int>(), p["trucks"].get<int>(),
+                      p["level"].get<int>(), p["alive"].get<bool>() ? "running" : "wrecked");
+        text += line;
+    }
+    return text;
 }
 
 nlohmann::ordered_json MatchRunner::BuildResult(const Options& options) const {

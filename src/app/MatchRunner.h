@@ -46,6 +46,8 @@ public:
     // Plays the match and writes the result. Returns the process exit code:
     // 0, or 1 when the result could not be written (the reason on standard error).
     int Run(const Options& options);
+    // The result as a few lines of text: the match, then one line per place.
+    static std::string FormatLeaderboard(const nlohmann::ordered_json& result);
 
     // The result of the last Run: level, seed, reason ("timeout" or
     // "collision"), time (game seconds since the match started), frames,
