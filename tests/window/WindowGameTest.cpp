@@ -61,8 +61,10 @@ std::string ReadText(const fs::path& file) {
 }
 
 // The colours of what a match shows, from the game's own designer data: the
-// crops of the level, the bare ground, the fence, the user's harvester, the sky.
-PixelClassifier MatchColours(const std::string& levelId, std::set<std::string>& cropClasses) {
+// crops of the level ("crop:"), those of the other kinds ("othercrop:"), the
+// bare soil, the fence and the land around it, the user's harvester, the sky.
+PixelClassifier MatchColours(const std::string& levelId, std::set<std::string>& cropClasses,
+                             std::set<std::string>& otherCropClasses) {
     const fs::path assets = TestSupport::AssetsDir();
     // The slot colours of a model (read into a named object: a range over a temporary's member dangles).
     const auto slots = [&](const std::string& name) {
@@ -82,13 +84,12 @@ PixelClassifier MatchColours(const std::string& levelId, std::set<std::string>& 
         kinds.insert(p["plantId"].get<std::string>());
     const nlohmann::json plants = ReadJson(assets / "plants.json");
     for (const auto& kind : plants["plants"]) {
-        if (!kinds.count(kind["id"].get<std::string>())) continue;
+        const bool grown = kinds.count(kind["id"].get<std::string>()) != 0;
+        const std::string cls = (grown ? "crop:" : "othercrop:") + kind["id"].get<std::string>();
+        (grown ? cropClasses : otherCropClasses).insert(cls);
         for (const auto& prefab : kind["plantPrefabs"])
-            for (const glm::vec3& colour : slots(prefab["plantPrefab"].get<std::string>())) {
-                const std::string cls = "crop:" + kind["id"].get<std::string>();
+            for (const glm::vec3& colour : slots(prefab["plantPrefab"].get<std::string>()))
                 c.Add(cls, colour);
-                cropClasses.insert(cls);
-            }
     }
     for (const glm::vec3& colour : slots("ground"))
         c.Add("ground", colour);
@@ -139,19 +140,25 @@ TEST_F(WindowedMatch, ThreeHundredFramesOnTheFirstLevelShowTheCropAndTheUsersHar
     EXPECT_GT(PixelClassifier::DistinctColours(picture), 200) << "the frame is blank or flat";
 
     const std::string firstLevel = ReadJson(TestSupport::AssetsDir() / "levels.json")["levels"][0]["levelId"];
-    std::set<std::string> crops;
-    const PixelClassifier colours = MatchColours(firstLevel, crops);
+    std::set<std::string> crops, otherCrops;
+    const PixelClassifier colours = MatchColours(firstLevel, crops, otherCrops);
     const auto all = colours.Count(picture, 0, 0, picture.Width, picture.Height);
     for (const auto& [cls, count] : all)
         std::cout << "  " << cls << ": " << count << "\n";
     EXPECT_LT(all.count("sky") ? all.at("sky") : 0, picture.Width * picture.Height / 2) << "mostly empty sky";
 
-    // The field: what is crop or the soil between plants (the land beyond the fence
-    // is another colour). The level's crops must cover most of it.
+    // The field: crop and the soil between plants and in mown swaths (the land
+    // beyond the fence is another colour). After 300 frames of a real clock the
+    // camera behind the user's harvester also sees its own swath and the rivals',
+    // so standing crop is a large share rather than all of it; and the crop drawn
+    // must be the level's own kinds.
     const int crop = Sum(all, crops);
+    const int otherCrop = Sum(all, otherCrops);
     const int ground = all.count("ground") ? all.at("ground") : 0;
-    ASSERT_GT(crop + ground, picture.Width * picture.Height / 8) << "hardly any field in view";
-    EXPECT_GT(crop, ground) << "the field shows more bare ground than crop";
+    const int field = crop + otherCrop + ground;
+    ASSERT_GT(field, picture.Width * picture.Height / 8) << "hardly any field in view";
+    EXPECT_GT(crop * 3, field) << "the field shows hardly any crop";
+    EXPECT_GT(crop, otherCrop * 4) << "the crop drawn is not the level's";
 
     // The user's harvester is where the camera looks.
     const auto centre = colours.Count(picture, picture.Width / 3, picture.Height / 3, picture.Width * 2 / 3,

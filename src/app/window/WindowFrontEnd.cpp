@@ -4,7 +4,6 @@
 #include "app/PlatformError.h"
 #include "app/SceneAssets.h"
 #include "core/GameManager.h"
-#include "core/IngameManager.h"
 #include "core/signals/Hub.h"
 #include "engine/app/Log.h"
 #include "engine/ecs/World.h"
@@ -24,10 +23,8 @@
 #include "engine/ui/EventSystem.h"
 #include "field/InstanceRenderSystem.h"
 #include "field/InstanceRendererTarget.h"
-#include "field/PlayField.h"
 #include "harvesters/HarvesterMachine.h"
 #include "harvesters/MovementDirectionArrow.h"
-#include "progress/LevelData.h"
 #include "ui/JoystickView.h"
 
 #include <SDL.h>
@@ -41,11 +38,9 @@ namespace App {
 
 namespace {
 
-// Frames the start of a match: behind and above the first harvester spawn
-// point, looking at it. The game camera's controller takes the camera over
-// once it follows the user's harvester; until then this is the view.
-constexpr float OpeningHeight = 36.0f;
-constexpr float OpeningDistance = 20.0f;
+// The game camera's start; in play its controller keeps it behind the user's harvester.
+constexpr float StartHeight = 36.0f;
+constexpr float StartDistance = 20.0f;
 constexpr float InGameFieldOfView = 36.0f;
 
 std::string Fixed(double v, int decimals) {
@@ -138,7 +133,7 @@ void WindowFrontEnd::BuildScene(Engine::Scene& scene, const SceneAssets& assets)
     camera.Settings().CullingMask =
         Engine::RenderLayer::Everything & ~Engine::RenderLayer::Bit(InterfaceLayer);
     camera.Settings().ClearColor = {0.55f, 0.72f, 0.86f, 1.0f};
-    gameCamera.GetTransform().SetPosition({0.0f, OpeningHeight, -OpeningDistance});
+    gameCamera.GetTransform().SetPosition({0.0f, StartHeight, -StartDistance});
     gameCamera.GetTransform().LookAt({0.0f, 0.0f, 0.0f});
     gameCamera.AddComponent<Field::InstanceRendererTarget>()._camera = &camera;
     _gameCamera = gameCamera.Id();
@@ -177,20 +172,6 @@ void WindowFrontEnd::BuildScene(Engine::Scene& scene, const SceneAssets& assets)
 
     // The direction arrow under the user's harvester gets its model once the match scene has one.
     Core::Hub::GameStarted.Subscribe([this, &scene, &assets] { AttachArrowModel(scene, assets.Models()); })
-        .AddTo(_subscriptions);
-
-    // Until the camera follows a harvester, a new level is seen from its first spawn point.
-    Core::Hub::LevelGenerated
-        .Subscribe([this, &scene](const Progress::LevelData*) {
-            Core::IngameManager* ingameManager = Core::IngameManager::Instance();
-            auto* field =
-                ingameManager ? dynamic_cast<Field::PlayField*>(ingameManager->PlayField()) : nullptr;
-            Engine::SceneObject* cam = scene.Resolve(_gameCamera);
-            if (!field || !cam || field->HarvesterSpawnDots().empty()) return;
-            const glm::vec3 target = field->HarvesterSpawnDots().front()->Position();
-            cam->GetTransform().SetPosition(target + glm::vec3(0.0f, OpeningHeight, -OpeningDistance));
-            cam->GetTransform().LookAt(target);
-        })
         .AddTo(_subscriptions);
 }
 
