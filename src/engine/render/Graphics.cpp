@@ -352,8 +352,11 @@ void Graphics::Render() {
     _sortedCameras.clear();
     for (Camera* c : _cameras)
         if (c->Enabled) _sortedCameras.push_back(c);
-    std::stable_sort(_sortedCameras.begin(), _sortedCameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->Depth < b->Depth; });
+    // A handful of cameras: a stable insertion sort by depth, which (unlike
+    // std::stable_sort) needs no scratch buffer every frame.
+    for (std::size_t i = 1; i < _sortedCameras.size(); ++i)
+        for (std::size_t j = i; j > 0 && _sortedCameras[j]->Depth < _sortedCameras[j - 1]->Depth; --j)
+            std::swap(_sortedCameras[j], _sortedCameras[j - 1]);
     for (Camera* c : _cameras) {
         const glm::ivec4 rect = c->PixelRect(bb.x, bb.y);
         if (rect.z > 0 && rect.w > 0) c->Aspect = static_cast<float>(rect.z) / static_cast<float>(rect.w);
