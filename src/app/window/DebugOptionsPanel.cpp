@@ -20,6 +20,8 @@ DebugOptionsPanel::DebugOptionsPanel(SDL_Window* window, void* glContext, bool g
     ImGui_ImplSDL2_InitForOpenGL(window, glContext);
     ImGui_ImplOpenGL3_Init(gles ? "#version 300 es" : "#version 330 core");
     _eventListener = _input.OnPlatformEvent.Add([](const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); });
+    // Clicks on the panel must not steer the harvester.
+    _input.PressCapturedElsewhere = [this] { return WantsPointer(); };
     _keyListener = _input.OnKeyPressed.Add([this](Engine::Key key) {
         if (key == Engine::Key::F1) _visible = !_visible;
     });
@@ -27,6 +29,7 @@ DebugOptionsPanel::DebugOptionsPanel(SDL_Window* window, void* glContext, bool g
 
 DebugOptionsPanel::~DebugOptionsPanel() {
     _input.OnPlatformEvent.Remove(_eventListener);
+    _input.PressCapturedElsewhere = nullptr;
     _input.OnKeyPressed.Remove(_keyListener);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();

@@ -50,6 +50,8 @@ void Input::PollPlatform() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         OnPlatformEvent.Invoke(e);
+        const bool press = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN;
+        if (press && PressCapturedElsewhere && PressCapturedElsewhere()) continue;
         HandleEvent(e);
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/input/Key.h"
 #include "engine/input/Pointer.h"
 
+#include <functional>
 #include <glm/vec2.hpp>
 
 #include <array>
@@ -65,6 +66,10 @@ public:
     // Every event taken from the platform queue, before it is handled here
     // (the debug panel feeds its own input from it).
     CallbackList<const SDL_Event&> OnPlatformEvent;
+    // When set and true, presses (mouse button or finger down) are taken by an
+    // overlay such as the debug panel and do not reach the game's pointer.
+    // Releases always pass, so a held press still ends.
+    std::function<bool()> PressCapturedElsewhere;
 
 private:
     void SetFocus(bool focused);
