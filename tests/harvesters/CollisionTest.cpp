@@ -33,7 +33,9 @@ TEST_P(AngleTableTest, TheCheckOfThisHarvesterDecides) {
     EXPECT_EQ(other.IsDead(), c.Expected == Outcome::OtherDies);
     EXPECT_EQ(other.TotalKills(), c.Expected == Outcome::ThisDies ? 1 : 0);
     EXPECT_EQ(self.TotalKills(), c.Expected == Outcome::OtherDies ? 1 : 0);
-    if (c.Expected == Outcome::ThisDies) EXPECT_EQ(self.DeathReason(), "enemy");
+    if (c.Expected == Outcome::ThisDies) {
+        EXPECT_EQ(self.DeathReason(), "enemy");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
