@@ -32,7 +32,9 @@ TEST(ModelLibrary, ShippedModelsLoadWithOneSubMeshPerSlot) {
     // Plants are drawn by the tens of thousands on a software rasteriser: a
     // handful of triangles each, in one slot (instanced draws use sub-mesh 0).
     for (const auto& name : lib.Names()) {
-        const bool plant = name.rfind("wheat", 0) == 0 || name.rfind("corn", 0) == 0 || name.rfind("rice", 0) == 0;
+        bool plant = false;
+        for (const char* kind : {"wheat", "barley", "corn", "rice", "sunflower", "pumpkin", "cabbage"})
+            plant = plant || name.rfind(kind, 0) == 0;
         if (!plant) continue;
         const Model& m = lib.Get(name);
         EXPECT_LE(m.TriangleCount(), 8u) << PlantTriangleReport(lib);
