@@ -207,7 +207,8 @@ void ReadGameConfig(GameContent& c, const std::filesystem::path& dir) {
             g.Harvest.LevelThresholds.clear();
             for (std::size_t i = 0; i < t.Size(); ++i) {
                 float v = t.At(i).Float();
-                if (v <= 0 || v > 1) t.At(i).Fail("a fraction of the field in (0, 1], found " + t.At(i).Shown());
+                // Compared with a harvester's share of the field, which is a percentage.
+                if (v <= 0 || v > 100) t.At(i).Fail("a percentage of the field in (0, 100], found " + t.At(i).Shown());
                 if (!g.Harvest.LevelThresholds.empty() && v <= g.Harvest.LevelThresholds.back())
                     t.At(i).Fail("thresholds must rise, found " + t.At(i).Shown());
                 g.Harvest.LevelThresholds.push_back(v);
