@@ -45,11 +45,7 @@ void HarvestableBox2DDetectionSystem::OnUpdate() {
     const ECS::JobHandle plantJob = PerDetectorJobs::Schedule(
         _detectors, _plantJobDetectors,
         [plants, boxes, hits](ECS::Entity detector) {
-            thread_local HarvestableDetection::StaticCandidates candidates = [] {
-                HarvestableDetection::StaticCandidates c;
-                c.reserve(ResultsInitialCapacity);
-                return c;
-            }();
+            auto& candidates = PerDetectorJobs::WorkerList<HarvestableDetection::StaticCandidates>(ResultsInitialCapacity);
             ECS::DynamicBuffer<DetectionHit2D> out = hits[detector];
             HarvestableDetection::TestBoxToCirclePoints(*plants, boxes[detector].AsSpan(), out, candidates);
         },
@@ -58,11 +54,7 @@ void HarvestableBox2DDetectionSystem::OnUpdate() {
     Dependency = PerDetectorJobs::Schedule(
         _detectors, _sheafJobDetectors,
         [sheaves, boxes, hits](ECS::Entity detector) {
-            thread_local HarvestableDetection::DynamicCandidates candidates = [] {
-                HarvestableDetection::DynamicCandidates c;
-                c.reserve(ResultsInitialCapacity);
-                return c;
-            }();
+            auto& candidates = PerDetectorJobs::WorkerList<HarvestableDetection::DynamicCandidates>(ResultsInitialCapacity);
             ECS::DynamicBuffer<DetectionHit2D> out = hits[detector];
             HarvestableDetection::TestBoxToBoxPoints(*sheaves, boxes[detector].AsSpan(), out, candidates);
         },

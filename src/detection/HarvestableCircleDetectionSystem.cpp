@@ -39,16 +39,8 @@ void HarvestableCircleDetectionSystem::OnUpdate() {
     Dependency = PerDetectorJobs::Schedule(
         _detectors, _jobDetectors,
         [plants, sheaves, circles, hits](ECS::Entity detector) {
-            thread_local HarvestableDetection::StaticCandidates plantCandidates = [] {
-                HarvestableDetection::StaticCandidates c;
-                c.reserve(ResultsInitialCapacity);
-                return c;
-            }();
-            thread_local HarvestableDetection::DynamicCandidates sheafCandidates = [] {
-                HarvestableDetection::DynamicCandidates c;
-                c.reserve(ResultsInitialCapacity);
-                return c;
-            }();
+            auto& plantCandidates = PerDetectorJobs::WorkerList<HarvestableDetection::StaticCandidates>(ResultsInitialCapacity);
+            auto& sheafCandidates = PerDetectorJobs::WorkerList<HarvestableDetection::DynamicCandidates>(ResultsInitialCapacity);
             ECS::DynamicBuffer<DetectionHit2D> out = hits[detector];
             HarvestableDetection::TestCirclePoints(*plants, *sheaves, circles[detector].AsSpan(), out,
                                                    plantCandidates, sheafCandidates);
