@@ -12,11 +12,20 @@
 namespace {
 
 // 8 bytes
-struct BenchPosition2D { ECS_COMPONENT("Bench.Position2D"); glm::vec2 Value{0.0f}; };
+struct BenchPosition2D {
+    ECS_COMPONENT("Bench.Position2D");
+    glm::vec2 Value{0.0f};
+};
 // 4 bytes
-struct BenchRadius { ECS_COMPONENT("Bench.Radius"); float Value = 0.0f; };
+struct BenchRadius {
+    ECS_COMPONENT("Bench.Radius");
+    float Value = 0.0f;
+};
 // 4 bytes
-struct BenchCost { ECS_COMPONENT("Bench.Cost"); int Value = 0; };
+struct BenchCost {
+    ECS_COMPONENT("Bench.Cost");
+    int Value = 0;
+};
 
 // ---------------------------------------------------------------- iteration
 
@@ -25,8 +34,11 @@ void BM_QueryIterate(benchmark::State& state) {
     ECS::EntityManager em;
     std::vector<ECS::Entity> entities(static_cast<std::size_t>(n));
     em.CreateEntities(em.CreateArchetype<BenchPosition2D, BenchRadius, BenchCost>(), entities);
-    for (int i = 0; i < n; ++i) em.SetComponentData(entities[static_cast<std::size_t>(i)], BenchRadius{0.001f * static_cast<float>(i % 100)});
-    ECS::EntityQuery query = em.CreateEntityQuery(ECS::EntityQueryBuilder().WithAll<BenchPosition2D, const BenchRadius>());
+    for (int i = 0; i < n; ++i)
+        em.SetComponentData(entities[static_cast<std::size_t>(i)],
+                            BenchRadius{0.001f * static_cast<float>(i % 100)});
+    ECS::EntityQuery query =
+        em.CreateEntityQuery(ECS::EntityQueryBuilder().WithAll<BenchPosition2D, const BenchRadius>());
     for (auto _ : state) {
         query.ForEach([](BenchPosition2D& p, const BenchRadius& r) {
             p.Value.x += r.Value;
@@ -43,7 +55,8 @@ void BM_RawLoop(benchmark::State& state) {
     std::vector<glm::vec2> positions(static_cast<std::size_t>(n), glm::vec2(0.0f));
     std::vector<float> radii(static_cast<std::size_t>(n));
     std::vector<int> costs(static_cast<std::size_t>(n), 0);
-    for (int i = 0; i < n; ++i) radii[static_cast<std::size_t>(i)] = 0.001f * static_cast<float>(i % 100);
+    for (int i = 0; i < n; ++i)
+        radii[static_cast<std::size_t>(i)] = 0.001f * static_cast<float>(i % 100);
     benchmark::DoNotOptimize(costs.data());
     for (auto _ : state) {
         glm::vec2* p = positions.data();
@@ -68,7 +81,8 @@ void BM_CreateBatch(benchmark::State& state) {
     ECS::EntityQuery all = em.CreateEntityQuery({ECS::ComponentType::Of<BenchPosition2D>()});
     for (auto _ : state) {
         em.CreateEntities(archetype, entities);
-        em.SetComponentData<BenchPosition2D>(entities, [](int i) { return BenchPosition2D{glm::vec2(static_cast<float>(i), 1.0f)}; });
+        em.SetComponentData<BenchPosition2D>(
+            entities, [](int i) { return BenchPosition2D{glm::vec2(static_cast<float>(i), 1.0f)}; });
         em.SetComponentData<BenchRadius>(entities, [](int) { return BenchRadius{0.5f}; });
         benchmark::ClobberMemory();
         state.PauseTiming();
@@ -113,7 +127,8 @@ void BM_CommandBufferPlayback(benchmark::State& state) {
     em.CreateEntities(em.CreateArchetype<BenchPosition2D, BenchRadius, BenchCost>(), entities);
     ECS::EntityCommandBuffer ecb;
     for (auto _ : state) {
-        for (int i = 0; i < n; ++i) ecb.SetComponent(entities[static_cast<std::size_t>(i)], BenchRadius{static_cast<float>(i)});
+        for (int i = 0; i < n; ++i)
+            ecb.SetComponent(entities[static_cast<std::size_t>(i)], BenchRadius{static_cast<float>(i)});
         ecb.Playback(em);
         benchmark::ClobberMemory();
     }
@@ -127,7 +142,8 @@ void BM_DirectSet(benchmark::State& state) {
     std::vector<ECS::Entity> entities(static_cast<std::size_t>(n));
     em.CreateEntities(em.CreateArchetype<BenchPosition2D, BenchRadius, BenchCost>(), entities);
     for (auto _ : state) {
-        for (int i = 0; i < n; ++i) em.SetComponentData(entities[static_cast<std::size_t>(i)], BenchRadius{static_cast<float>(i)});
+        for (int i = 0; i < n; ++i)
+            em.SetComponentData(entities[static_cast<std::size_t>(i)], BenchRadius{static_cast<float>(i)});
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * n);

@@ -93,7 +93,8 @@ const PlantField& FieldOf(int count) {
         f.Elements.push_back(Element{p, radius(rng), PlantId{i + 1, 1}});
     }
     std::shuffle(f.Elements.begin(), f.Elements.end(), rng);
-    for (const Element& e : f.Elements) f.Values.push_back({RPoint(e.Pos.x, e.Pos.y), RPayload{e.Radius, e.Value}});
+    for (const Element& e : f.Elements)
+        f.Values.push_back({RPoint(e.Pos.x, e.Pos.y), RPayload{e.Radius, e.Value}});
     const float side = static_cast<float>(columns);
     for (int q = 0; q < QueryCount; ++q) {
         const Field::OBB2DData reel({unit(rng) * side, unit(rng) * side}, {4.0f, 1.5f}, unit(rng) * 360.0f);
@@ -103,10 +104,10 @@ const PlantField& FieldOf(int count) {
 }
 
 // Runs one query per iteration over the field's boxes in turn; query(i) returns its hit count.
-template <class Query>
-void RunQueries(benchmark::State& state, Query query) {
+template <class Query> void RunQueries(benchmark::State& state, Query query) {
     std::size_t found = 0, q = 0;
-    for (auto _ : state) found += query(q++ & (QueryCount - 1));
+    for (auto _ : state)
+        found += query(q++ & (QueryCount - 1));
     state.counters["hits_per_query"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 
@@ -157,7 +158,8 @@ void BM_RtreeQuery(benchmark::State& state) {
     Tree sized(6, 16, 6144);
     sized.ClearAndBulkInsert(f.Elements);
     std::vector<RBox> boxes;
-    for (const Field::AABB2D& b : f.ReelBoxes) boxes.push_back(ToRBox(sized.EnlargedQueryBox(b)));
+    for (const Field::AABB2D& b : f.ReelBoxes)
+        boxes.push_back(ToRBox(sized.EnlargedQueryBox(b)));
     std::vector<RValue> results;
     results.reserve(1024);
     // Both must do the same work: the same hits for every box.

@@ -1,8 +1,8 @@
 #include "app/GameApp.h"
 
-#include "app/PlatformError.h"
 #include "app/MatchRunner.h"
 #include "app/MatchScene.h"
+#include "app/PlatformError.h"
 #include "app/SceneAssets.h"
 #include "app/SystemRegistration.h"
 #if CROPCHAIN_WINDOW
@@ -39,7 +39,9 @@ namespace App {
 
 GameApp::GameApp(CommandLine options) : _options(std::move(options)) {}
 
-GameApp::~GameApp() { ShutDown(); }
+GameApp::~GameApp() {
+    ShutDown();
+}
 
 std::filesystem::path GameApp::ResolveDataDir(const CommandLine& options) {
     if (options.DataDir) return *options.DataDir;
@@ -84,10 +86,11 @@ void GameApp::StartUp() {
     std::filesystem::create_directories(_dataDir);
     _preferences = std::make_unique<Engine::PreferencesStore>(_dataDir);
     _content = Progress::GameContent::Load(_assetsDir);
-    _settings = std::make_unique<Progress::SettingsManager>(_content->Game, _content->UI, _content->Monetization,
-                                                            _content->FX, _content->SFX);
+    _settings = std::make_unique<Progress::SettingsManager>(
+        _content->Game, _content->UI, _content->Monetization, _content->FX, _content->SFX);
     _remoteConfig = std::make_unique<Engine::RemoteConfigClient>(_content->RemoteConfig);
-    Progress::RemoteConfigUpdater::Init(*_remoteConfig, Progress::RemoteConfigUpdater::DeviceId(*_preferences));
+    Progress::RemoteConfigUpdater::Init(*_remoteConfig,
+                                        Progress::RemoteConfigUpdater::DeviceId(*_preferences));
     _loop->AddHandler(Engine::FramePhase::Timers, [this] { _remoteConfig->Update(); });
     _sceneAssets = std::make_unique<SceneAssets>(_assetsDir, *_content);
     Field::MaterialBlockLookup::Init(*_loop);
@@ -96,7 +99,8 @@ void GameApp::StartUp() {
     _assetLookup = std::make_unique<Progress::AssetLookup>(_content->Assets);
     Progress::GameData::SetPreferences(_preferences.get());
     Progress::GameData::Create();
-    _levelUpdater = std::make_unique<Progress::LevelSettingsUpdater>(_content->Levels, _content->LevelAdjustment);
+    _levelUpdater =
+        std::make_unique<Progress::LevelSettingsUpdater>(_content->Levels, _content->LevelAdjustment);
     RegisterAllSystems();
     EntitiesExt::AutomaticCustomWorldBootstrap::Initialize();
 
@@ -172,7 +176,8 @@ void GameApp::RunWindowed() {
     const auto outcome = match.Run(level, duration, frames);
     if (outcome != Core::HeadlessMatch::Outcome::GameOver) return;
     // A finished match stays on screen until the window closes or a limit is reached.
-    while (!stopReached()) _loop->RunFrame();
+    while (!stopReached())
+        _loop->RunFrame();
 }
 #endif
 

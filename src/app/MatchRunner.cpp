@@ -54,9 +54,10 @@ std::string MatchRunner::FormatLeaderboard(const nlohmann::ordered_json& result)
     int place = 0;
     for (const auto& p : result["players"]) {
         const std::string name = p["name"].get<std::string>() + (p["isPlayer"].get<bool>() ? " (you)" : "");
-        std::snprintf(line, sizeof line, "%3d. %-24s share %6.1f  kills %3d  trucks %3d  level %d  %s\n", ++place,
-                      name.c_str(), p["share"].get<double>(), p["kills"].get<int>(), p["trucks"].get<int>(),
-                      p["level"].get<int>(), p["alive"].get<bool>() ? "running" : "wrecked");
+        std::snprintf(line, sizeof line, "%3d. %-24s share %6.1f  kills %3d  trucks %3d  level %d  %s\n",
+                      ++place, name.c_str(), p["share"].get<double>(), p["kills"].get<int>(),
+                      p["trucks"].get<int>(), p["level"].get<int>(),
+                      p["alive"].get<bool>() ? "running" : "wrecked");
         text += line;
     }
     return text;

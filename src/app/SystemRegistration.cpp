@@ -3,8 +3,8 @@
 #include "boosters/BoosterSystems.h"
 #include "core/CoreSystems.h"
 #include "detection/DetectionSystems.h"
-#include "field/FieldSystems.h"
 #include "engine/ecs/SystemTypeRegistry.h"
+#include "field/FieldSystems.h"
 #include "world/WorldSystems.h"
 
 namespace App {

@@ -18,7 +18,9 @@ void CleanupSystem::OnCreate() {
     Enabled = false;
 }
 
-void CleanupSystem::OnDestroy() { _sub.Dispose(); }
+void CleanupSystem::OnDestroy() {
+    _sub.Dispose();
+}
 
 void CleanupSystem::DelayedCleanup() {
     _frameLeft = FrameDelay;
@@ -48,7 +50,8 @@ void CleanupSystem::RunCleanup() {
     if (ResolveHarvestableQuery() && _ecbSystem != nullptr) {
         ECS::EntityCommandBuffer& ecb = _ecbSystem->CreateCommandBuffer();
         _harvestableQuery.ToEntityArray(_entities);
-        for (ECS::Entity e : _entities) ecb.DestroyEntity(e);
+        for (ECS::Entity e : _entities)
+            ecb.DestroyEntity(e);
         _entities.clear();
     }
     if (_pooler != nullptr) {

@@ -24,8 +24,9 @@ namespace Core {
 
 class CleanupSystem : public ECS::SystemBase {
     ECS_SYSTEM(CleanupSystem, ECS::SystemBase, "Core.CleanupSystem");
-    ECS_PLACEMENT(ECS::InGroup<EntitiesExt::AfterSimulationGroup>().Last().Before<
-                  EntitiesExt::AfterSimulationEntityCommandBufferSystem>());
+    ECS_PLACEMENT(ECS::InGroup<EntitiesExt::AfterSimulationGroup>()
+                      .Last()
+                      .Before<EntitiesExt::AfterSimulationEntityCommandBufferSystem>());
 
     // Frames between the signal and the cleanup.
     static constexpr int FrameDelay = 1;

@@ -33,7 +33,8 @@ GameFlow GameFlow::Create(Engine::Scene& scene, const GameFlowSettings& settings
     flow.Pause = &obj.AddComponent<PauseSystem>();
 
     if (ECS::World* world = ECS::World::DefaultGameObjectInjectionWorld)
-        if (CleanupSystem* cleanup = world->GetExistingSystem<CleanupSystem>()) cleanup->SetPooler(&scene.Pooler());
+        if (CleanupSystem* cleanup = world->GetExistingSystem<CleanupSystem>())
+            cleanup->SetPooler(&scene.Pooler());
 
     obj.SetActive(true);
     return flow;

@@ -81,14 +81,17 @@ void GameManager::Awake() {
     _fsm.Bind(this, GameState::GamePrepare, &GameManager::GamePrepare_Enter);
     _fsm.Bind(this, GameState::GamePlay, &GameManager::GamePlay_Enter, &GameManager::GamePlay_Update,
               &GameManager::GamePlay_Exit);
-    _fsm.Bind<GameManager>(this, GameState::GameOver, &GameManager::GameOver_Enter, nullptr, &GameManager::GameOver_Exit);
+    _fsm.Bind<GameManager>(this, GameState::GameOver, &GameManager::GameOver_Enter, nullptr,
+                           &GameManager::GameOver_Exit);
     _fsm.Bind(this, GameState::RateUs, &GameManager::RateUs_Enter);
-    _fsm.Bind<GameManager>(this, GameState::Revive, &GameManager::Revive_Enter, nullptr, &GameManager::Revive_Exit);
+    _fsm.Bind<GameManager>(this, GameState::Revive, &GameManager::Revive_Enter, nullptr,
+                           &GameManager::Revive_Exit);
     _fsm.Changed().Add([this](const Engine::StateTransition<GameState>& t) { Fsm_Changed(t); });
     _fsm.AttachTo(*_loop);
 
     Hub::ResourceModified.Subscribe([this](const ResourceModData& d) { OnResourceModified(d); }).AddTo(_ltt);
-    Hub::HarvesterExploded.Subscribe([this](Harvesters::HarvesterMachine* h) { TestPlayerGameOver(h); }).AddTo(_ltt);
+    Hub::HarvesterExploded.Subscribe([this](Harvesters::HarvesterMachine* h) { TestPlayerGameOver(h); })
+        .AddTo(_ltt);
     Hub::PlayerPlaceUpdated.Subscribe([this](int place) { _currentPlayerPlace = place; }).AddTo(_ltt);
     Hub::PauseStateChanged.Subscribe([](bool paused) { s_isPaused = paused; }).AddTo(_ltt);
 
@@ -168,7 +171,9 @@ void GameManager::ShowMainMenu() {
     if (IngameManager* ingame = IngameManager::Instance()) ingame->RemoveField();
 }
 
-void GameManager::ShowRateUs() { _fsm.ChangeState(GameState::RateUs); }
+void GameManager::ShowRateUs() {
+    _fsm.ChangeState(GameState::RateUs);
+}
 
 void GameManager::TestPlayerGameOver(Harvesters::HarvesterMachine* harvester) {
     if (harvester == nullptr || harvester != playerMachine) return;
@@ -190,7 +195,9 @@ void GameManager::TestPlayerGameOver(Harvesters::HarvesterMachine* harvester) {
     }
 }
 
-void GameManager::SwitchToRevive() { _fsm.ChangeState(GameState::Revive); }
+void GameManager::SwitchToRevive() {
+    _fsm.ChangeState(GameState::Revive);
+}
 
 void GameManager::RevivePlayer() {
     _reviveTimeout.Dispose();
@@ -301,9 +308,8 @@ void GameManager::GamePlay_Exit() {
 void GameManager::Revive_Enter() {
     SignalsFramework::SignalExt::Fire(Hub::ReviveEntered);
     _reviveTimeout.Dispose();
-    _reviveTimeout = Rx::MainThreadDispatcher::Of(*_loop).StartTimer(Config().Global.ReviveTimeout, [this] {
-        CancelRevive();
-    });
+    _reviveTimeout = Rx::MainThreadDispatcher::Of(*_loop).StartTimer(Config().Global.ReviveTimeout,
+                                                                     [this] { CancelRevive(); });
 }
 
 void GameManager::Revive_Exit() {
@@ -337,9 +343,13 @@ void GameManager::GameOver_Enter() {
     Hub::TrackLevelFinish.Fire(&_levelFinish);
 }
 
-void GameManager::GameOver_Exit() { ResetMatchData(); }
+void GameManager::GameOver_Exit() {
+    ResetMatchData();
+}
 
-void GameManager::RateUs_Enter() { Hub::ShowRateUs.Fire(false, true); }
+void GameManager::RateUs_Enter() {
+    Hub::ShowRateUs.Fire(false, true);
+}
 
 void GameManager::Fsm_Changed(const Engine::StateTransition<GameState>& change) {
     StateChange record;
@@ -384,7 +394,8 @@ void GameManager::CheckFpsLimit(float deltaTime) {
     }
     if (_fpsAverageTimeCounter < averageFpsTime) return;
     float sum = 0.0f;
-    for (float s : _fpsIntervalsList) sum += s;
+    for (float s : _fpsIntervalsList)
+        sum += s;
     const bool haveSamples = !_fpsIntervalsList.empty();
     if (haveSamples) _lastAverageFps = sum / static_cast<float>(_fpsIntervalsList.size());
     _fpsIntervalsList.clear();

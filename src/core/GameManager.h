@@ -94,9 +94,9 @@ public:
     // The user's harvester: its hub identity and what the flow asks of it.
     void SetPlayer(Harvesters::HarvesterMachine* machine, IUserHarvester* control);
     // For the harvester class itself, which is both.
-    template <class H>
-    void SetPlayer(H& harvester) {
-        SetPlayer(static_cast<Harvesters::HarvesterMachine*>(&harvester), static_cast<IUserHarvester*>(&harvester));
+    template <class H> void SetPlayer(H& harvester) {
+        SetPlayer(static_cast<Harvesters::HarvesterMachine*>(&harvester),
+                  static_cast<IUserHarvester*>(&harvester));
     }
 
     // ---- operations

@@ -37,7 +37,8 @@ HeadlessMatch::Outcome HeadlessMatch::Run(const std::string& levelId, double dur
         // A small tolerance: game time is a sum of float frame times.
         if (durationSeconds > 0.0 && _loop.Time().GameTime + 1e-9 >= durationSeconds)
             return Outcome::DurationReached;
-        if (maxFrames != 0 && _loop.Time().FrameCount - firstFrame >= maxFrames) return Outcome::FrameLimitReached;
+        if (maxFrames != 0 && _loop.Time().FrameCount - firstFrame >= maxFrames)
+            return Outcome::FrameLimitReached;
         if (!_pressed && _manager.CurrentState() == GameState::MainMenu) PressPlay(levelId);
         _loop.RunFrame();
     }
@@ -45,10 +46,14 @@ HeadlessMatch::Outcome HeadlessMatch::Run(const std::string& levelId, double dur
 
 const char* ToString(HeadlessMatch::Outcome outcome) {
     switch (outcome) {
-    case HeadlessMatch::Outcome::DurationReached: return "duration reached";
-    case HeadlessMatch::Outcome::GameOver: return "game over";
-    case HeadlessMatch::Outcome::QuitRequested: return "quit requested";
-    case HeadlessMatch::Outcome::FrameLimitReached: return "frame limit reached";
+    case HeadlessMatch::Outcome::DurationReached:
+        return "duration reached";
+    case HeadlessMatch::Outcome::GameOver:
+        return "game over";
+    case HeadlessMatch::Outcome::QuitRequested:
+        return "quit requested";
+    case HeadlessMatch::Outcome::FrameLimitReached:
+        return "frame limit reached";
     }
     return "unknown";
 }

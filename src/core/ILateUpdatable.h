@@ -2,7 +2,8 @@
 
 namespace Core {
 
-// Receives OnSystemLateUpdate once per frame in the late phase, after all per-frame work while registered with the update dispatch.
+// Receives OnSystemLateUpdate once per frame in the late phase, after all per-frame work while registered
+// with the update dispatch.
 class ILateUpdatable {
 public:
     virtual ~ILateUpdatable() = default;

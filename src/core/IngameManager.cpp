@@ -69,9 +69,10 @@ void IngameManager::CreateLevel(const Progress::LevelData& level) {
     const std::string& worldTemplate = level.LevelWorldPrefab();
     if (!scene.Templates().Has(worldTemplate)) {
         // The match then runs on the level's data alone, without plants.
-        Engine::Log::Error("IngameManager: level '{}' names the world template '{}', which is not registered; "
-                           "no field is built",
-                           level.LevelId(), worldTemplate);
+        Engine::Log::Error(
+            "IngameManager: level '{}' names the world template '{}', which is not registered; "
+            "no field is built",
+            level.LevelId(), worldTemplate);
         return;
     }
     Engine::SceneObject& world = scene.Instantiate(worldTemplate, scene.Resolve(playFieldRoot));

@@ -7,22 +7,29 @@
 
 namespace Core {
 
-Matchmaker::Matchmaker() { _buffer.reserve(InitialBufferCapacity); }
+Matchmaker::Matchmaker() {
+    _buffer.reserve(InitialBufferCapacity);
+}
 
 void Matchmaker::Awake() {
-    Hub::PlayersAvailable.Subscribe([this](const HubPlayerList* players) { _players = players; }).AddTo(_subs);
+    Hub::PlayersAvailable.Subscribe([this](const HubPlayerList* players) { _players = players; })
+        .AddTo(_subs);
     Hub::GameplayEntered.Subscribe([this](GameState) { StartMatch(); }).AddTo(_subs);
     Hub::GameplayExited.Subscribe([this] { StopMatch(); }).AddTo(_subs);
 }
 
-void Matchmaker::OnDisable() { UpdateSystemExt::StopUpdate(this); }
+void Matchmaker::OnDisable() {
+    UpdateSystemExt::StopUpdate(this);
+}
 
 void Matchmaker::OnDestroy() {
     UpdateSystemExt::StopUpdate(this);
     _subs.Dispose();
 }
 
-void Matchmaker::StartMatch() { UpdateSystemExt::StartUpdate(this); }
+void Matchmaker::StartMatch() {
+    UpdateSystemExt::StartUpdate(this);
+}
 
 void Matchmaker::StopMatch() {
     UpdateSystemExt::StopUpdate(this);

@@ -12,12 +12,14 @@ double ResourcesSystem::CostToGatheredPercentage(std::int64_t cost) {
 void ResourcesSystem::OnCreate() {
     _subs.reserve(2);
     _subs.push_back(Hub::Cleanup.Subscribe([] { ResetToInitialState(); }));
-    _subs.push_back(Hub::TrackTotalPlantsGatheredCost.Subscribe([](std::int64_t cost) { TrackTotalPlantsGathered(cost); }));
+    _subs.push_back(Hub::TrackTotalPlantsGatheredCost.Subscribe(
+        [](std::int64_t cost) { TrackTotalPlantsGathered(cost); }));
     Enabled = false;
 }
 
 void ResourcesSystem::OnDestroy() {
-    for (Rx::Subscription& s : _subs) s.Dispose();
+    for (Rx::Subscription& s : _subs)
+        s.Dispose();
     _subs.clear();
 }
 

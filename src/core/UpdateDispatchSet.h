@@ -10,8 +10,7 @@
 
 namespace Core {
 
-template <class I>
-class UpdateDispatchSet {
+template <class I> class UpdateDispatchSet {
 public:
     // Registers for the next pass; cancels a pending unregistration.
     void Start(I* obj) {
@@ -27,11 +26,12 @@ public:
     // Applies the buffers, then calls call(member, deltaTime) on every live
     // member. A member that throws is logged with prefix and dropped at the
     // start of the next pass; the others are still called.
-    template <class Call>
-    void RunPass(float deltaTime, const char* prefix, Call&& call) {
-        for (I* obj : Remove) Live.Erase(obj);
+    template <class Call> void RunPass(float deltaTime, const char* prefix, Call&& call) {
+        for (I* obj : Remove)
+            Live.Erase(obj);
         Remove.Clear();
-        for (I* obj : Insert) Live.Insert(obj);
+        for (I* obj : Insert)
+            Live.Insert(obj);
         Insert.Clear();
         // Registration only touches the buffers, so Live stays fixed while we iterate.
         for (std::size_t i = 0; i < Live.Size(); ++i) {

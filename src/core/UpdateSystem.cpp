@@ -9,7 +9,8 @@ void UpdateSystem::OnCreate() {
     _loop = Engine::AppLoop::Current();
     if (_loop == nullptr) return; // a world without a loop: passes are run by hand
     auto& dispatcher = Rx::MainThreadDispatcher::Of(*_loop);
-    _fixedRoutine = dispatcher.StartFixedUpdateRoutine([this] { RunFixedUpdatePass(_loop->Time().FixedDeltaTime); });
+    _fixedRoutine =
+        dispatcher.StartFixedUpdateRoutine([this] { RunFixedUpdatePass(_loop->Time().FixedDeltaTime); });
     _lateRoutine = dispatcher.StartLateUpdateRoutine([this] { RunLateUpdatePass(_loop->Time().DeltaTime); });
 }
 
@@ -26,8 +27,8 @@ void UpdateSystem::OnUpdate() {
 }
 
 void UpdateSystem::RunUpdatePass(float frameDeltaTime) {
-    _update.RunPass(frameDeltaTime * TimeScaleMultiplier, "[Update] Unhandled ex:: ",
-                    [](IUpdatable* o, float dt) { o->OnSystemUpdate(dt); });
+    _update.RunPass(frameDeltaTime * TimeScaleMultiplier,
+                    "[Update] Unhandled ex:: ", [](IUpdatable* o, float dt) { o->OnSystemUpdate(dt); });
 }
 
 void UpdateSystem::RunFixedUpdatePass(float fixedDeltaTime) {

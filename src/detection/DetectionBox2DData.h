@@ -16,9 +16,10 @@ struct DetectionBox2DData {
 
     // The box a marker transform stands for: centre (world x, world z), half extents half the
     // world scale on x and z, rotated by the world yaw in degrees.
-    static DetectionBox2DData FromMarker(glm::vec3 worldPosition, glm::vec3 worldScale, float worldYawDegrees) {
-        const Field::OBB2DData box({worldPosition.x, worldPosition.z}, {worldScale.x * 0.5f, worldScale.z * 0.5f},
-                                   worldYawDegrees);
+    static DetectionBox2DData FromMarker(glm::vec3 worldPosition, glm::vec3 worldScale,
+                                         float worldYawDegrees) {
+        const Field::OBB2DData box({worldPosition.x, worldPosition.z},
+                                   {worldScale.x * 0.5f, worldScale.z * 0.5f}, worldYawDegrees);
         return DetectionBox2DData{box, box.ToEncapsulatedAABB()};
     }
 };

@@ -37,11 +37,17 @@ struct ExitDetectionHit2D {
     DetectionHit2D Data;
 };
 
-inline EntryDetectionHit2D ToEntryHit(const DetectionHit2D& hit) { return EntryDetectionHit2D{hit}; }
-inline ExitDetectionHit2D ToExitHit(const DetectionHit2D& hit) { return ExitDetectionHit2D{hit}; }
+inline EntryDetectionHit2D ToEntryHit(const DetectionHit2D& hit) {
+    return EntryDetectionHit2D{hit};
+}
+inline ExitDetectionHit2D ToExitHit(const DetectionHit2D& hit) {
+    return ExitDetectionHit2D{hit};
+}
 
 // Float bits with both zeros made one, so equal floats give equal bits.
-inline std::uint32_t HashBitsOf(float value) { return value == 0.0f ? 0u : std::bit_cast<std::uint32_t>(value); }
+inline std::uint32_t HashBitsOf(float value) {
+    return value == 0.0f ? 0u : std::bit_cast<std::uint32_t>(value);
+}
 
 // Agrees with ==: equal hits have equal entities and equal float values.
 inline std::uint64_t HashHit(const DetectionHit2D& hit) {

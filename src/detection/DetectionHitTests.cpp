@@ -23,9 +23,9 @@ bool Before(const Components::DetectionHit2D& a, const Components::DetectionHit2
     if (a.Entity.Index != b.Entity.Index) return a.Entity.Index < b.Entity.Index;
     if (a.Entity.Version != b.Entity.Version) return a.Entity.Version < b.Entity.Version;
     return std::tuple{OrderKey(a.DetectorPos.x), OrderKey(a.DetectorPos.y), OrderKey(a.HitAtPos.x),
-                      OrderKey(a.HitAtPos.y)} <
-           std::tuple{OrderKey(b.DetectorPos.x), OrderKey(b.DetectorPos.y), OrderKey(b.HitAtPos.x),
-                      OrderKey(b.HitAtPos.y)};
+                      OrderKey(a.HitAtPos.y)} < std::tuple{OrderKey(b.DetectorPos.x),
+                                                           OrderKey(b.DetectorPos.y), OrderKey(b.HitAtPos.x),
+                                                           OrderKey(b.HitAtPos.y)};
 }
 
 } // namespace

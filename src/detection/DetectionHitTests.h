@@ -18,16 +18,16 @@ struct DetectionHitTests {
 
     // A circle (a plant) against a detector box: hit when its centre lies within its radius of the box.
     template <class THits>
-    static bool TestOBBToCircleHit(const Field::OBB2DData& box, glm::vec2 point, float radius, ECS::Entity entity,
-                                   THits& hits) {
+    static bool TestOBBToCircleHit(const Field::OBB2DData& box, glm::vec2 point, float radius,
+                                   ECS::Entity entity, THits& hits) {
         if (!(box.SqrDistToPoint(point) <= radius * radius)) return false;
         BufferAdd(hits, Hit{entity, box.Center, point});
         return true;
     }
     // Another box (a sheaf) against a detector box, by the separating-axis test.
     template <class THits>
-    static bool TestOBBToOBBHit(const Field::OBB2DData& detector, const Field::OBB2DData& other, ECS::Entity entity,
-                                THits& hits) {
+    static bool TestOBBToOBBHit(const Field::OBB2DData& detector, const Field::OBB2DData& other,
+                                ECS::Entity entity, THits& hits) {
         if (!Field::SATExt::Intersects(detector, other)) return false;
         BufferAdd(hits, Hit{entity, detector.Center, other.Center});
         return true;
@@ -44,8 +44,8 @@ struct DetectionHitTests {
     }
     // A box (a sheaf) against a detector circle: hit when the box comes within the radius of the centre.
     template <class THits>
-    static bool TestCircleToOBBHit(glm::vec2 detectorCenter, float detectorRadius, const Field::OBB2DData& box,
-                                   ECS::Entity entity, THits& hits) {
+    static bool TestCircleToOBBHit(glm::vec2 detectorCenter, float detectorRadius,
+                                   const Field::OBB2DData& box, ECS::Entity entity, THits& hits) {
         if (!(box.SqrDistToPoint(detectorCenter) <= detectorRadius * detectorRadius)) return false;
         BufferAdd(hits, Hit{entity, detectorCenter, box.Center});
         return true;
@@ -56,8 +56,7 @@ struct DetectionHitTests {
     // entity, then positions, whatever order they came in; nothing is allocated.
     static std::size_t UniqueHitsInPlace(std::span<Hit> hits);
 
-    template <class THits>
-    static void EnsureUniqueHitsOnly(THits& hits) {
+    template <class THits> static void EnsureUniqueHitsOnly(THits& hits) {
         BufferTruncate(hits, UniqueHitsInPlace(BufferView(hits)));
     }
 };

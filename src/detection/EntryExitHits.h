@@ -18,14 +18,16 @@ struct EntryExitHits {
                        std::vector<ECS::Entity>& scratch) {
         BufferClear(exits);
         scratch.clear();
-        for (const auto& hit : hits) scratch.push_back(hit.Entity);
+        for (const auto& hit : hits)
+            scratch.push_back(hit.Entity);
         std::sort(scratch.begin(), scratch.end());
         for (const auto& entry : BufferView(entries)) {
             if (!std::binary_search(scratch.begin(), scratch.end(), entry.Data.Entity))
                 BufferAdd(exits, Components::ToExitHit(entry.Data));
         }
         BufferClear(entries);
-        for (const auto& hit : hits) BufferAdd(entries, Components::ToEntryHit(hit));
+        for (const auto& hit : hits)
+            BufferAdd(entries, Components::ToEntryHit(hit));
     }
 };
 

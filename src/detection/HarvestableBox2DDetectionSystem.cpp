@@ -45,7 +45,8 @@ void HarvestableBox2DDetectionSystem::OnUpdate() {
     const ECS::JobHandle plantJob = PerDetectorJobs::Schedule(
         _detectors, _plantJobDetectors,
         [plants, boxes, hits](ECS::Entity detector) {
-            auto& candidates = PerDetectorJobs::WorkerList<HarvestableDetection::StaticCandidates>(ResultsInitialCapacity);
+            auto& candidates =
+                PerDetectorJobs::WorkerList<HarvestableDetection::StaticCandidates>(ResultsInitialCapacity);
             ECS::DynamicBuffer<DetectionHit2D> out = hits[detector];
             HarvestableDetection::TestBoxToCirclePoints(*plants, boxes[detector].AsSpan(), out, candidates);
         },
@@ -54,7 +55,8 @@ void HarvestableBox2DDetectionSystem::OnUpdate() {
     Dependency = PerDetectorJobs::Schedule(
         _detectors, _sheafJobDetectors,
         [sheaves, boxes, hits](ECS::Entity detector) {
-            auto& candidates = PerDetectorJobs::WorkerList<HarvestableDetection::DynamicCandidates>(ResultsInitialCapacity);
+            auto& candidates =
+                PerDetectorJobs::WorkerList<HarvestableDetection::DynamicCandidates>(ResultsInitialCapacity);
             ECS::DynamicBuffer<DetectionHit2D> out = hits[detector];
             HarvestableDetection::TestBoxToBoxPoints(*sheaves, boxes[detector].AsSpan(), out, candidates);
         },

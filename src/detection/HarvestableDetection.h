@@ -58,10 +58,12 @@ struct HarvestableDetection {
             const glm::vec2 center = circle.Position();
             staticTree.RangeQuery(circle.AABB, staticCandidates);
             for (const auto& c : staticCandidates)
-                DetectionHitTests::TestCircleToCircleHit(center, circle.Radius, c.Pos, c.Radius, c.Value.Entity, hits);
+                DetectionHitTests::TestCircleToCircleHit(center, circle.Radius, c.Pos, c.Radius,
+                                                         c.Value.Entity, hits);
             dynamicTree.RangeQuery(circle.AABB, dynamicCandidates);
             for (const auto& c : dynamicCandidates)
-                DetectionHitTests::TestCircleToOBBHit(center, circle.Radius, c.Value.OBB, c.Value.Entity, hits);
+                DetectionHitTests::TestCircleToOBBHit(center, circle.Radius, c.Value.OBB, c.Value.Entity,
+                                                      hits);
         }
         DetectionHitTests::EnsureUniqueHitsOnly(hits);
     }

@@ -27,8 +27,7 @@ struct PerDetectorJobs {
 
     // A scratch list owned by the calling worker thread, one per list type, reserved once to
     // capacity and kept from frame to frame (callers clear it as they use it).
-    template <class List>
-    static List& WorkerList(std::size_t capacity) {
+    template <class List> static List& WorkerList(std::size_t capacity) {
         thread_local List list = [capacity] {
             List l;
             l.reserve(capacity);

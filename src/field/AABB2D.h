@@ -28,7 +28,8 @@ struct AABB2D {
     bool Contains(const AABB2D& box) const {
         const glm::vec2 lo = box.Min();
         const glm::vec2 hi = box.Max();
-        return Contains(lo) && Contains(hi) && Contains(glm::vec2{lo.x, hi.y}) && Contains(glm::vec2{hi.x, lo.y});
+        return Contains(lo) && Contains(hi) && Contains(glm::vec2{lo.x, hi.y}) &&
+               Contains(glm::vec2{hi.x, lo.y});
     }
     // Strict: boxes that only touch do not intersect.
     bool Intersects(const AABB2D& box) const {

@@ -8,9 +8,9 @@
 namespace Field {
 
 enum class EZoneType : int {
-    Unknown = -1,   // ignored by every check
-    Container = 1,  // harvesters stay inside the four walls
-    Walls = 2,      // harvesters stay outside the four walls (an obstacle)
+    Unknown = -1,  // ignored by every check
+    Container = 1, // harvesters stay inside the four walls
+    Walls = 2,     // harvesters stay outside the four walls (an obstacle)
 };
 
 class BoundsInfo {

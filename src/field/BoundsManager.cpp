@@ -17,8 +17,9 @@ BoundsManager::BoundsManager(std::vector<Box3D> colliders, std::vector<ZoneInfo>
                                                      {"m_LeftWall", zone.m_LeftWall}};
         for (const auto& [key, index] : walls) {
             if (index >= -1 && index < static_cast<int>(_colliders.size())) continue;
-            throw std::invalid_argument("zone \"" + zone.m_ZoneName + "\": " + key + " = " + std::to_string(index) +
-                                        " is not one of the " + std::to_string(_colliders.size()) + " wall colliders");
+            throw std::invalid_argument("zone \"" + zone.m_ZoneName + "\": " + key + " = " +
+                                        std::to_string(index) + " is not one of the " +
+                                        std::to_string(_colliders.size()) + " wall colliders");
         }
     }
     if (!hasOuter) throw std::invalid_argument("no zone of the arena is marked as the outer walls");
@@ -31,8 +32,10 @@ void BoundsManager::RecalculateBounds() {
     for (std::size_t i = 0; i < m_BoundZones.size(); ++i) {
         m_BoundZones[i].Recalculate(_colliders);
         // A second zone marked as outer walls is neither the fence nor an inner zone.
-        if (!m_BoundZones[i].m_OuterWalls) _innerWalls.push_back(i);
-        else if (_outerWalls == m_BoundZones.size()) _outerWalls = i;
+        if (!m_BoundZones[i].m_OuterWalls)
+            _innerWalls.push_back(i);
+        else if (_outerWalls == m_BoundZones.size())
+            _outerWalls = i;
     }
 }
 
@@ -47,8 +50,10 @@ bool BoundsManager::CheckPointInBounds(glm::vec3 position, float radius, glm::ve
         current = _fixedPosition;
     }
     // The container is checked last, so its correction wins over an obstacle's.
-    if (!m_BoundZones[_outerWalls].CheckPoint(current, radius, _fixedPosition)) current = _fixedPosition;
-    else if (!innerRejected) return true;
+    if (!m_BoundZones[_outerWalls].CheckPoint(current, radius, _fixedPosition))
+        current = _fixedPosition;
+    else if (!innerRejected)
+        return true;
     fixedPosition = current;
     return false;
 }
@@ -58,7 +63,8 @@ void BoundsManager::GetNearestWalls(std::optional<CloseWalls>& walls, glm::vec3 
     if (!walls) walls.emplace();
     walls->Clear();
     m_BoundZones[_outerWalls].OfferNearestWalls(position, radius, *walls);
-    for (std::size_t i : _innerWalls) m_BoundZones[i].OfferNearestWalls(position, radius, *walls);
+    for (std::size_t i : _innerWalls)
+        m_BoundZones[i].OfferNearestWalls(position, radius, *walls);
 }
 
 Box3D BoundsManager::GetOuterWalls() {
@@ -67,6 +73,8 @@ Box3D BoundsManager::GetOuterWalls() {
     return borders ? *borders : Box3D{};
 }
 
-Box3D BoundsManager::CollidersBounds() const { return Box3D::Enclosing(_colliders); }
+Box3D BoundsManager::CollidersBounds() const {
+    return Box3D::Enclosing(_colliders);
+}
 
 } // namespace Field

@@ -40,8 +40,8 @@ public:
 private:
     std::vector<Box3D> _colliders;
     std::vector<ZoneInfo> m_BoundZones;
-    std::size_t _outerWalls = 0;           // index of the first zone marked as outer walls
-    std::vector<std::size_t> _innerWalls;  // the zones not marked as outer walls, in list order
+    std::size_t _outerWalls = 0;          // index of the first zone marked as outer walls
+    std::vector<std::size_t> _innerWalls; // the zones not marked as outer walls, in list order
     glm::vec3 _fixedPosition{0.0f};
 };
 

@@ -26,7 +26,8 @@ std::string PlantPath(const Progress::GameContent& content, const Progress::Plan
 
 } // namespace
 
-std::unique_ptr<FieldContent> FieldContent::Load(const fs::path& assetsDir, const Progress::GameContent& content,
+std::unique_ptr<FieldContent> FieldContent::Load(const fs::path& assetsDir,
+                                                 const Progress::GameContent& content,
                                                  IPlantModelSource* models) {
     auto out = std::make_unique<FieldContent>();
     const std::string levelsFile = (assetsDir / Progress::GameContent::LevelsFile).string();
@@ -37,7 +38,9 @@ std::unique_ptr<FieldContent> FieldContent::Load(const fs::path& assetsDir, cons
     const auto loadTile = [&](const Progress::PlantData& kind) {
         const std::string at = PlantPath(content, &kind);
         const std::string& name = kind.PlantTilePrefab();
-        if (name.empty()) throw ContentError(plantsFile, at + ".plantTilePrefab", "plant kind " + kind.Id() + " names no tile template");
+        if (name.empty())
+            throw ContentError(plantsFile, at + ".plantTilePrefab",
+                               "plant kind " + kind.Id() + " names no tile template");
         if (out->_tiles.count(name)) return;
         const fs::path file = assetsDir / TilesFolder / (name + ".json");
         if (!fs::is_regular_file(file))
@@ -45,10 +48,12 @@ std::unique_ptr<FieldContent> FieldContent::Load(const fs::path& assetsDir, cons
                                "plant kind " + kind.Id() + ": no tile template file " + file.string());
         PlantsTile tile = PlantsTile::Load(file.string(), lookup, models);
         if (tile.Name != name)
-            throw ContentError(file.string(), "name", "is \"" + tile.Name + "\" but the file is named \"" + name + "\"");
+            throw ContentError(file.string(), "name",
+                               "is \"" + tile.Name + "\" but the file is named \"" + name + "\"");
         if (tile.PlantData != &kind)
             throw ContentError(file.string(), "PlantsTile.plantData",
-                               "grows plant kind " + tile.PlantData->Id() + ", but kind " + kind.Id() + " names this tile");
+                               "grows plant kind " + tile.PlantData->Id() + ", but kind " + kind.Id() +
+                                   " names this tile");
         out->_tiles.emplace(name, std::move(tile));
     };
 
@@ -57,7 +62,9 @@ std::unique_ptr<FieldContent> FieldContent::Load(const fs::path& assetsDir, cons
         const Progress::LevelData& level = levels[i];
         const std::string at = "levels[" + std::to_string(i) + "]";
         const std::string& world = level.LevelWorldPrefab();
-        if (world.empty()) throw ContentError(levelsFile, at + ".levelWorldPrefab", "level " + level.LevelId() + " names no field layout");
+        if (world.empty())
+            throw ContentError(levelsFile, at + ".levelWorldPrefab",
+                               "level " + level.LevelId() + " names no field layout");
         if (!out->_layouts.count(world)) {
             const fs::path file = assetsDir / FieldsFolder / (world + ".json");
             if (!fs::is_regular_file(file))
@@ -65,7 +72,8 @@ std::unique_ptr<FieldContent> FieldContent::Load(const fs::path& assetsDir, cons
                                    "level " + level.LevelId() + ": no field layout file " + file.string());
             FieldLayout layout = FieldLayout::Load(file.string());
             if (layout.Name != world)
-                throw ContentError(file.string(), "name", "is \"" + layout.Name + "\" but the file is named \"" + world + "\"");
+                throw ContentError(file.string(), "name",
+                                   "is \"" + layout.Name + "\" but the file is named \"" + world + "\"");
             out->_layouts.emplace(world, std::move(layout));
         }
         const FieldLayout& layout = out->_layouts.find(world)->second;
@@ -74,18 +82,23 @@ std::unique_ptr<FieldContent> FieldContent::Load(const fs::path& assetsDir, cons
         // would never be grown, so the level cannot be played as designed.
         const std::size_t kinds = level.LevelPlants().size();
         const std::size_t groups = layout.groupsPlantsSpawnDots.size();
-        if (kinds == 0) throw ContentError(levelsFile, at + ".plants", "level " + level.LevelId() + " grows no plant kinds");
+        if (kinds == 0)
+            throw ContentError(levelsFile, at + ".plants",
+                               "level " + level.LevelId() + " grows no plant kinds");
         if (kinds > groups)
             throw ContentError(levelsFile, at + ".plants",
-                               "level " + level.LevelId() + " lists " + std::to_string(kinds) + " plant kinds but its field " +
-                                   world + " has only " + std::to_string(groups) + " groups");
+                               "level " + level.LevelId() + " lists " + std::to_string(kinds) +
+                                   " plant kinds but its field " + world + " has only " +
+                                   std::to_string(groups) + " groups");
         for (std::size_t k = 0; k < kinds; ++k) {
             const Progress::PlantData* kind = level.LevelPlants()[k].PlantData;
             if (!kind)
                 throw ContentError(levelsFile, at + ".plants[" + std::to_string(k) + "]",
                                    "level " + level.LevelId() + " lists a plant kind that does not exist");
             const std::string problem = PlantArchetype::CheckLayout(*kind);
-            if (!problem.empty()) throw ContentError(plantsFile, PlantPath(content, kind), "plant kind " + kind->Id() + ": " + problem);
+            if (!problem.empty())
+                throw ContentError(plantsFile, PlantPath(content, kind),
+                                   "plant kind " + kind->Id() + ": " + problem);
             loadTile(*kind);
         }
     }
@@ -102,7 +115,9 @@ const PlantsTile* FieldContent::FindTile(const std::string& name) const {
     return it == _tiles.end() ? nullptr : &it->second;
 }
 
-const PlantsTile* FieldContent::TileOf(const Progress::PlantData& kind) const { return FindTile(kind.PlantTilePrefab()); }
+const PlantsTile* FieldContent::TileOf(const Progress::PlantData& kind) const {
+    return FindTile(kind.PlantTilePrefab());
+}
 
 std::pair<long long, long long> FieldContent::PlantCountRange(const Progress::LevelData& level) const {
     const FieldLayout* layout = FindLayout(level.LevelWorldPrefab());

@@ -33,11 +33,18 @@ public:
     // assets/tiles/<plantTilePrefab>.json of every kind a level grows. models
     // resolves the plants' meshes and materials (may be null where nothing is drawn).
     static std::unique_ptr<FieldContent> Load(const std::filesystem::path& assetsDir,
-                                              const Progress::GameContent& content, IPlantModelSource* models);
+                                              const Progress::GameContent& content,
+                                              IPlantModelSource* models);
 
     // Content made in code (tools, tests): adds or replaces by name.
-    void AddLayout(FieldLayout layout) { auto name = layout.Name; _layouts.insert_or_assign(std::move(name), std::move(layout)); }
-    void AddTile(PlantsTile tile) { auto name = tile.Name; _tiles.insert_or_assign(std::move(name), std::move(tile)); }
+    void AddLayout(FieldLayout layout) {
+        auto name = layout.Name;
+        _layouts.insert_or_assign(std::move(name), std::move(layout));
+    }
+    void AddTile(PlantsTile tile) {
+        auto name = tile.Name;
+        _tiles.insert_or_assign(std::move(name), std::move(tile));
+    }
 
     // The layout of that name (a level's world template), or nullptr.
     const FieldLayout* FindLayout(const std::string& name) const;

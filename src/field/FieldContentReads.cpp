@@ -6,10 +6,11 @@ namespace Field {
 
 namespace {
 
-template <int N>
-void ReadFloats(const Progress::ContentNode& node, float (&out)[N], const char* shape) {
-    if (!node.Value().is_array() || node.Value().size() != N) node.Fail(std::string("expected ") + shape + ", found " + node.Shown());
-    for (int i = 0; i < N; ++i) out[i] = node.At(static_cast<std::size_t>(i)).Float();
+template <int N> void ReadFloats(const Progress::ContentNode& node, float (&out)[N], const char* shape) {
+    if (!node.Value().is_array() || node.Value().size() != N)
+        node.Fail(std::string("expected ") + shape + ", found " + node.Shown());
+    for (int i = 0; i < N; ++i)
+        out[i] = node.At(static_cast<std::size_t>(i)).Float();
 }
 
 } // namespace
@@ -30,7 +31,8 @@ glm::quat ReadQuat(const Progress::ContentNode& node) {
     float v[4];
     ReadFloats(node, v, "a rotation [x, y, z, w]");
     const glm::quat q(v[3], v[0], v[1], v[2]);
-    if (std::fabs(glm::length(q) - 1.0f) > 1e-3f) node.Fail("rotation is not of unit length: " + node.Shown());
+    if (std::fabs(glm::length(q) - 1.0f) > 1e-3f)
+        node.Fail("rotation is not of unit length: " + node.Shown());
     return glm::normalize(q); // files hold 4 decimals
 }
 
@@ -39,8 +41,14 @@ double Tidy(float v) {
     return r == 0.0 ? 0.0 : r; // no "-0.0" in files
 }
 
-nlohmann::ordered_json WriteVec(glm::vec2 v) { return nlohmann::ordered_json::array({Tidy(v.x), Tidy(v.y)}); }
-nlohmann::ordered_json WriteVec(glm::vec3 v) { return nlohmann::ordered_json::array({Tidy(v.x), Tidy(v.y), Tidy(v.z)}); }
-nlohmann::ordered_json WriteQuat(const glm::quat& q) { return nlohmann::ordered_json::array({Tidy(q.x), Tidy(q.y), Tidy(q.z), Tidy(q.w)}); }
+nlohmann::ordered_json WriteVec(glm::vec2 v) {
+    return nlohmann::ordered_json::array({Tidy(v.x), Tidy(v.y)});
+}
+nlohmann::ordered_json WriteVec(glm::vec3 v) {
+    return nlohmann::ordered_json::array({Tidy(v.x), Tidy(v.y), Tidy(v.z)});
+}
+nlohmann::ordered_json WriteQuat(const glm::quat& q) {
+    return nlohmann::ordered_json::array({Tidy(q.x), Tidy(q.y), Tidy(q.z), Tidy(q.w)});
+}
 
 } // namespace Field

@@ -13,9 +13,12 @@ namespace {
 
 const char* ZoneTypeName(std::int32_t type) {
     switch (type) {
-    case ZoneLayout::Container: return "Container";
-    case ZoneLayout::Walls: return "Walls";
-    default: return "Unknown";
+    case ZoneLayout::Container:
+        return "Container";
+    case ZoneLayout::Walls:
+        return "Walls";
+    default:
+        return "Unknown";
     }
 }
 
@@ -106,7 +109,8 @@ void ReadBounds(const ContentNode& bm, FieldLayout& out) {
     bool hasOuter = false;
     for (std::size_t i = 0; i < zones.Size(); ++i) {
         const ContentNode zone = zones.At(i);
-        zone.OnlyKeys({"zoneName", "outerWalls", "zoneType", "topWall", "rightWall", "bottomWall", "leftWall"});
+        zone.OnlyKeys(
+            {"zoneName", "outerWalls", "zoneType", "topWall", "rightWall", "bottomWall", "leftWall"});
         ZoneLayout record;
         record.m_ZoneName = zone.String("zoneName", "");
         record.m_OuterWalls = zone.Bool("outerWalls", false);
@@ -124,7 +128,9 @@ void ReadBounds(const ContentNode& bm, FieldLayout& out) {
 
 } // namespace
 
-FieldLayout FieldLayout::Load(const std::string& path) { return FromJson(ContentNode::ParseFile(path), path); }
+FieldLayout FieldLayout::Load(const std::string& path) {
+    return FromJson(ContentNode::ParseFile(path), path);
+}
 
 FieldLayout FieldLayout::FromJson(const json& doc, const std::string& file) {
     const ContentNode root(doc, file);
@@ -158,7 +164,9 @@ nlohmann::ordered_json FieldLayout::ToJson() const {
         colliders.push_back({{"name", c.Name}, {"center", WriteVec(c.Center)}, {"size", WriteVec(c.Size)}});
     json zones = json::array();
     for (const ZoneLayout& z : Zones) {
-        json zone = {{"zoneName", z.m_ZoneName}, {"outerWalls", z.m_OuterWalls}, {"zoneType", ZoneTypeName(z.m_ZoneType)}};
+        json zone = {{"zoneName", z.m_ZoneName},
+                     {"outerWalls", z.m_OuterWalls},
+                     {"zoneType", ZoneTypeName(z.m_ZoneType)}};
         const auto side = [&](const char* key, int index) {
             if (index >= 0) zone[key] = Colliders.at(static_cast<std::size_t>(index)).Name;
         };
@@ -179,7 +187,8 @@ nlohmann::ordered_json FieldLayout::ToJson() const {
 
 int FieldLayout::DotCount() const {
     int n = 0;
-    for (const GroupPlantsSpawnDots& g : groupsPlantsSpawnDots) n += static_cast<int>(g.spawnDots.size());
+    for (const GroupPlantsSpawnDots& g : groupsPlantsSpawnDots)
+        n += static_cast<int>(g.spawnDots.size());
     return n;
 }
 

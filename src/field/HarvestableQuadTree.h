@@ -32,15 +32,13 @@
 namespace Field {
 
 // One indexed thing: its ground-plane position, its radius and what it stands for.
-template <class T>
-struct QuadElement {
+template <class T> struct QuadElement {
     glm::vec2 Pos{0.0f};
     float Radius = 0.0f;
     T Value{};
 };
 
-template <class T>
-class HarvestableQuadTree {
+template <class T> class HarvestableQuadTree {
 public:
     using Element = QuadElement<T>;
 
@@ -95,15 +93,14 @@ private:
         std::uint32_t FirstChild;       // children are contiguous; ChildCount 0 marks a leaf
         std::uint16_t ChildCount;
         std::uint16_t Depth;
-        std::uint16_t CellX, CellY;     // first cell at the maximum depth that the node covers
+        std::uint16_t CellX, CellY; // first cell at the maximum depth that the node covers
     };
     static_assert(sizeof(Run) == 24 && sizeof(Node) == 44);
     static constexpr std::uint32_t NoLeaf = 0xFFFFFFFFu;
     // A query touching more cells than this descends from the root instead of walking the grid.
     static constexpr std::uint32_t GridQueryCellLimit = 64;
 
-    template <class V>
-    void GrowStorage(std::vector<V>& v, std::size_t count) {
+    template <class V> void GrowStorage(std::vector<V>& v, std::size_t count) {
         if (count > v.capacity()) v.reserve(std::max<std::size_t>(2 * v.capacity(), count));
     }
     void BuildNode(std::uint32_t slot, int depth, std::uint32_t prefix);
@@ -120,7 +117,9 @@ private:
     // The cell at the maximum depth of a coordinate; elements and queries use the same float
     // steps, which are monotone, so an element inside a query box lies in the query's cell range.
     std::uint32_t CellXOf(float x) const { return Cell((x - _origin.x) * _scaleX, 1u << _maxDepth); }
-    std::uint32_t FineYOf(float y) const { return Cell((y - _origin.y) * _scaleY, (1u << _maxDepth) << _bandBits); }
+    std::uint32_t FineYOf(float y) const {
+        return Cell((y - _origin.y) * _scaleY, (1u << _maxDepth) << _bandBits);
+    }
     void VisitLeaf(const Node& node, glm::vec2 lo, glm::vec2 hi, std::vector<Element>& results) const;
     void Descend(glm::vec2 lo, glm::vec2 hi, std::vector<Element>& results) const;
 
@@ -137,9 +136,9 @@ private:
 
     std::vector<Element> _elements; // finite positions, in key order
     std::vector<Run> _runs;
-    std::vector<Node> _nodes;       // [0] is the root when any finite element exists
+    std::vector<Node> _nodes;             // [0] is the root when any finite element exists
     std::vector<std::uint32_t> _leafGrid; // per cell at the maximum depth, row by row: its leaf
-    std::vector<Element> _outliers; // non-finite positions
+    std::vector<Element> _outliers;       // non-finite positions
 
     // Build scratch, kept between rebuilds.
     std::vector<std::uint32_t> _keys;
@@ -158,8 +157,8 @@ HarvestableQuadTree<T>::HarvestableQuadTree(int maxDepth, int maxElementsPerLeaf
         throw std::invalid_argument("HarvestableQuadTree: maximum elements per leaf " +
                                     std::to_string(maxElementsPerLeaf) + " must be at least 1");
     if (initialCapacity < 0)
-        throw std::invalid_argument("HarvestableQuadTree: initial capacity " + std::to_string(initialCapacity) +
-                                    " must not be negative");
+        throw std::invalid_argument("HarvestableQuadTree: initial capacity " +
+                                    std::to_string(initialCapacity) + " must not be negative");
     _created = true;
     _maxDepth = maxDepth;
     _maxElementsPerLeaf = maxElementsPerLeaf;
@@ -168,13 +167,11 @@ HarvestableQuadTree<T>::HarvestableQuadTree(int maxDepth, int maxElementsPerLeaf
     _keys.reserve(capacity);
 }
 
-template <class T>
-void HarvestableQuadTree<T>::Dispose() {
+template <class T> void HarvestableQuadTree<T>::Dispose() {
     *this = HarvestableQuadTree{};
 }
 
-template <class T>
-std::uint32_t HarvestableQuadTree<T>::Morton(std::uint32_t x, std::uint32_t y) {
+template <class T> std::uint32_t HarvestableQuadTree<T>::Morton(std::uint32_t x, std::uint32_t y) {
     auto spread = [](std::uint32_t v) {
         v &= 0xFFu;
         v = (v | (v << 4)) & 0x0F0Fu;
@@ -185,8 +182,7 @@ std::uint32_t HarvestableQuadTree<T>::Morton(std::uint32_t x, std::uint32_t y) {
     return spread(x) | (spread(y) << 1);
 }
 
-template <class T>
-void HarvestableQuadTree<T>::ClearAndBulkInsert(std::span<const Element> elements) {
+template <class T> void HarvestableQuadTree<T>::ClearAndBulkInsert(std::span<const Element> elements) {
     if (!_created) throw std::logic_error("HarvestableQuadTree: bulk insert into a tree that is not created");
     _elements.clear();
     _runs.clear();
@@ -263,7 +259,8 @@ void HarvestableQuadTree<T>::ClearAndBulkInsert(std::span<const Element> element
         _keys[i] = key;
         ++_offsets[key + 1];
     }
-    for (std::uint32_t k = 0; k < keyCount; ++k) _offsets[k + 1] += _offsets[k];
+    for (std::uint32_t k = 0; k < keyCount; ++k)
+        _offsets[k + 1] += _offsets[k];
 
     // Scatter in input order (stable), keeping the outliers apart.
     _elements.resize(finite);
@@ -290,7 +287,8 @@ void HarvestableQuadTree<T>::ClearAndBulkInsert(std::span<const Element> element
             for (Element* it = first + 1; it < last; ++it) {
                 Element moving = *it;
                 Element* hole = it;
-                for (; hole > first && moving.Pos.x < (hole - 1)->Pos.x; --hole) *hole = *(hole - 1);
+                for (; hole > first && moving.Pos.x < (hole - 1)->Pos.x; --hole)
+                    *hole = *(hole - 1);
                 *hole = moving;
             }
         } else {
@@ -317,7 +315,8 @@ void HarvestableQuadTree<T>::BuildNode(std::uint32_t slot, int depth, std::uint3
     // The node covers the keys [prefix << shift, (prefix + 1) << shift) and holds at least one run.
     const int shift = 2 * (_maxDepth - depth) + _bandBits;
     const auto runAt = [this](std::uint32_t key) {
-        return static_cast<std::uint32_t>(std::lower_bound(_runKeys.begin(), _runKeys.end(), key) - _runKeys.begin());
+        return static_cast<std::uint32_t>(std::lower_bound(_runKeys.begin(), _runKeys.end(), key) -
+                                          _runKeys.begin());
     };
     Node node{};
     node.RunBegin = runAt(prefix << shift);
@@ -352,13 +351,15 @@ void HarvestableQuadTree<T>::BuildNode(std::uint32_t slot, int depth, std::uint3
     std::uint32_t childCount = 0;
     for (std::uint32_t q = 0; q < 4; ++q) {
         const std::uint32_t child = (prefix << 2) | q;
-        if (runAt(child << (shift - 2)) < runAt((child + 1) << (shift - 2))) childPrefixes[childCount++] = child;
+        if (runAt(child << (shift - 2)) < runAt((child + 1) << (shift - 2)))
+            childPrefixes[childCount++] = child;
     }
     node.FirstChild = static_cast<std::uint32_t>(_nodes.size());
     node.ChildCount = static_cast<std::uint16_t>(childCount);
     _nodes[slot] = node;
     _nodes.resize(_nodes.size() + childCount);
-    for (std::uint32_t c = 0; c < childCount; ++c) BuildNode(node.FirstChild + c, depth + 1, childPrefixes[c]);
+    for (std::uint32_t c = 0; c < childCount; ++c)
+        BuildNode(node.FirstChild + c, depth + 1, childPrefixes[c]);
 }
 
 template <class T>
@@ -411,7 +412,8 @@ void HarvestableQuadTree<T>::Descend(glm::vec2 lo, glm::vec2 hi, std::vector<Ele
             AppendRange(results, node.Begin, node.End);
             continue;
         }
-        for (std::uint32_t c = 0; c < node.ChildCount; ++c) stack[top++] = node.FirstChild + c;
+        for (std::uint32_t c = 0; c < node.ChildCount; ++c)
+            stack[top++] = node.FirstChild + c;
     }
 }
 
@@ -433,7 +435,8 @@ void HarvestableQuadTree<T>::VisitLeaf(const Node& node, glm::vec2 lo, glm::vec2
             // Short runs: one pass over both coordinates beats two searches.
             for (std::uint32_t i = first; i < last; ++i) {
                 const glm::vec2 p = _elements[i].Pos;
-                if ((p.x >= lo.x) & (p.x <= hi.x) & (p.y >= lo.y) & (p.y <= hi.y)) results.push_back(_elements[i]);
+                if ((p.x >= lo.x) & (p.x <= hi.x) & (p.y >= lo.y) & (p.y <= hi.y))
+                    results.push_back(_elements[i]);
             }
             continue;
         }

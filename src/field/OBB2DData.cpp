@@ -35,8 +35,12 @@ AABB2D OBB2DData::ToEncapsulatedAABB() const {
     return AABB2D{Center, glm::vec2{hx * ac + hy * as, hy * ac + hx * as}};
 }
 
-glm::vec2 OBB2DData::AxisX() const { return ThroughRotation(ToLocalRotation, NormalizeSafe({HalfExtents.x, 0.0f})); }
+glm::vec2 OBB2DData::AxisX() const {
+    return ThroughRotation(ToLocalRotation, NormalizeSafe({HalfExtents.x, 0.0f}));
+}
 
-glm::vec2 OBB2DData::AxisY() const { return ThroughRotation(ToLocalRotation, NormalizeSafe({0.0f, HalfExtents.y})); }
+glm::vec2 OBB2DData::AxisY() const {
+    return ThroughRotation(ToLocalRotation, NormalizeSafe({0.0f, HalfExtents.y}));
+}
 
 } // namespace Field

@@ -24,10 +24,10 @@ inline glm::vec2 NormalizeSafe(glm::vec2 v) {
 struct OBB2DData {
     glm::vec2 Center{0.0f};
     glm::vec2 HalfExtents{0.0f};
-    float Rotation = 0.0f;                 // yaw in radians
-    glm::mat2 ToLocalRotation{1.0f};       // columns (cos -r, sin -r), (-sin -r, cos -r)
-    glm::vec2 Min{0.0f};                   // Center - HalfExtents, in the box's own frame
-    glm::vec2 Max{0.0f};                   // Center + HalfExtents, in the box's own frame
+    float Rotation = 0.0f;           // yaw in radians
+    glm::mat2 ToLocalRotation{1.0f}; // columns (cos -r, sin -r), (-sin -r, cos -r)
+    glm::vec2 Min{0.0f};             // Center - HalfExtents, in the box's own frame
+    glm::vec2 Max{0.0f};             // Center + HalfExtents, in the box's own frame
 
     // The float nearest pi/180 and 180/pi: degrees and radians convert through these exactly.
     static constexpr float Deg2Rad = 0.017453292f;

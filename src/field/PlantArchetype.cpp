@@ -26,13 +26,11 @@ using HybridTransformations::TRSData;
 
 namespace {
 
-template <class T>
-std::uint64_t H() {
+template <class T> std::uint64_t H() {
     return ECS::StableHashOf<T>();
 }
 
-template <class T>
-std::string NameOf() {
+template <class T> std::string NameOf() {
     return std::string(ECS::ComponentTraits<T>::Name);
 }
 
@@ -73,9 +71,11 @@ void PlantArchetype::RegisterComponents() {
 
 std::vector<std::uint64_t> PlantArchetype::RequiredHashes(bool canBeInclined) {
     std::vector<std::uint64_t> out;
-    for (const Named& n : Always()) out.push_back(n.Hash);
+    for (const Named& n : Always())
+        out.push_back(n.Hash);
     if (canBeInclined)
-        for (const Named& n : Inclinable()) out.push_back(n.Hash);
+        for (const Named& n : Inclinable())
+            out.push_back(n.Hash);
     return out;
 }
 
@@ -85,7 +85,8 @@ std::vector<std::uint64_t> PlantArchetype::ComponentHashes(const Progress::Plant
 }
 
 std::uint64_t PlantArchetype::UniqueHash(const Progress::PlantData& kind) {
-    if (!kind.ComponentHashes().empty() && kind.UniqueComponentsHash() != 0) return kind.UniqueComponentsHash();
+    if (!kind.ComponentHashes().empty() && kind.UniqueComponentsHash() != 0)
+        return kind.UniqueComponentsHash();
     // The same set gives the same key whatever order it is listed in.
     std::vector<std::uint64_t> hashes = ComponentHashes(kind);
     std::sort(hashes.begin(), hashes.end());
@@ -95,7 +96,9 @@ std::uint64_t PlantArchetype::UniqueHash(const Progress::PlantData& kind) {
 std::string PlantArchetype::CheckLayout(const Progress::PlantData& kind) {
     RegisterComponents();
     const std::vector<std::uint64_t> listed = ComponentHashes(kind);
-    const auto has = [&](std::uint64_t h) { return std::find(listed.begin(), listed.end(), h) != listed.end(); };
+    const auto has = [&](std::uint64_t h) {
+        return std::find(listed.begin(), listed.end(), h) != listed.end();
+    };
     for (const Named& n : Always())
         if (!has(n.Hash)) return "its entity layout lacks " + n.Name + ", which every plant carries";
     if (kind.CanBeInclined())
@@ -109,7 +112,8 @@ std::string PlantArchetype::CheckLayout(const Progress::PlantData& kind) {
     return {};
 }
 
-ECS::EntityArchetype PlantArchetype::GetCreateArchetype(const Progress::PlantData& kind, ECS::EntityManager& entityManager) {
+ECS::EntityArchetype PlantArchetype::GetCreateArchetype(const Progress::PlantData& kind,
+                                                        ECS::EntityManager& entityManager) {
     RegisterComponents();
     const std::vector<std::uint64_t> hashes = ComponentHashes(kind);
     return EntitiesExt::ArchetypeLookup::GetCreateArchetype(UniqueHash(kind), hashes, entityManager);

@@ -33,7 +33,8 @@ public:
     // Empty when the kind's layout is usable; otherwise what is wrong, naming the component.
     static std::string CheckLayout(const Progress::PlantData& kind);
     // The kind's archetype in entityManager, created once and cached by UniqueHash.
-    static ECS::EntityArchetype GetCreateArchetype(const Progress::PlantData& kind, ECS::EntityManager& entityManager);
+    static ECS::EntityArchetype GetCreateArchetype(const Progress::PlantData& kind,
+                                                   ECS::EntityManager& entityManager);
 };
 
 } // namespace Field

@@ -37,7 +37,8 @@ void PlantsTile::GenerateTile() {
     if (plantsCountX <= 0) return;
     if (!PlantData) throw std::logic_error("tile " + Name + ": no plant kind to generate from");
     if (PlantData->PlantPrefabs().empty())
-        throw std::logic_error("tile " + Name + ": plant kind " + PlantData->Id() + " has no visual variants");
+        throw std::logic_error("tile " + Name + ": plant kind " + PlantData->Id() +
+                               " has no visual variants");
 
     SharedRandom rng;
     const float stepX = sizeX / static_cast<float>(plantsCountX);
@@ -51,16 +52,19 @@ void PlantsTile::GenerateTile() {
             // Jitter x is drawn before jitter z.
             const float jitterX = rng.Range(-halfDelta, halfDelta);
             const float jitterZ = rng.Range(-halfDelta, halfDelta);
-            plant.SpawnPoint.LocalPosition = {stepX / 2.0f + stepX * static_cast<float>(i) - sizeX / 2.0f + jitterX, 0.0f,
-                                              stepZ / 2.0f + stepZ * static_cast<float>(j) - sizeZ / 2.0f + jitterZ};
+            plant.SpawnPoint.LocalPosition = {
+                stepX / 2.0f + stepX * static_cast<float>(i) - sizeX / 2.0f + jitterX, 0.0f,
+                stepZ / 2.0f + stepZ * static_cast<float>(j) - sizeZ / 2.0f + jitterZ};
             // The variant's own pose is upright and unscaled, so adding to its yaw is
             // a turn about world up and adding to its scale starts from one.
             float yaw = 0.0f;
             glm::vec3 scale(1.0f);
             for (const PlantModifier& m : PlantData->PlantModifiers()) {
                 const float value = rng.Range(m.valueFrom, m.valueTo);
-                if (m.plantModifierType == EPlantModifier::Rotate) yaw += value;
-                else scale += glm::vec3(value);
+                if (m.plantModifierType == EPlantModifier::Rotate)
+                    yaw += value;
+                else
+                    scale += glm::vec3(value);
             }
             plant.SpawnPoint.LocalRotation = glm::angleAxis(glm::radians(yaw), up);
             plant.SpawnPoint.LocalScale = scale;
@@ -82,11 +86,12 @@ PlantsTile PlantsTile::ReadAuthoring(const json& doc, const std::string& file, c
     if (!root.Has("PlantsTile")) root.Fail("tile template " + tile.Name + " carries no PlantsTile");
 
     const ContentNode pt = root.Required("PlantsTile");
-    pt.OnlyKeys({"seed", "sizeX", "sizeZ", "plantsCountX", "plantsCountZ", "delta", "plantData", "totalPlantCost",
-                 "plantSpawnData"});
+    pt.OnlyKeys({"seed", "sizeX", "sizeZ", "plantsCountX", "plantsCountZ", "delta", "plantData",
+                 "totalPlantCost", "plantSpawnData"});
     if (pt.Has("seed")) {
         const ContentNode seed = pt.Required("seed");
-        if (!seed.Value().is_number_unsigned()) seed.Fail("expected a whole number of 0 or more, found " + seed.Shown());
+        if (!seed.Value().is_number_unsigned())
+            seed.Fail("expected a whole number of 0 or more, found " + seed.Shown());
         tile._seed = seed.Value().get<std::uint64_t>();
     }
     tile.sizeX = pt.Float("sizeX", tile.sizeX);
@@ -107,7 +112,8 @@ PlantsTile PlantsTile::FromJson(const json& doc, const std::string& file, const 
     const std::string& kindId = tile.PlantData->Id();
     const ContentNode pt = ContentNode(doc, file).Required("PlantsTile");
     if (!pt.Has("plantSpawnData") || pt.Required("plantSpawnData").Size() == 0)
-        pt.Fail("tile template " + tile.Name + " has no tile data (plantSpawnData); generate it with tools/fieldgen");
+        pt.Fail("tile template " + tile.Name +
+                " has no tile data (plantSpawnData); generate it with tools/fieldgen");
     const ContentNode spawns = pt.Required("plantSpawnData");
     tile._plantSpawnData.reserve(spawns.Size());
     for (std::size_t i = 0; i < spawns.Size(); ++i) {
@@ -130,10 +136,12 @@ PlantsTile PlantsTile::FromJson(const json& doc, const std::string& file, const 
     tile._totalPlantCost = cost.Long();
     // Every harvest percentage divides by the sum of these; a tile authored under
     // an older plant cost would skew them all, so it must be generated again.
-    const std::int64_t expected = static_cast<std::int64_t>(tile._plantSpawnData.size()) * tile.PlantData->PlantCost();
+    const std::int64_t expected =
+        static_cast<std::int64_t>(tile._plantSpawnData.size()) * tile.PlantData->PlantCost();
     if (tile._totalPlantCost != expected)
-        cost.Fail("is " + cost.Shown() + " but " + std::to_string(tile._plantSpawnData.size()) + " plants of kind " +
-                  kindId + " cost " + std::to_string(expected) + "; generate the tile again with tools/fieldgen");
+        cost.Fail("is " + cost.Shown() + " but " + std::to_string(tile._plantSpawnData.size()) +
+                  " plants of kind " + kindId + " cost " + std::to_string(expected) +
+                  "; generate the tile again with tools/fieldgen");
     return tile;
 }
 

@@ -25,13 +25,13 @@ public:
     // Finds a plant kind by id; nullptr when there is none.
     using PlantLookup = std::function<const Progress::PlantData*(const std::string& id)>;
 
-    std::string Name;           // the template's name (its file name without .json)
-    std::uint64_t _seed = 1;    // authoring: the shared generator is seeded with it before GenerateTile
-    float sizeX = 4.0f;         // tile extent along local x
-    float sizeZ = 4.0f;         // tile extent along local z
+    std::string Name;        // the template's name (its file name without .json)
+    std::uint64_t _seed = 1; // authoring: the shared generator is seeded with it before GenerateTile
+    float sizeX = 4.0f;      // tile extent along local x
+    float sizeZ = 4.0f;      // tile extent along local z
     std::int32_t plantsCountX = 10;
     std::int32_t plantsCountZ = 10;
-    float delta = 0.5f;         // jitter span of a plant position
+    float delta = 0.5f; // jitter span of a plant position
     const Progress::PlantData* PlantData = nullptr;
     std::int64_t _totalPlantCost = 0;
     std::vector<Field::PlantSpawnData> _plantSpawnData;
@@ -57,7 +57,8 @@ public:
     static PlantsTile Load(const std::string& path, const PlantLookup& plants, IPlantModelSource* models);
     // Reads only the authoring fields (name, seed, sizes, counts, delta, kind):
     // what the authoring tool needs to generate the tile data afresh.
-    static PlantsTile ReadAuthoring(const nlohmann::json& doc, const std::string& file, const PlantLookup& plants);
+    static PlantsTile ReadAuthoring(const nlohmann::json& doc, const std::string& file,
+                                    const PlantLookup& plants);
     // The document FromJson reads.
     nlohmann::ordered_json ToJson() const;
 };

@@ -45,7 +45,8 @@ namespace {
 std::vector<Box3D> ColliderBoxes(const FieldLayout& layout) {
     std::vector<Box3D> boxes;
     boxes.reserve(layout.Colliders.size());
-    for (const WallCollider& c : layout.Colliders) boxes.push_back({c.Center, c.Size});
+    for (const WallCollider& c : layout.Colliders)
+        boxes.push_back({c.Center, c.Size});
     return boxes;
 }
 
@@ -73,16 +74,21 @@ PlayField::PlayField(const FieldLayout& layout, const FieldContent& content)
       m_Bounds(ColliderBoxes(layout), Zones(layout)), _boosterBounds(layout._boosterBounds) {}
 
 void PlayField::RegisterTemplates(Engine::TemplateRegistry& templates, const FieldContent& content) {
-    templates.RegisterFactory(TemplateKind, [&content](Engine::Scene& scene, const nlohmann::json& record,
-                                                       Engine::SceneObject* parent) -> Engine::SceneObject& {
-        const auto name = record.find("layout");
-        const FieldLayout* layout = name != record.end() && name->is_string() ? content.FindLayout(name->get<std::string>()) : nullptr;
-        if (!layout) throw Engine::TemplateError("LevelWorld template: no field layout " + record.dump());
-        Engine::SceneObject& root = scene.CreateObject(layout->Name, parent);
-        root.AddComponent<PlayField>(*layout, content);
-        return root;
-    });
-    for (const auto& [name, layout] : content.Layouts()) templates.DefineTemplate(name, TemplateKind, {{"layout", name}});
+    templates.RegisterFactory(
+        TemplateKind,
+        [&content](Engine::Scene& scene, const nlohmann::json& record,
+                   Engine::SceneObject* parent) -> Engine::SceneObject& {
+            const auto name = record.find("layout");
+            const FieldLayout* layout = name != record.end() && name->is_string()
+                                            ? content.FindLayout(name->get<std::string>())
+                                            : nullptr;
+            if (!layout) throw Engine::TemplateError("LevelWorld template: no field layout " + record.dump());
+            Engine::SceneObject& root = scene.CreateObject(layout->Name, parent);
+            root.AddComponent<PlayField>(*layout, content);
+            return root;
+        });
+    for (const auto& [name, layout] : content.Layouts())
+        templates.DefineTemplate(name, TemplateKind, {{"layout", name}});
 }
 
 void PlayField::Awake() {
@@ -93,9 +99,11 @@ void PlayField::Awake() {
     harvesterSpawnDots.clear();
     for (std::size_t i = 0; i < _layout.harvesterSpawnDots.size(); ++i) {
         const HarvesterSpawnDot& dot = _layout.harvesterSpawnDots[i];
-        Engine::SceneObject& child = self.GetScene().CreateObject("HarvesterSpawnDot_" + std::to_string(i + 1), &self);
+        Engine::SceneObject& child =
+            self.GetScene().CreateObject("HarvesterSpawnDot_" + std::to_string(i + 1), &self);
         child.GetTransform().SetLocalPosition(dot.Position);
-        child.GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(dot.Yaw), glm::vec3(0.0f, 1.0f, 0.0f)));
+        child.GetTransform().SetLocalRotation(
+            glm::angleAxis(glm::radians(dot.Yaw), glm::vec3(0.0f, 1.0f, 0.0f)));
         harvesterSpawnDots.push_back(&child.GetTransform());
     }
 }
@@ -106,7 +114,8 @@ void PlayField::GenerateField(Progress::LevelsSettings& levelsSettings, const st
     ECS::World* world = ECS::World::DefaultGameObjectInjectionWorld;
     if (!world) throw std::logic_error("GenerateField: there is no default entity world");
     ECS::EntityManager& em = world->GetEntityManager();
-    ECS::EntityCommandBuffer& ecb = world->GetOrCreateSystem<EntitiesExt::BeginFrameEntityCommandBufferSystem>()->ECB();
+    ECS::EntityCommandBuffer& ecb =
+        world->GetOrCreateSystem<EntitiesExt::BeginFrameEntityCommandBufferSystem>()->ECB();
 
     // Load-time checks refuse such a level; this guards content that skipped them.
     const std::vector<Progress::LevelPlantInfo>& listed = level->LevelPlants();
@@ -118,7 +127,8 @@ void PlayField::GenerateField(Progress::LevelsSettings& levelsSettings, const st
 
     // Set up the plants: each listed kind in a group drawn at random, then the rest.
     Buffer.clear();
-    for (const GroupPlantsSpawnDots& g : groupsPlantsSpawnDots) Buffer.push_back(&g);
+    for (const GroupPlantsSpawnDots& g : groupsPlantsSpawnDots)
+        Buffer.push_back(&g);
     _spawnedPlants.clear();
     for (const Progress::LevelPlantInfo& entry : listed) {
         const int index = Engine::Random::Range(0, static_cast<int>(Buffer.size()));
@@ -130,7 +140,8 @@ void PlayField::GenerateField(Progress::LevelsSettings& levelsSettings, const st
     SharedRandom rng;
     for (const GroupPlantsSpawnDots* group : Buffer) {
         const Progress::PlantData* kind = levelsSettings.GetLevelRandomPlant(levelId, rng);
-        if (!kind) throw Progress::ContentError(_layout.File, "", "level " + levelId + " has no plant kind to grow");
+        if (!kind)
+            throw Progress::ContentError(_layout.File, "", "level " + levelId + " has no plant kind to grow");
         AddSpawnedPlant(kind);
         FillGroupWithPlantTile(TileFor(*kind, levelId), *group, em, ecb);
     }
@@ -145,17 +156,19 @@ void PlayField::GenerateField(Progress::LevelsSettings& levelsSettings, const st
 const PlantsTile& PlayField::TileFor(const Progress::PlantData& kind, const std::string& levelId) const {
     const PlantsTile* tile = _content.TileOf(kind);
     if (!tile)
-        throw Progress::ContentError(_layout.File, "", "level " + levelId + ": plant kind " + kind.Id() +
-                                                           " has no loaded tile template \"" + kind.PlantTilePrefab() + "\"");
+        throw Progress::ContentError(_layout.File, "",
+                                     "level " + levelId + ": plant kind " + kind.Id() +
+                                         " has no loaded tile template \"" + kind.PlantTilePrefab() + "\"");
     return *tile;
 }
 
 void PlayField::AddSpawnedPlant(const Progress::PlantData* kind) {
-    if (std::find(_spawnedPlants.begin(), _spawnedPlants.end(), kind) == _spawnedPlants.end()) _spawnedPlants.push_back(kind);
+    if (std::find(_spawnedPlants.begin(), _spawnedPlants.end(), kind) == _spawnedPlants.end())
+        _spawnedPlants.push_back(kind);
 }
 
-void PlayField::FillGroupWithPlantTile(const PlantsTile& tile, const GroupPlantsSpawnDots& dots, ECS::EntityManager& em,
-                                       ECS::EntityCommandBuffer& ecb) {
+void PlayField::FillGroupWithPlantTile(const PlantsTile& tile, const GroupPlantsSpawnDots& dots,
+                                       ECS::EntityManager& em, ECS::EntityCommandBuffer& ecb) {
     const Progress::PlantData& kind = *tile.PlantData;
     const ECS::EntityArchetype archetype = PlantArchetype::GetCreateArchetype(kind, em);
     const HarvestableData harvestable{kind.ResourceId()};
@@ -168,7 +181,8 @@ void PlayField::FillGroupWithPlantTile(const PlantsTile& tile, const GroupPlants
     for (const PlantsSpawnDot& dot : dots.spawnDots) {
         // The dot turns the tile's layout; each plant keeps its authored rotation.
         const glm::vec3 origin = glm::vec3(toWorld * glm::vec4(dot.spawnDot, 1.0f));
-        const glm::mat4 parent = glm::rotate(glm::translate(glm::mat4(1.0f), origin), glm::radians(dot.angle), up);
+        const glm::mat4 parent =
+            glm::rotate(glm::translate(glm::mat4(1.0f), origin), glm::radians(dot.angle), up);
         _tileEntities.resize(plants.size());
         em.CreateEntities(archetype, _tileEntities);
         for (std::size_t i = 0; i < plants.size(); ++i) {
@@ -203,6 +217,8 @@ void PlayField::CheckWalls(std::optional<CloseWalls>& walls, glm::vec3 position,
     m_Bounds.GetNearestWalls(walls, position, radius);
 }
 
-Box3D PlayField::GetWorldBounds() { return m_Bounds.GetOuterWalls(); }
+Box3D PlayField::GetWorldBounds() {
+    return m_Bounds.GetOuterWalls();
+}
 
 } // namespace Field

@@ -83,8 +83,8 @@ public:
 private:
     void Awake() override;
     // Fills one group with tiles of kind, recording into ecb.
-    void FillGroupWithPlantTile(const PlantsTile& tile, const GroupPlantsSpawnDots& dots, ECS::EntityManager& em,
-                                ECS::EntityCommandBuffer& ecb);
+    void FillGroupWithPlantTile(const PlantsTile& tile, const GroupPlantsSpawnDots& dots,
+                                ECS::EntityManager& em, ECS::EntityCommandBuffer& ecb);
     const PlantsTile& TileFor(const Progress::PlantData& kind, const std::string& levelId) const;
     void AddSpawnedPlant(const Progress::PlantData* kind);
 

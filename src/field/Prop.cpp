@@ -16,7 +16,9 @@ void Prop::Awake() {
     _transform = &GetTransform();
 }
 
-void Prop::OnDestroy() { RemoveFromPool(); }
+void Prop::OnDestroy() {
+    RemoveFromPool();
+}
 
 void Prop::AddRenderer(Engine::Renderer& renderer, bool hasColor) {
     _renderers.push_back(&renderer);
@@ -29,12 +31,18 @@ void Prop::AttachTo(Engine::Transform& parent) {
     t.ResetLocal();
 }
 
-void Prop::SetOffset(const glm::vec3& offset) { GetTransform().SetLocalPosition(offset); }
+void Prop::SetOffset(const glm::vec3& offset) {
+    GetTransform().SetLocalPosition(offset);
+}
 
-void Prop::SetMatPropBlock(const Engine::MaterialPropertyBlock& block) { MaterialBlockLookup::SetMatPropBlock(_renderers, block); }
+void Prop::SetMatPropBlock(const Engine::MaterialPropertyBlock& block) {
+    MaterialBlockLookup::SetMatPropBlock(_renderers, block);
+}
 
-void Prop::SetRenderersToTransparent(const Engine::Material* transparentColorMat, const Engine::Material* transparentMat) {
-    for (const RenderData& d : _initialRenderData) d.Renderer->SetSharedMaterial(0, d.HasColor ? transparentColorMat : transparentMat);
+void Prop::SetRenderersToTransparent(const Engine::Material* transparentColorMat,
+                                     const Engine::Material* transparentMat) {
+    for (const RenderData& d : _initialRenderData)
+        d.Renderer->SetSharedMaterial(0, d.HasColor ? transparentColorMat : transparentMat);
 }
 
 void Prop::RestoreRenderers() {
@@ -44,7 +52,9 @@ void Prop::RestoreRenderers() {
     }
 }
 
-void Prop::Commission() { Object().SetActive(true); }
+void Prop::Commission() {
+    Object().SetActive(true);
+}
 
 void Prop::Decommission() {
     RestoreRenderers();
@@ -53,23 +63,28 @@ void Prop::Decommission() {
 }
 
 void Prop::RegisterTemplateKind(Engine::TemplateRegistry& templates, const Engine::ModelLibrary& models) {
-    templates.RegisterFactory(TemplateKind, [&models](Engine::Scene& scene, const nlohmann::json& record,
-                                                      Engine::SceneObject* parent) -> Engine::SceneObject& {
-        const auto model = record.find("model");
-        if (model == record.end() || !model->is_string())
-            throw Engine::TemplateError("Prop template: \"model\" must name a model, found " + record.dump());
-        const Engine::Model* m = models.Find(model->get<std::string>());
-        if (!m) throw Engine::TemplateError("Prop template: no model named " + model->dump());
-        const auto hasColor = record.find("hasColor");
-        if (hasColor != record.end() && !hasColor->is_boolean())
-            throw Engine::TemplateError("Prop template: \"hasColor\" must be true or false, found " + hasColor->dump());
+    templates.RegisterFactory(
+        TemplateKind,
+        [&models](Engine::Scene& scene, const nlohmann::json& record,
+                  Engine::SceneObject* parent) -> Engine::SceneObject& {
+            const auto model = record.find("model");
+            if (model == record.end() || !model->is_string())
+                throw Engine::TemplateError("Prop template: \"model\" must name a model, found " +
+                                            record.dump());
+            const Engine::Model* m = models.Find(model->get<std::string>());
+            if (!m) throw Engine::TemplateError("Prop template: no model named " + model->dump());
+            const auto hasColor = record.find("hasColor");
+            if (hasColor != record.end() && !hasColor->is_boolean())
+                throw Engine::TemplateError("Prop template: \"hasColor\" must be true or false, found " +
+                                            hasColor->dump());
 
-        Engine::SceneObject& root = scene.CreateObject(m->Name(), parent);
-        auto& renderer = root.AddComponent<Engine::MeshRenderer>();
-        renderer.SetModel(*m);
-        root.AddComponent<Prop>().AddRenderer(renderer, hasColor == record.end() || hasColor->get<bool>());
-        return root;
-    });
+            Engine::SceneObject& root = scene.CreateObject(m->Name(), parent);
+            auto& renderer = root.AddComponent<Engine::MeshRenderer>();
+            renderer.SetModel(*m);
+            root.AddComponent<Prop>().AddRenderer(renderer,
+                                                  hasColor == record.end() || hasColor->get<bool>());
+            return root;
+        });
 }
 
 } // namespace Field

@@ -41,7 +41,8 @@ public:
     // Applies block to every material slot of every renderer, at once.
     void SetMatPropBlock(const Engine::MaterialPropertyBlock& block);
     // Fades: tinted renderers take transparentColorMat, the others transparentMat.
-    void SetRenderersToTransparent(const Engine::Material* transparentColorMat, const Engine::Material* transparentMat);
+    void SetRenderersToTransparent(const Engine::Material* transparentColorMat,
+                                   const Engine::Material* transparentMat);
     // Back to the initial looks: untinted renderers lose their block, every renderer its initial material.
     void RestoreRenderers();
 

@@ -7,7 +7,9 @@ namespace Field {
 
 namespace {
 
-float Dot(glm::vec2 a, glm::vec2 b) { return a.x * b.x + a.y * b.y; }
+float Dot(glm::vec2 a, glm::vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 
 // Local offsets go to the world through the transpose of ToLocalRotation: offset.x * c0 + offset.y * c1.
 glm::vec2 ToWorldOffset(const OBB2DData& obb, glm::vec2 offset) {
@@ -25,7 +27,9 @@ Interval2D WorldInterval(const OBB2DData& obb, glm::vec2 axis) {
     return result;
 }
 
-bool Overlap(const Interval2D& a, const Interval2D& b) { return a.Min <= b.Max && a.Max >= b.Min; }
+bool Overlap(const Interval2D& a, const Interval2D& b) {
+    return a.Min <= b.Max && a.Max >= b.Min;
+}
 
 } // namespace
 
@@ -57,8 +61,8 @@ bool SATExt::OverlapOnAxisVisualize(const AABB2D& aabb, const OBB2DData& obb, gl
                                     SATAxisDiagnostic* diagnostic) {
     const Interval2D a = GetInterval(aabb, axis);
     const Interval2D b = GetInterval(obb, axis);
-    std::string line = fmt::format("Axis ({}, {}) bMin:{}<=aMax{} {} aMin:{}<=bMax{}", axis.x, axis.y, b.Min, a.Max,
-                                   a.Max >= b.Min ? "True" : "False", a.Min, b.Max);
+    std::string line = fmt::format("Axis ({}, {}) bMin:{}<=aMax{} {} aMin:{}<=bMax{}", axis.x, axis.y, b.Min,
+                                   a.Max, a.Max >= b.Min ? "True" : "False", a.Min, b.Max);
     spdlog::info("{}", line);
     if (diagnostic) {
         const glm::vec3 axis3 = As3D(axis);
@@ -86,8 +90,8 @@ bool SATExt::Intersects(const OBB2DData& obb, const AABB2D& aabb) {
 
 bool SATExt::Intersects(const OBB2DData& obb1, const OBB2DData& obb2) {
     const AABB2D first{obb1.Center, obb1.HalfExtents};
-    const OBB2DData second =
-        OBB2DData::CreateWithRadians(obb1.ToLocalPoint(obb2.Center), obb2.HalfExtents, obb1.Rotation - obb2.Rotation);
+    const OBB2DData second = OBB2DData::CreateWithRadians(obb1.ToLocalPoint(obb2.Center), obb2.HalfExtents,
+                                                          obb1.Rotation - obb2.Rotation);
     if (!OverlapOnAxis(first, second, {1.0f, 0.0f})) return false;
     if (!OverlapOnAxis(first, second, {0.0f, 1.0f})) return false;
     if (!OverlapOnAxis(first, second, second.AxisX())) return false;

@@ -12,10 +12,18 @@ constexpr float Inf = std::numeric_limits<float>::infinity();
 
 // Only one coordinate of each face is used: the x of the right and left faces, the z of the
 // top and bottom ones.
-float RightX(const BoundsInfo& b) { return b.RightBound->Center.x; }
-float LeftX(const BoundsInfo& b) { return b.LeftBound->Center.x; }
-float TopZ(const BoundsInfo& b) { return b.TopBound->Center.z; }
-float BottomZ(const BoundsInfo& b) { return b.BottomBound->Center.z; }
+float RightX(const BoundsInfo& b) {
+    return b.RightBound->Center.x;
+}
+float LeftX(const BoundsInfo& b) {
+    return b.LeftBound->Center.x;
+}
+float TopZ(const BoundsInfo& b) {
+    return b.TopBound->Center.z;
+}
+float BottomZ(const BoundsInfo& b) {
+    return b.BottomBound->Center.z;
+}
 
 } // namespace
 
@@ -36,9 +44,12 @@ void ZoneInfo::Recalculate(std::span<const Box3D> colliders) {
 bool ZoneInfo::CheckPoint(glm::vec3 position, float radius, glm::vec3& fixedPosition) {
     fixedPosition = glm::vec3{Inf};
     switch (m_ZoneType) {
-    case EZoneType::Container: return CheckContainer(position, radius, fixedPosition);
-    case EZoneType::Walls: return CheckObstacle(position, radius, fixedPosition);
-    default: return true;
+    case EZoneType::Container:
+        return CheckContainer(position, radius, fixedPosition);
+    case EZoneType::Walls:
+        return CheckObstacle(position, radius, fixedPosition);
+    default:
+        return true;
     }
 }
 

@@ -47,12 +47,14 @@ int Layer(const ContentNode& v) {
     return layer;
 }
 
-Engine::Physics::LayerMask LayerList(const ContentNode& node, const char* key, Engine::Physics::LayerMask fallback) {
+Engine::Physics::LayerMask LayerList(const ContentNode& node, const char* key,
+                                     Engine::Physics::LayerMask fallback) {
     if (!node.Has(key)) return fallback;
     const ContentNode list = node.Required(key);
     list.ExpectArray();
     Engine::Physics::LayerMask mask = Engine::Physics::NoLayers;
-    for (std::size_t i = 0; i < list.Size(); ++i) mask |= Engine::Physics::MaskOf(Layer(list.At(i)));
+    for (std::size_t i = 0; i < list.Size(); ++i)
+        mask |= Engine::Physics::MaskOf(Layer(list.At(i)));
     return mask;
 }
 
@@ -66,7 +68,9 @@ glm::vec4 Color(const ContentNode& v) {
     const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                     s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
     if (!ok) v.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + v.Shown());
-    auto channel = [&](std::size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+    auto channel = [&](std::size_t at) {
+        return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+    };
     return {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
 }
 
@@ -80,14 +84,15 @@ void ReadLayers(const ContentNode& n, HarvesterDesign::Layers& out) {
     // The field builds its wall bodies on one fixed layer; casts that miss it would never see a wall.
     if (!Engine::Physics::Contains(out.Walls, Field::ArenaWalls::WallLayer) ||
         !Engine::Physics::Contains(out.Obstacles, Field::ArenaWalls::WallLayer))
-        n.Fail("walls and obstacles must include the arena walls layer " + std::to_string(Field::ArenaWalls::WallLayer));
+        n.Fail("walls and obstacles must include the arena walls layer " +
+               std::to_string(Field::ArenaWalls::WallLayer));
 }
 
 void ReadBody(const ContentNode& n, HarvesterDesign::Body& out) {
-    n.OnlyKeys({"model", "modelScale", "colorSlot", "defaultColor", "skinId", "hasWheels", "speed", "bodyRadius",
-                "wallsScanRadius", "maxScanDistance", "colliderRadius", "trailAnchor", "firstTrailOffset",
-                "trailEndPredictionDist", "extraTrailLength", "reviveRayTestDist", "leftOverSheafSpreadDistance",
-                "reviveInvincibilityDuration", "extraTurningSpeed"});
+    n.OnlyKeys({"model", "modelScale", "colorSlot", "defaultColor", "skinId", "hasWheels", "speed",
+                "bodyRadius", "wallsScanRadius", "maxScanDistance", "colliderRadius", "trailAnchor",
+                "firstTrailOffset", "trailEndPredictionDist", "extraTrailLength", "reviveRayTestDist",
+                "leftOverSheafSpreadDistance", "reviveInvincibilityDuration", "extraTurningSpeed"});
     out.Model = Text(n, "model", out.Model);
     out.ModelScale = Positive(n, "modelScale", out.ModelScale);
     out.ColorSlot = n.String("colorSlot", out.ColorSlot);
@@ -105,8 +110,10 @@ void ReadBody(const ContentNode& n, HarvesterDesign::Body& out) {
     out.TrailEndPredictionDist = Positive(n, "trailEndPredictionDist", out.TrailEndPredictionDist);
     out.ExtraTrailLength = NonNegative(n, "extraTrailLength", out.ExtraTrailLength);
     out.ReviveRayTestDist = Positive(n, "reviveRayTestDist", out.ReviveRayTestDist);
-    out.LeftOverSheafSpreadDistance = NonNegative(n, "leftOverSheafSpreadDistance", out.LeftOverSheafSpreadDistance);
-    out.ReviveInvincibilityDuration = NonNegative(n, "reviveInvincibilityDuration", out.ReviveInvincibilityDuration);
+    out.LeftOverSheafSpreadDistance =
+        NonNegative(n, "leftOverSheafSpreadDistance", out.LeftOverSheafSpreadDistance);
+    out.ReviveInvincibilityDuration =
+        NonNegative(n, "reviveInvincibilityDuration", out.ReviveInvincibilityDuration);
     out.ExtraTurningSpeed = Positive(n, "extraTurningSpeed", out.ExtraTurningSpeed);
 }
 
@@ -124,12 +131,14 @@ void ReadReel(const ContentNode& n, HarvesterDesign::Reel& out) {
     const ContentNode levels = n.Required("levels");
     levels.ExpectArray();
     // Every level of a harvester needs a layout: the reel cannot size itself otherwise.
-    if (levels.Size() != 4) levels.Fail("needs one layout for each of the 4 levels, found " + std::to_string(levels.Size()));
+    if (levels.Size() != 4)
+        levels.Fail("needs one layout for each of the 4 levels, found " + std::to_string(levels.Size()));
     out.Levels.clear();
     for (std::size_t i = 0; i < levels.Size(); ++i) {
         const ContentNode level = levels.At(i);
         level.OnlyKeys({"position", "scale"});
-        out.Levels.push_back({Vec3(level, "position", glm::vec3(0.0f)), PositiveVec3(level, "scale", glm::vec3(1.0f))});
+        out.Levels.push_back(
+            {Vec3(level, "position", glm::vec3(0.0f)), PositiveVec3(level, "scale", glm::vec3(1.0f))});
     }
 }
 
@@ -142,7 +151,8 @@ void ReadExplosion(const ContentNode& n, HarvesterDesign::Explosion& out) {
     const ContentNode parts = n.Required("parts");
     parts.ExpectArray();
     if (parts.Size() == 0) parts.Fail("a break-apart model needs at least one part");
-    for (std::size_t i = 0; i < parts.Size(); ++i) out.Parts.push_back(Field::ReadVec3(parts.At(i)));
+    for (std::size_t i = 0; i < parts.Size(); ++i)
+        out.Parts.push_back(Field::ReadVec3(parts.At(i)));
 }
 
 void ReadTruck(const ContentNode& n, HarvesterDesign::Truck& out) {
@@ -176,7 +186,8 @@ void ReadTruckModel(const ContentNode& n, HarvesterDesign::TruckModel& out) {
     if (n.Has("propPoints")) {
         const ContentNode points = n.Required("propPoints");
         points.ExpectArray();
-        for (std::size_t i = 0; i < points.Size(); ++i) out.PropPoints.push_back(Field::ReadVec3(points.At(i)));
+        for (std::size_t i = 0; i < points.Size(); ++i)
+            out.PropPoints.push_back(Field::ReadVec3(points.At(i)));
     }
     out.InitialVerticalOffset = n.Float("initialVerticalOffset", out.InitialVerticalOffset);
     out.VerticalOffsetPerPoint = n.Float("verticalOffsetPerPoint", out.VerticalOffsetPerPoint);

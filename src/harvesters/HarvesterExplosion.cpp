@@ -28,7 +28,9 @@ void PartState::Restore() const {
     m_Owner->SetLocalRotation(LocalRotation);
 }
 
-bool HarvesterExplosion::IsShown() const { return m_Root && m_Root->Object().ActiveSelf(); }
+bool HarvesterExplosion::IsShown() const {
+    return m_Root && m_Root->Object().ActiveSelf();
+}
 
 void HarvesterExplosion::InitState() {
     if (_initialized) return;
@@ -101,15 +103,21 @@ void HarvesterExplosion::Restore() {
         body->SetKinematic(true);
         body->UseGravity = false;
     }
-    for (const PartState& part : _parts) part.Restore();
+    for (const PartState& part : _parts)
+        part.Restore();
 }
 
 void HarvesterExplosion::SetParticleWheels(bool state) {
-    for (Engine::SceneObject* wheel : _wheelsParticles) wheel->SetActive(state);
+    for (Engine::SceneObject* wheel : _wheelsParticles)
+        wheel->SetActive(state);
 }
 
-void HarvesterExplosion::OnDisable() { StopFrameUpdate(); }
+void HarvesterExplosion::OnDisable() {
+    StopFrameUpdate();
+}
 
-void HarvesterExplosion::OnDestroy() { _scaleDownSeq.Kill(); }
+void HarvesterExplosion::OnDestroy() {
+    _scaleDownSeq.Kill();
+}
 
 } // namespace Harvesters

@@ -59,7 +59,9 @@ float HarvesterMachine::MaxScanDistance() const {
     return std::max(m_ScanData._maxScanDistance, m_Steerer ? m_Steerer->MaxTurnSpeed() : 0.0f);
 }
 
-bool HarvesterMachine::WasRevivedPreviously() const { return !IsPlayer() || m_WasRevived; }
+bool HarvesterMachine::WasRevivedPreviously() const {
+    return !IsPlayer() || m_WasRevived;
+}
 
 bool HarvesterMachine::IsPlayer() const {
     return _entityContainer && _entityContainer->HasComponent<ControlledByUser>();
@@ -73,15 +75,25 @@ bool HarvesterMachine::IsInvulnerable() const {
     return _entityContainer && _entityContainer->HasComponent<Invulnerable_Tag>();
 }
 
-bool HarvesterMachine::IsRunning() const { return _isRunning && !IsDead(); }
+bool HarvesterMachine::IsRunning() const {
+    return _isRunning && !IsDead();
+}
 
-glm::vec3 HarvesterMachine::Forward() const { return GetTransform().Forward(); }
+glm::vec3 HarvesterMachine::Forward() const {
+    return GetTransform().Forward();
+}
 
-float HarvesterMachine::TruckLength() const { return _trails.empty() ? 0.0f : _trails.front()->TruckLength(); }
+float HarvesterMachine::TruckLength() const {
+    return _trails.empty() ? 0.0f : _trails.front()->TruckLength();
+}
 
-float HarvesterMachine::HarvesterLength() const { return glm::distance(TrailAnchor().Position(), Position()); }
+float HarvesterMachine::HarvesterLength() const {
+    return glm::distance(TrailAnchor().Position(), Position());
+}
 
-Engine::Transform& HarvesterMachine::TrailAnchor() const { return _trailAnchor ? *_trailAnchor : GetTransform(); }
+Engine::Transform& HarvesterMachine::TrailAnchor() const {
+    return _trailAnchor ? *_trailAnchor : GetTransform();
+}
 
 void HarvesterMachine::SetSkinObject(Engine::SceneObject* skinRoot, Engine::Transform* trailAnchor) {
     _skinObject = skinRoot;
@@ -139,8 +151,10 @@ void HarvesterMachine::SetupEntity(ECS::Entity entity, ECS::EntityCommandBuffer&
 void HarvesterMachine::SetAlive(bool alive) {
     _isDead = !alive;
     if (!_entityContainer || !_entityContainer->IsInitialized()) return;
-    if (alive) _entityContainer->Add<IsAlive>();
-    else _entityContainer->Remove<IsAlive>();
+    if (alive)
+        _entityContainer->Add<IsAlive>();
+    else
+        _entityContainer->Remove<IsAlive>();
 }
 
 // ------------------------------------------------------------------ per frame
@@ -156,10 +170,13 @@ void HarvesterMachine::OnSystemUpdate(float deltaTime) {
     UpdateVisibilityPosition();
 }
 
-void HarvesterMachine::LateUpdate() { WillHitBounds(); }
+void HarvesterMachine::LateUpdate() {
+    WillHitBounds();
+}
 
 void HarvesterMachine::SetPosition(glm::vec3 newPos) {
-    if (Field::PlayField* field = CurrentPlayField()) field->CheckWalls(_wallsInfo, newPos, m_ScanData._wallsScanRadius);
+    if (Field::PlayField* field = CurrentPlayField())
+        field->CheckWalls(_wallsInfo, newPos, m_ScanData._wallsScanRadius);
     CheckBounds(newPos);
     GetTransform().SetPosition(newPos);
 }
@@ -185,19 +202,21 @@ void HarvesterMachine::SyncPosition() {
 // ------------------------------------------------------------------ course
 
 void HarvesterMachine::TurnTo(float newDirection) {
-    if ((_isRunning && !IsDead()) || !Core::GameManager::MatchRunning()) m_Steerer->SetCourse(newDirection, false);
+    if ((_isRunning && !IsDead()) || !Core::GameManager::MatchRunning())
+        m_Steerer->SetCourse(newDirection, false);
 }
 
 void HarvesterMachine::TurnTo(const glm::vec3& direction) {
-    if ((_isRunning && !IsDead()) || !Core::GameManager::MatchRunning()) m_Steerer->SetTargetDirection(direction);
+    if ((_isRunning && !IsDead()) || !Core::GameManager::MatchRunning())
+        m_Steerer->SetTargetDirection(direction);
 }
 
-std::optional<Engine::Physics::RaycastHit> HarvesterMachine::CastLine(const glm::vec3& origin,
-                                                                      const glm::vec3& direction,
-                                                                      float distance) const {
+std::optional<Engine::Physics::RaycastHit>
+HarvesterMachine::CastLine(const glm::vec3& origin, const glm::vec3& direction, float distance) const {
     const auto& physics = Engine::Physics::PhysicsWorld::Of(GetScene().Loop());
     if (distance > 0.0f) return physics.Linecast(origin, origin + direction * distance, m_ObstacleMask);
-    return physics.Raycast(origin, direction, Engine::Physics::PhysicsWorld::UnboundedDistance, m_ObstacleMask);
+    return physics.Raycast(origin, direction, Engine::Physics::PhysicsWorld::UnboundedDistance,
+                           m_ObstacleMask);
 }
 
 bool HarvesterMachine::WillHitBounds() {
@@ -227,9 +246,12 @@ bool HarvesterMachine::CheckBoundCollision(float& c) const {
 float HarvesterMachine::LookAheadCourse(float c0, float normalAngle, bool leftBlocked, bool rightBlocked,
                                         float minScanAngle) {
     float turn;
-    if (rightBlocked) turn = -90.0f;
-    else if (normalAngle >= 0.0f) turn = 90.0f;
-    else turn = leftBlocked ? 90.0f : -90.0f;
+    if (rightBlocked)
+        turn = -90.0f;
+    else if (normalAngle >= 0.0f)
+        turn = 90.0f;
+    else
+        turn = leftBlocked ? 90.0f : -90.0f;
 
     float w = static_cast<float>(Util::VectorExt::RoundHalfEven(Steerer::NormalizeCourse(c0 + turn)));
     const float rest = std::fmod(w, 90.0f);
@@ -239,7 +261,6 @@ float HarvesterMachine::LookAheadCourse(float c0, float normalAngle, bool leftBl
     if (std::fabs(w - c0) < minScanAngle) w -= 90.0f * (w - c0 >= 0.0f ? 1.0f : -1.0f);
     return w;
 }
-
 
 // ------------------------------------------------------------------ running
 
@@ -313,7 +334,9 @@ void HarvesterMachine::PlaceOnSpawnPoint() {
     }
 }
 
-void HarvesterMachine::Toggle(bool state) { Object().SetActive(state); }
+void HarvesterMachine::Toggle(bool state) {
+    Object().SetActive(state);
+}
 
 void HarvesterMachine::SetActive(bool bActive) {
     if (_skinObject) _skinObject->SetActive(bActive);
@@ -347,14 +370,17 @@ void HarvesterMachine::ApplyColorBlock() {
     float alpha = 1.0f;
     _colorBlock.TryGetFloat(AlphaId, alpha);
     if (_harvesterReel) _harvesterReel->SetAlpha(_colorBlock, alpha);
-    for (TruckTrail* truck : _trails) truck->SetMatBlock(&_colorBlock);
+    for (TruckTrail* truck : _trails)
+        truck->SetMatBlock(&_colorBlock);
 }
 
 void HarvesterMachine::ApplyBodyBlock() {
     for (const PartRenderData& d : _initialRenderData) {
         if (!d.HasColor) continue;
-        if (_colorSlot >= 0) d.Renderer->SetPropertyBlock(_colorBlock, _colorSlot);
-        else d.Renderer->SetPropertyBlock(_colorBlock);
+        if (_colorSlot >= 0)
+            d.Renderer->SetPropertyBlock(_colorBlock, _colorSlot);
+        else
+            d.Renderer->SetPropertyBlock(_colorBlock);
     }
 }
 
@@ -364,11 +390,14 @@ void HarvesterMachine::SetWheels(bool hasWheels) {
 
 void HarvesterMachine::SetAlpha(float alpha) {
     _colorBlock.SetFloat(AlphaId, alpha);
-    if (alpha < 1.0f) SetRenderersToTransparent();
-    else RestoreRenderers();
+    if (alpha < 1.0f)
+        SetRenderersToTransparent();
+    else
+        RestoreRenderers();
     ApplyBodyBlock();
     if (_harvesterReel) _harvesterReel->SetAlpha(_colorBlock, alpha);
-    for (TruckTrail* truck : _trails) truck->SetAlpha(_colorBlock, alpha);
+    for (TruckTrail* truck : _trails)
+        truck->SetAlpha(_colorBlock, alpha);
 }
 
 void HarvesterMachine::StopReel(bool hide) {

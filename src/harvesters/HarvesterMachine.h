@@ -274,7 +274,8 @@ public:
     bool CheckBoundCollision(float& c) const;
     // The course the look-ahead asks for: from course c0 (in [0, 360)), the
     // signed angle from forward to the wall's normal, and which sides are blocked.
-    static float LookAheadCourse(float c0, float normalAngle, bool leftBlocked, bool rightBlocked, float minScanAngle);
+    static float LookAheadCourse(float c0, float normalAngle, bool leftBlocked, bool rightBlocked,
+                                 float minScanAngle);
     // Pushes targetPos back inside the arena (only while running and alive).
     void CheckBounds(glm::vec3& targetPos);
     // Refreshes the near walls, clamps, then moves the transform.

@@ -1,4 +1,5 @@
 // Collisions, death, explosion, the spill of harvest and the user's revive.
+#include "core/UpdateSystemExt.h"
 #include "core/signals/Hub.h"
 #include "engine/app/Random.h"
 #include "engine/physics/Collider.h"
@@ -7,7 +8,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "core/UpdateSystemExt.h"
 #include "harvesters/HarvesterExplosion.h"
 #include "harvesters/HarvesterMachine.h"
 #include "harvesters/SheafDrop.h"
@@ -43,7 +43,8 @@ void HarvesterMachine::OnTriggerEnter(Engine::Physics::Collider& own, Engine::Ph
         if (harvester != this) CheckWhoWillDie(*harvester);
         return;
     }
-    if (TruckTrail* truck = EntitiesExt::ComponentLookup::GetPhysRef<TruckTrail>(&other)) PerformTrailCollision(*truck);
+    if (TruckTrail* truck = EntitiesExt::ComponentLookup::GetPhysRef<TruckTrail>(&other))
+        PerformTrailCollision(*truck);
 }
 
 void HarvesterMachine::CheckWhoWillDie(HarvesterMachine& other) {
@@ -118,7 +119,8 @@ void HarvesterMachine::ExplodeCarts() {
     SpawnLeftOverResources();
     if (_trails.empty()) return;
     const std::int64_t load = AmountPerTruck();
-    for (TruckTrail* truck : _trails) truck->Explode(load);
+    for (TruckTrail* truck : _trails)
+        truck->Explode(load);
     DropTrail();
 }
 
@@ -131,7 +133,8 @@ void HarvesterMachine::SpawnLeftOverResources() {
         const std::int64_t rest = g.ModifiedValue % load;
         if (rest <= 0 || !kind) continue;
         const glm::vec3 u = Util::RandomExt::OnUnitSphere();
-        const glm::vec3 at{p.x + u.x * _leftOverSheafSpreadDistance, p.y, p.z + u.z * _leftOverSheafSpreadDistance};
+        const glm::vec3 at{p.x + u.x * _leftOverSheafSpreadDistance, p.y,
+                           p.z + u.z * _leftOverSheafSpreadDistance};
         const float yaw = Engine::Random::Range(-360.0f, 360.0f);
         SheafDrop::Drop(*kind, at, rotation * Engine::Transform::YawRotation(yaw), rest);
         // Spilled once: a second spill of the same life finds nothing left.
@@ -193,8 +196,10 @@ void HarvesterMachine::Revive() {
     // Untouchable for a moment: the crash site may still hold what killed it.
     if (m_Collider) m_Collider->SetEnabled(false);
     _invincibilityTimer.Dispose();
-    _invincibilityTimer = Rx::MainThreadDispatcher::Of(GetScene().Loop())
-                              .StartTimer(_reviveInvincibilityDuration, [this] { OnInvincibilityRanOut(); });
+    _invincibilityTimer =
+        Rx::MainThreadDispatcher::Of(GetScene().Loop()).StartTimer(_reviveInvincibilityDuration, [this] {
+            OnInvincibilityRanOut();
+        });
     _revived.OnNext();
     _invincibilityStarted.OnNext();
     Engine::Physics::PhysicsWorld::Of(GetScene().Loop()).SyncTransforms();
@@ -207,8 +212,9 @@ void HarvesterMachine::OnInvincibilityRanOut() {
 void HarvesterMachine::RepositionAfterRevive() {
     const glm::vec3 f = Forward();
     const glm::vec3 origin = Position() + glm::vec3(0.0f, 1.0f, 0.0f);
-    const bool blocked =
-        Engine::Physics::PhysicsWorld::Of(GetScene().Loop()).Raycast(origin, -f, _reviveRayTestDist, _wallMask).has_value();
+    const bool blocked = Engine::Physics::PhysicsWorld::Of(GetScene().Loop())
+                             .Raycast(origin, -f, _reviveRayTestDist, _wallMask)
+                             .has_value();
     const float d = HarvesterLength() + TruckLength();
     const glm::vec3 dir = blocked ? f : -f;
     GetTransform().SetPosition(Position() + dir * d);

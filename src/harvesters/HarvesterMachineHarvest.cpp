@@ -56,7 +56,8 @@ void HarvesterMachine::GatherPlant(const glm::vec2& pos2D, const Progress::Plant
     if (!data || !m_HarvestParticles) return;
     m_HarvestParticles->PlayPlantParticles({pos2D.x, Position().y, pos2D.y}, *data);
     // Rivals make no gathering sound.
-    if (IsPlayer() && m_HarvestParticles->IsGatheringSoundFree()) m_HarvestParticles->PlayGatheringSound(*data);
+    if (IsPlayer() && m_HarvestParticles->IsGatheringSoundFree())
+        m_HarvestParticles->PlayGatheringSound(*data);
 }
 
 void HarvesterMachine::GatherSheaf(const glm::vec2& pos2D, const Progress::PlantData* data) {
@@ -68,8 +69,8 @@ void HarvesterMachine::GatherSheaf(const glm::vec2& pos2D, const Progress::Plant
 double HarvesterMachine::HarvestedAmount() const {
     const std::int64_t fieldTotal = Core::ResourcesSystem::TotalPlantCost();
     if (fieldTotal == 0) return 0.0;
-    return Util::VectorExt::RoundHalfEven(100.0 * static_cast<double>(_totalHarvested) / static_cast<double>(fieldTotal),
-                                          1);
+    return Util::VectorExt::RoundHalfEven(
+        100.0 * static_cast<double>(_totalHarvested) / static_cast<double>(fieldTotal), 1);
 }
 
 void HarvesterMachine::CheckLevelUp() {
@@ -101,7 +102,9 @@ void HarvesterMachine::SetReel(int level, bool force) {
     _harvesterReel->SetLevel((_overrideReelLevel != -1 ? _overrideReelLevel : level) - 1, force);
 }
 
-void HarvesterMachine::UpdateReelLevel(bool force) { SetReel(_harvLevel, force); }
+void HarvesterMachine::UpdateReelLevel(bool force) {
+    SetReel(_harvLevel, force);
+}
 
 void HarvesterMachine::CheckStartBigger() {
     int level;

@@ -25,7 +25,8 @@ void HarvesterMachine::UpdateTrucks() {
     }
     _truckLengths.clear();
     _truckLengths.push_back(_firstTrailOffset);
-    for (const TruckTrail* truck : _trails) _truckLengths.push_back(truck->TruckLength());
+    for (const TruckTrail* truck : _trails)
+        _truckLengths.push_back(truck->TruckLength());
     // Two more spacings of truck 0: the path keeps a stretch beyond the last truck.
     _truckLengths.push_back(_trails.front()->TruckLength());
     _truckLengths.push_back(_trails.front()->TruckLength());
@@ -68,7 +69,8 @@ void HarvesterMachine::DoChainUpdate() {
     }
     if (everyTruckPlaced) _useReviveForwardForChain = false;
 
-    _truckChain.TrimToLength(_extraTrailLength + std::accumulate(_truckLengths.begin(), _truckLengths.end(), 0.0f));
+    _truckChain.TrimToLength(_extraTrailLength +
+                             std::accumulate(_truckLengths.begin(), _truckLengths.end(), 0.0f));
 }
 
 void HarvesterMachine::TrimTrailToExact() {
@@ -96,7 +98,8 @@ void HarvesterMachine::SpawnTrail(const Progress::PlantData* type) {
 
 void HarvesterMachine::OnTrailSpawned() {
     const std::size_t punched = std::min<std::size_t>(_trails.size() - 1, 5);
-    for (std::size_t i = 0; i < punched; ++i) _trails[i]->DoPunchAnimation(0.1f * static_cast<float>(i));
+    for (std::size_t i = 0; i < punched; ++i)
+        _trails[i]->DoPunchAnimation(0.1f * static_cast<float>(i));
     _trails.back()->DoScaleAnim();
 }
 
@@ -116,21 +119,25 @@ void HarvesterMachine::CutTrailFromIndex(int index) {
         truck->Decommission();
         _totalHarvested -= a;
         _trails.erase(_trails.begin() + k);
-        if (crop) Core::Hub::ResourceModified.OnNext(Core::ResourceModData{this, crop, -_amountPerTruckMultiplier});
+        if (crop)
+            Core::Hub::ResourceModified.OnNext(Core::ResourceModData{this, crop, -_amountPerTruckMultiplier});
     }
 }
 
 void HarvesterMachine::DropTrail() {
-    for (TruckTrail* truck : _trails) truck->Decommission();
+    for (TruckTrail* truck : _trails)
+        truck->Decommission();
     _trails.clear();
 }
 
 void HarvesterMachine::HideTrail() {
-    for (TruckTrail* truck : _trails) truck->SetActive(false);
+    for (TruckTrail* truck : _trails)
+        truck->SetActive(false);
 }
 
 void HarvesterMachine::EnableTrail() {
-    for (TruckTrail* truck : _trails) truck->SetActive(true);
+    for (TruckTrail* truck : _trails)
+        truck->SetActive(true);
 }
 
 void HarvesterMachine::InsertReviveChainPoints() {

@@ -14,13 +14,20 @@ void HarvesterObjSystem::Init() {
     Core::Hub::Cleanup.Subscribe([] { Cleanup(); });
 }
 
-void HarvesterObjSystem::Cleanup() { s_parts.Clear(); }
+void HarvesterObjSystem::Cleanup() {
+    s_parts.Clear();
+}
 
-void HarvesterObjSystem::AddObject(TruckPart* part) { s_parts.Insert(part); }
+void HarvesterObjSystem::AddObject(TruckPart* part) {
+    s_parts.Insert(part);
+}
 
-void HarvesterObjSystem::RemoveObject(TruckPart* part) { s_parts.Erase(part); }
+void HarvesterObjSystem::RemoveObject(TruckPart* part) {
+    s_parts.Erase(part);
+}
 
-void HarvesterObjSystem::FindClosestNear(const glm::vec3& testPos, float distance, std::vector<TruckPart*>& buffer) {
+void HarvesterObjSystem::FindClosestNear(const glm::vec3& testPos, float distance,
+                                         std::vector<TruckPart*>& buffer) {
     const float sqr = distance * distance;
     for (TruckPart* part : s_parts) {
         const glm::vec3 d = part->Position() - testPos;

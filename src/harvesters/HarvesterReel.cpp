@@ -17,7 +17,8 @@
 namespace Harvesters {
 
 void HarvesterReel::Awake() {
-    for (const Engine::Renderer* r : _renderers) _ownMaterials.push_back(r->SharedMaterials());
+    for (const Engine::Renderer* r : _renderers)
+        _ownMaterials.push_back(r->SharedMaterials());
     if (_hideScaleTweener)
         _shrunk = _hideScaleTweener->OnAReached().Subscribe([this](bool) { Object().SetActive(false); });
 }
@@ -34,7 +35,9 @@ void HarvesterReel::OnDestroy() {
     RemoveFromPool();
 }
 
-double HarvesterReel::Now() const { return GetScene().Loop().Time().GameTime; }
+double HarvesterReel::Now() const {
+    return GetScene().Loop().Time().GameTime;
+}
 
 void HarvesterReel::StartReel() {
     Object().SetActive(true);
@@ -61,27 +64,31 @@ void HarvesterReel::OnSystemLateUpdate(float deltaTime) {
 const ReelPerLevelData& HarvesterReel::TargetLayout() const {
     if (_currentReelLevel < 0 || _currentReelLevel >= static_cast<int>(_dataPerLevel.size()))
         throw std::out_of_range("HarvesterReel on " + Object().Name() + ": no layout for reel level " +
-                                std::to_string(_currentReelLevel + 1) + " (" + std::to_string(_dataPerLevel.size()) +
-                                " layouts)");
+                                std::to_string(_currentReelLevel + 1) + " (" +
+                                std::to_string(_dataPerLevel.size()) + " layouts)");
     const ReelPerLevelData& layout = _dataPerLevel[static_cast<std::size_t>(_currentReelLevel)];
     if (layout.Values.size() < _reelElements.size())
         throw std::out_of_range("HarvesterReel on " + Object().Name() + ": the layout of reel level " +
-                                std::to_string(_currentReelLevel + 1) + " has " + std::to_string(layout.Values.size()) +
-                                " values for " + std::to_string(_reelElements.size()) + " elements");
+                                std::to_string(_currentReelLevel + 1) + " has " +
+                                std::to_string(layout.Values.size()) + " values for " +
+                                std::to_string(_reelElements.size()) + " elements");
     return layout;
 }
 
 void HarvesterReel::SetLevel(int reelLevel, bool force) {
     _currentReelLevel = reelLevel;
-    if (force) ForceScale();
-    else PlayScaleAnim();
+    if (force)
+        ForceScale();
+    else
+        PlayScaleAnim();
 }
 
 void HarvesterReel::PlayScaleAnim() {
     TargetLayout(); // a missing layout fails here, not a frame later
     _animStartTime = Now();
     _startValues.clear();
-    for (Engine::Transform* e : _reelElements) _startValues.push_back({e->LocalPosition(), e->LocalScale()});
+    for (Engine::Transform* e : _reelElements)
+        _startValues.push_back({e->LocalPosition(), e->LocalScale()});
     _scaleAnimating = true;
     Core::UpdateSystemExt::StartUpdate(this);
 }
@@ -103,8 +110,8 @@ void HarvesterReel::OnSystemUpdate(float) {
     for (std::size_t i = 0; i < _reelElements.size() && i < _startValues.size(); ++i) {
         using Util::TweenExt;
         using Util::TweenType;
-        _reelElements[i]->SetLocalPosition(
-            TweenExt::DoOperation(TweenType::InOutBack, _startValues[i].Position, layout.Values[i].Position, t));
+        _reelElements[i]->SetLocalPosition(TweenExt::DoOperation(
+            TweenType::InOutBack, _startValues[i].Position, layout.Values[i].Position, t));
         _reelElements[i]->SetLocalScale(
             TweenExt::DoOperation(TweenType::InOutBack, _startValues[i].Scale, layout.Values[i].Scale, t));
     }
@@ -116,8 +123,10 @@ void HarvesterReel::OnSystemUpdate(float) {
 
 void HarvesterReel::PerformHidingAnimation() {
     StopReel(false);
-    if (_hideScaleTweener) _hideScaleTweener->DoA();
-    else Object().SetActive(false);
+    if (_hideScaleTweener)
+        _hideScaleTweener->DoA();
+    else
+        Object().SetActive(false);
 }
 
 void HarvesterReel::PerformShowAnimation() {
@@ -129,11 +138,14 @@ void HarvesterReel::ForceShowAnimation() {
     if (_hideScaleTweener) _hideScaleTweener->ForceB();
 }
 
-void HarvesterReel::Toggle(bool state) { Object().SetActive(state); }
+void HarvesterReel::Toggle(bool state) {
+    Object().SetActive(state);
+}
 
 void HarvesterReel::SwitchTo(const Engine::Material* mat) {
     if (!mat) return;
-    for (Engine::Renderer* r : _renderers) r->SetAllSharedMaterials(mat);
+    for (Engine::Renderer* r : _renderers)
+        r->SetAllSharedMaterials(mat);
 }
 
 void HarvesterReel::SwitchToDefault() {
@@ -146,7 +158,8 @@ void HarvesterReel::SwitchToDefault() {
 }
 
 void HarvesterReel::SetAlpha(const Engine::MaterialPropertyBlock& block, float alpha) {
-    for (Engine::Renderer* r : _renderers) r->SetPropertyBlock(block);
+    for (Engine::Renderer* r : _renderers)
+        r->SetPropertyBlock(block);
     if (alpha >= 1.0f) {
         if (_defaultMatSet) return;
         SwitchToDefault();
@@ -176,7 +189,9 @@ void HarvesterReel::SetRenderersToLocked(const Engine::Material* mat) {
     _defaultMatSet = false, _transparentMatSet = false, _lockedMatSet = true;
 }
 
-void HarvesterReel::SetRenderersTo(const Engine::Material* mat) { SwitchTo(mat); }
+void HarvesterReel::SetRenderersTo(const Engine::Material* mat) {
+    SwitchTo(mat);
+}
 
 void HarvesterReel::SetHarvesterReference(ECS::Entity harvesterEntity) {
     _harvesterEntity = harvesterEntity;
@@ -185,7 +200,8 @@ void HarvesterReel::SetHarvesterReference(ECS::Entity harvesterEntity) {
 
 void HarvesterReel::ApplyHarvesterReference() {
     // The collector's entity exists only while it is active; a fresh one takes the reference again.
-    if (_harvestCollector && !_harvesterEntity.IsNull()) _harvestCollector->SetHarvesterReference(_harvesterEntity);
+    if (_harvestCollector && !_harvesterEntity.IsNull())
+        _harvestCollector->SetHarvesterReference(_harvesterEntity);
 }
 
 void HarvesterReel::AttachTo(Engine::Transform& parent) {
@@ -194,9 +210,13 @@ void HarvesterReel::AttachTo(Engine::Transform& parent) {
     t.ResetLocal();
 }
 
-void HarvesterReel::Detach() { GetTransform().SetParent(nullptr, true); }
+void HarvesterReel::Detach() {
+    GetTransform().SetParent(nullptr, true);
+}
 
-void HarvesterReel::Commission() { Object().SetActive(true); }
+void HarvesterReel::Commission() {
+    Object().SetActive(true);
+}
 
 void HarvesterReel::Decommission() {
     StopReel(true);

@@ -56,9 +56,12 @@ struct Shared {
     std::unique_ptr<Engine::Material> ReelTransparent;
 };
 
-const Engine::Model& RequireModel(const Engine::ModelLibrary& models, const std::string& name, const char* what) {
+const Engine::Model& RequireModel(const Engine::ModelLibrary& models, const std::string& name,
+                                  const char* what) {
     const Engine::Model* m = models.Find(name);
-    if (!m) throw Engine::TemplateError(std::string("harvester design: ") + what + " names no model \"" + name + "\"");
+    if (!m)
+        throw Engine::TemplateError(std::string("harvester design: ") + what + " names no model \"" + name +
+                                    "\"");
     return *m;
 }
 
@@ -75,7 +78,8 @@ std::unique_ptr<Engine::Material> TransparentOf(const Engine::Model& model, int 
     return model.DefaultMaterial(slot < 0 ? 0 : slot).CreateVariant(Engine::BlendMode::Transparent);
 }
 
-SceneObject& Child(Engine::Scene& scene, const char* name, SceneObject& parent, const glm::vec3& position = {}) {
+SceneObject& Child(Engine::Scene& scene, const char* name, SceneObject& parent,
+                   const glm::vec3& position = {}) {
     SceneObject& child = scene.CreateObject(name, &parent);
     child.GetTransform().SetLocalPosition(position);
     return child;
@@ -87,7 +91,9 @@ Engine::MeshRenderer& AddModel(SceneObject& obj, const Engine::Model& model) {
     return renderer;
 }
 
-std::vector<std::uint64_t> Hashes(std::initializer_list<std::uint64_t> hashes) { return hashes; }
+std::vector<std::uint64_t> Hashes(std::initializer_list<std::uint64_t> hashes) {
+    return hashes;
+}
 
 HarvesterReel& BuildReel(Engine::Scene& scene, SceneObject& root, const Shared& s) {
     const HarvesterDesign::Reel& d = s.Design.HarvesterReel;
@@ -107,7 +113,8 @@ HarvesterReel& BuildReel(Engine::Scene& scene, SceneObject& root, const Shared& 
         Hashes({ECS::StableHashOf<Detection::Components::HarvestableDetector_Tag>(),
                 ECS::StableHashOf<Detection::Components::DetectionBox2DData>(),
                 ECS::StableHashOf<Detection::Components::DetectionHit2D>()});
-    auto& container = collector.AddComponent<EntitiesExt::EntityContainer>(detector, EntitiesExt::EntityContainer::HashOfSet(detector));
+    auto& container = collector.AddComponent<EntitiesExt::EntityContainer>(
+        detector, EntitiesExt::EntityContainer::HashOfSet(detector));
     points._entityContainer = &container;
     harvestCollector._entityContainer = &container;
     container.AddSupplier(&points);
@@ -117,7 +124,8 @@ HarvesterReel& BuildReel(Engine::Scene& scene, SceneObject& root, const Shared& 
     hide.Target = &reelObj.GetTransform();
     auto& reel = reelObj.AddComponent<HarvesterReel>();
     reel._reelElements = {&element.GetTransform()};
-    for (const HarvesterDesign::ReelElement& level : d.Levels) reel._dataPerLevel.push_back({{{level.Position, level.Scale}}});
+    for (const HarvesterDesign::ReelElement& level : d.Levels)
+        reel._dataPerLevel.push_back({{{level.Position, level.Scale}}});
     reel._animDuration = d.AnimDuration;
     reel._transparentMat = s.ReelTransparent.get();
     reel._harvestCollector = &harvestCollector;
@@ -144,12 +152,13 @@ HarvesterExplosion& BuildExplosion(Engine::Scene& scene, SceneObject& root, cons
     return explosion;
 }
 
-SceneObject& BuildHarvester(Engine::Scene& scene, const nlohmann::json& record, SceneObject* parent, const Shared& s) {
+SceneObject& BuildHarvester(Engine::Scene& scene, const nlohmann::json& record, SceneObject* parent,
+                            const Shared& s) {
     const HarvesterDesign::Body& d = s.Design.Harvester;
     const HarvesterDesign::Layers& layers = s.Design.PhysicsLayers;
     const bool user = record.value("user", false);
-    SceneObject& root = scene.CreateObject(user ? HarvesterTemplates::UserHarvester : HarvesterTemplates::RivalHarvester,
-                                           parent);
+    SceneObject& root = scene.CreateObject(
+        user ? HarvesterTemplates::UserHarvester : HarvesterTemplates::RivalHarvester, parent);
     // Built switched off, so every behaviour wakes up with its fields in place.
     root.SetActive(false);
 
@@ -184,7 +193,8 @@ SceneObject& BuildHarvester(Engine::Scene& scene, const nlohmann::json& record, 
     collider.SetEnabled(false);
     std::vector<std::uint64_t> components{ECS::StableHashOf<HybridTransformations::Position>()};
     if (user) components.push_back(ECS::StableHashOf<ControlledByUser>());
-    auto& container = root.AddComponent<EntitiesExt::EntityContainer>(components, EntitiesExt::EntityContainer::HashOfSet(components));
+    auto& container = root.AddComponent<EntitiesExt::EntityContainer>(
+        components, EntitiesExt::EntityContainer::HashOfSet(components));
     container.AddSupplier(&machine);
     if (player) container.AddSupplier(player);
 
@@ -281,8 +291,10 @@ SceneObject& BuildTruckModel(Engine::Scene& scene, SceneObject* parent, const Sh
     model._offset = d.Offset;
     model._initialVerticalOffset = d.InitialVerticalOffset;
     model._verticalOffsetPerPoint = d.VerticalOffsetPerPoint;
-    const std::vector<glm::vec3> points = d.PropPoints.empty() ? std::vector<glm::vec3>{glm::vec3(0.0f)} : d.PropPoints;
-    for (const glm::vec3& at : points) model._propPoints.push_back(&Child(scene, "PropPoint", root, at).GetTransform());
+    const std::vector<glm::vec3> points =
+        d.PropPoints.empty() ? std::vector<glm::vec3>{glm::vec3(0.0f)} : d.PropPoints;
+    for (const glm::vec3& at : points)
+        model._propPoints.push_back(&Child(scene, "PropPoint", root, at).GetTransform());
     model._renderersToColor = {&renderer};
     model._colorSlot = s.TruckColorSlot;
     model._scaleTweneer = &scale;
@@ -310,17 +322,20 @@ void HarvesterTemplates::Register(Engine::TemplateRegistry& templates, const Eng
     s->TruckTransparent = TransparentOf(*s->TruckBody, -1);
     s->ReelTransparent = TransparentOf(*s->ReelModel, -1);
 
-    templates.RegisterFactory(HarvesterKind, [s](Engine::Scene& scene, const nlohmann::json& record,
-                                                 SceneObject* parent) -> SceneObject& {
-        return BuildHarvester(scene, record, parent, *s);
-    });
-    templates.RegisterFactory(TruckKind, [s](Engine::Scene& scene, const nlohmann::json&, SceneObject* parent) -> SceneObject& {
-        return BuildTruck(scene, parent, *s);
-    });
-    templates.RegisterFactory(TruckModelKind, [s](Engine::Scene& scene, const nlohmann::json&,
-                                                  SceneObject* parent) -> SceneObject& {
-        return BuildTruckModel(scene, parent, *s);
-    });
+    templates.RegisterFactory(
+        HarvesterKind,
+        [s](Engine::Scene& scene, const nlohmann::json& record, SceneObject* parent) -> SceneObject& {
+            return BuildHarvester(scene, record, parent, *s);
+        });
+    templates.RegisterFactory(
+        TruckKind, [s](Engine::Scene& scene, const nlohmann::json&, SceneObject* parent) -> SceneObject& {
+            return BuildTruck(scene, parent, *s);
+        });
+    templates.RegisterFactory(
+        TruckModelKind,
+        [s](Engine::Scene& scene, const nlohmann::json&, SceneObject* parent) -> SceneObject& {
+            return BuildTruckModel(scene, parent, *s);
+        });
     templates.DefineTemplate(UserHarvester, HarvesterKind, {{"user", true}});
     templates.DefineTemplate(RivalHarvester, HarvesterKind, {{"user", false}});
     templates.DefineTemplate(Truck, TruckKind);

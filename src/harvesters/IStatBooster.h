@@ -17,9 +17,11 @@ public:
     // Applies the kind's change to the harvester's stats.
     virtual void ApplyStatChange(EntitiesExt::EntityContainer& harvester, IStatBooster& booster) = 0;
     // Restores the harvester's stats when all boosters are cleared.
-    virtual void ResetToInitialStateStats(EntitiesExt::EntityContainer& harvester, HarvesterMachine& machine) = 0;
+    virtual void ResetToInitialStateStats(EntitiesExt::EntityContainer& harvester,
+                                          HarvesterMachine& machine) = 0;
     // Undoes the kind's change before the remaining boosters are applied again.
-    virtual void ResetBeforeRecomputeValues(EntitiesExt::EntityContainer& harvester, HarvesterMachine& machine) = 0;
+    virtual void ResetBeforeRecomputeValues(EntitiesExt::EntityContainer& harvester,
+                                            HarvesterMachine& machine) = 0;
     // A kind without a duration: applied once, never re-applied by a recomputation.
     virtual bool IsPermanent() const = 0;
 };

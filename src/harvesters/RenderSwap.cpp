@@ -18,7 +18,8 @@ PartRenderData PartRenderData::Capture(Engine::Renderer& renderer, bool hasColor
     return {&renderer, renderer.SharedMaterials(), hasColor};
 }
 
-void RenderSwap::Restore(std::span<const PartRenderData> renderers, std::span<Engine::Renderer* const> ignore) {
+void RenderSwap::Restore(std::span<const PartRenderData> renderers,
+                         std::span<Engine::Renderer* const> ignore) {
     for (const PartRenderData& d : renderers) {
         if (Ignored(ignore, d.Renderer)) continue;
         if (!d.HasColor) d.Renderer->ClearPropertyBlock();
@@ -26,8 +27,9 @@ void RenderSwap::Restore(std::span<const PartRenderData> renderers, std::span<En
     }
 }
 
-void RenderSwap::ToTransparent(std::span<const PartRenderData> renderers, std::span<Engine::Renderer* const> ignore,
-                               const Engine::Material* colorMat, const Engine::Material* mat) {
+void RenderSwap::ToTransparent(std::span<const PartRenderData> renderers,
+                               std::span<Engine::Renderer* const> ignore, const Engine::Material* colorMat,
+                               const Engine::Material* mat) {
     for (const PartRenderData& d : renderers) {
         if (Ignored(ignore, d.Renderer)) continue;
         if (const Engine::Material* m = d.HasColor ? colorMat : mat) d.Renderer->SetAllSharedMaterials(m);

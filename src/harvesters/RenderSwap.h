@@ -27,8 +27,9 @@ struct RenderSwap {
     // Own materials back; untinted renderers lose their property block.
     static void Restore(std::span<const PartRenderData> renderers, std::span<Engine::Renderer* const> ignore);
     // Tinted renderers onto colorMat, the others onto mat; a missing twin leaves the renderer as it is.
-    static void ToTransparent(std::span<const PartRenderData> renderers, std::span<Engine::Renderer* const> ignore,
-                              const Engine::Material* colorMat, const Engine::Material* mat);
+    static void ToTransparent(std::span<const PartRenderData> renderers,
+                              std::span<Engine::Renderer* const> ignore, const Engine::Material* colorMat,
+                              const Engine::Material* mat);
 };
 
 } // namespace Harvesters

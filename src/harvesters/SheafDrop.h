@@ -17,8 +17,8 @@ class ISheafSpawner {
 public:
     virtual ~ISheafSpawner() = default;
     // One sheaf of kind holding value, at position with rotation.
-    virtual void SpawnSheaf(const Progress::PlantData& kind, const glm::vec3& position, const glm::quat& rotation,
-                            std::int64_t value) = 0;
+    virtual void SpawnSheaf(const Progress::PlantData& kind, const glm::vec3& position,
+                            const glm::quat& rotation, std::int64_t value) = 0;
 };
 
 class SheafDrop {

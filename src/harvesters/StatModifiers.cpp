@@ -5,7 +5,6 @@
 #include "harvesters/IStatBooster.h"
 #include "world/EntityContainer.h"
 
-
 namespace Harvesters {
 
 void StatModifiers::Awake() {
@@ -13,7 +12,9 @@ void StatModifiers::Awake() {
     if (!_entityContainer) _entityContainer = Object().GetComponent<EntitiesExt::EntityContainer>();
 }
 
-bool StatModifiers::IsBoosterActive(const IStatBoosterKind& kind) const { return _activeUniqueBoosters.Contains(&kind); }
+bool StatModifiers::IsBoosterActive(const IStatBoosterKind& kind) const {
+    return _activeUniqueBoosters.Contains(&kind);
+}
 
 void StatModifiers::ApplyBooster(IStatBooster& booster) {
     _activeStatBoosters.Insert(&booster);
@@ -30,7 +31,8 @@ void StatModifiers::RemoveBooster(IStatBooster& booster) {
 }
 
 void StatModifiers::ClearAllBoosters() {
-    for (IStatBoosterKind* kind : _activeUniqueBoosters) kind->ResetToInitialStateStats(*_entityContainer, *_harvester);
+    for (IStatBoosterKind* kind : _activeUniqueBoosters)
+        kind->ResetToInitialStateStats(*_entityContainer, *_harvester);
     _activeStatBoosters.Clear();
     _activeUniqueBoosters.Clear();
 }
@@ -42,7 +44,8 @@ void StatModifiers::SoftResetStats() {
 
 void StatModifiers::RecomputeValues() {
     for (IStatBooster* booster : _activeStatBoosters)
-        if (!booster->StatKind().IsPermanent()) booster->StatKind().ApplyStatChange(*_entityContainer, *booster);
+        if (!booster->StatKind().IsPermanent())
+            booster->StatKind().ApplyStatChange(*_entityContainer, *booster);
 }
 
 } // namespace Harvesters

@@ -18,11 +18,14 @@ void Steerer::Awake() {
 }
 
 float Steerer::NormalizeCourse(float course) {
-    while (course < 0.0f) course += 360.0f;
+    while (course < 0.0f)
+        course += 360.0f;
     return std::fmod(course, 360.0f);
 }
 
-bool Steerer::IsControlledByPlayer() const { return m_Harvester && m_Harvester->IsPlayer(); }
+bool Steerer::IsControlledByPlayer() const {
+    return m_Harvester && m_Harvester->IsPlayer();
+}
 
 float Steerer::MaxTurnSpeed() const {
     const float speed = m_Harvester ? m_Harvester->Speed() : 0.0f;
@@ -42,7 +45,8 @@ void Steerer::Run() {
     SetTargetCourse(yaw);
     _rawCourse = yaw;
     if (const Progress::GameConfig* config = Progress::GameConfig::Instance())
-        m_MinTurnRadius = Engine::Random::Range(config->Controls.MinTurnRadius, config->Controls.MaxTurnRadius);
+        m_MinTurnRadius =
+            Engine::Random::Range(config->Controls.MinTurnRadius, config->Controls.MaxTurnRadius);
     // The turn rate depends on the radius just drawn.
     _harvesterSpeed = std::numeric_limits<float>::quiet_NaN();
 }
@@ -68,7 +72,9 @@ void Steerer::SetTargetDirection(const glm::vec3& direction) {
     SetTargetCourse(_rawCourse + Util::VectorExt::SignedAngle(_transform->Forward(), direction, up));
 }
 
-void Steerer::SetWaypoint(const glm::vec3& wp) { SetTargetDirection(wp - _transform->Position()); }
+void Steerer::SetWaypoint(const glm::vec3& wp) {
+    SetTargetDirection(wp - _transform->Position());
+}
 
 void Steerer::UpdateCourse(float targetCourse, bool bForce, float deltaTime) {
     if (_targetCourse == _rawCourse && !bForce) return;
@@ -93,21 +99,40 @@ void Steerer::UpdateCourse(float deltaTime) {
     _maxAllowedCourse = 360.0f;
     if (!m_Harvester) return;
     const std::optional<Field::CloseWalls>& walls = m_Harvester->NearWalls();
-    if (walls && walls->HasAny()) AllowedRangeFor(walls->ToEWallSide(), m_MinAllowedCourse, _maxAllowedCourse);
+    if (walls && walls->HasAny())
+        AllowedRangeFor(walls->ToEWallSide(), m_MinAllowedCourse, _maxAllowedCourse);
 }
 
 void Steerer::AllowedRangeFor(Field::EWallSide side, float& minCourse, float& maxCourse) {
     using Field::EWallSide;
     switch (side) {
-    case EWallSide::Top: minCourse = 90.0f, maxCourse = 270.0f; return;
-    case EWallSide::Right: minCourse = 180.0f, maxCourse = 0.0f; return;
-    case EWallSide::Bottom: minCourse = 270.0f, maxCourse = 90.0f; return;
-    case EWallSide::Left: minCourse = 0.0f, maxCourse = 180.0f; return;
-    case EWallSide::TopLeft: minCourse = 90.0f, maxCourse = 180.0f; return;
-    case EWallSide::TopRight: minCourse = 180.0f, maxCourse = 270.0f; return;
-    case EWallSide::BtmLeft: minCourse = 0.0f, maxCourse = 90.0f; return;
-    case EWallSide::BtmRight: minCourse = 270.0f, maxCourse = 0.0f; return;
-    default: minCourse = 0.0f, maxCourse = 360.0f; return;
+    case EWallSide::Top:
+        minCourse = 90.0f, maxCourse = 270.0f;
+        return;
+    case EWallSide::Right:
+        minCourse = 180.0f, maxCourse = 0.0f;
+        return;
+    case EWallSide::Bottom:
+        minCourse = 270.0f, maxCourse = 90.0f;
+        return;
+    case EWallSide::Left:
+        minCourse = 0.0f, maxCourse = 180.0f;
+        return;
+    case EWallSide::TopLeft:
+        minCourse = 90.0f, maxCourse = 180.0f;
+        return;
+    case EWallSide::TopRight:
+        minCourse = 180.0f, maxCourse = 270.0f;
+        return;
+    case EWallSide::BtmLeft:
+        minCourse = 0.0f, maxCourse = 90.0f;
+        return;
+    case EWallSide::BtmRight:
+        minCourse = 270.0f, maxCourse = 0.0f;
+        return;
+    default:
+        minCourse = 0.0f, maxCourse = 360.0f;
+        return;
     }
 }
 

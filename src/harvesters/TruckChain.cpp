@@ -6,7 +6,8 @@
 
 namespace Harvesters {
 
-void TruckChain::GetTruckPositions(std::span<const float> trailDistances, std::vector<glm::vec3>& resultPoints) {
+void TruckChain::GetTruckPositions(std::span<const float> trailDistances,
+                                   std::vector<glm::vec3>& resultPoints) {
     _buffer.clear();
     resultPoints.clear();
     int j = static_cast<int>(_points.size()) - 1;

@@ -19,11 +19,17 @@ void TruckPart::OnDestroy() {
     RemoveFromPool();
 }
 
-glm::vec3 TruckPart::Position() const { return GetTransform().Position(); }
+glm::vec3 TruckPart::Position() const {
+    return GetTransform().Position();
+}
 
-void TruckPart::SetWorldPosition(const glm::vec3& position) { GetTransform().SetPosition(position); }
+void TruckPart::SetWorldPosition(const glm::vec3& position) {
+    GetTransform().SetPosition(position);
+}
 
-void TruckPart::SetActive(bool bActive) { Object().SetActive(bActive); }
+void TruckPart::SetActive(bool bActive) {
+    Object().SetActive(bActive);
+}
 
 void TruckPart::Commission() {
     HarvesterObjSystem::AddObject(this);
@@ -40,7 +46,9 @@ void TruckPart::AddRenderer(Engine::Renderer& renderer, bool hasColor) {
     _initialRenderData.push_back(PartRenderData::Capture(renderer, hasColor));
 }
 
-void TruckPart::RestoreRenderers() { RenderSwap::Restore(_initialRenderData, _ignoreRenderers); }
+void TruckPart::RestoreRenderers() {
+    RenderSwap::Restore(_initialRenderData, _ignoreRenderers);
+}
 
 void TruckPart::SetRenderersToTransparent() {
     RenderSwap::ToTransparent(_initialRenderData, _ignoreRenderers, _transparentColorMat, _transparentMat);

@@ -34,11 +34,17 @@ void TruckTrail::OnDestroy() {
     TruckPart::OnDestroy();
 }
 
-Engine::Transform& TruckTrail::AnimTransform() const { return _animTransform ? *_animTransform : GetTransform(); }
+Engine::Transform& TruckTrail::AnimTransform() const {
+    return _animTransform ? *_animTransform : GetTransform();
+}
 
-glm::quat TruckTrail::Rotation() const { return GetTransform().Rotation(); }
+glm::quat TruckTrail::Rotation() const {
+    return GetTransform().Rotation();
+}
 
-glm::vec3 TruckTrail::Forward() const { return GetTransform().Forward(); }
+glm::vec3 TruckTrail::Forward() const {
+    return GetTransform().Forward();
+}
 
 void TruckTrail::Commission() {
     GetTransform().SetPosition(FarAway);
@@ -80,7 +86,8 @@ void TruckTrail::AnimateToModel(std::string_view modelTemplate, std::string_view
     _model->AttachTo(AnimTransform());
     if (_block) _model->SetMatBlock(*_block);
     _model->ScaleToB();
-    if (_currentPlantData) _model->SetupProp(_currentPlantData->CartProp(), _currentPlantData->TruckPropOffset());
+    if (_currentPlantData)
+        _model->SetupProp(_currentPlantData->CartProp(), _currentPlantData->TruckPropOffset());
     if (_block) _model->SetMatBlock(*_block);
     if (!effectTemplate.empty()) {
         Engine::SceneObject& effect = GetScene().Instantiate(effectTemplate, &_model->Object());
@@ -88,7 +95,9 @@ void TruckTrail::AnimateToModel(std::string_view modelTemplate, std::string_view
     }
 }
 
-void TruckTrail::SetPos(const glm::vec3& point) { GetTransform().SetPosition(point); }
+void TruckTrail::SetPos(const glm::vec3& point) {
+    GetTransform().SetPosition(point);
+}
 
 void TruckTrail::SetForward(const glm::vec3& direction) {
     // Trucks stay upright: the anchor's height above the ground does not pitch them.
@@ -111,12 +120,14 @@ void TruckTrail::SetMatBlock(const Engine::MaterialPropertyBlock* block) {
     if (_model && block) _model->SetMatBlock(*block);
 }
 
-void TruckTrail::Explode(std::int64_t dropValue) { DropHarvest(dropValue); }
+void TruckTrail::Explode(std::int64_t dropValue) {
+    DropHarvest(dropValue);
+}
 
 void TruckTrail::DropHarvest(std::int64_t dropValue) {
     if (!_currentPlantData) return;
-    SheafDrop::Drop(*_currentPlantData, GetTransform().Position() + _currentPlantData->TruckPropOffset(), Rotation(),
-                    dropValue);
+    SheafDrop::Drop(*_currentPlantData, GetTransform().Position() + _currentPlantData->TruckPropOffset(),
+                    Rotation(), dropValue);
 }
 
 void TruckTrail::KillAnimations() {
@@ -145,15 +156,19 @@ void TruckTrail::SetAlpha(const Engine::MaterialPropertyBlock& block, float alph
     _block = &block;
     if (!_model) return;
     _model->SetMatBlock(block);
-    if (alpha >= 1.0f) _model->RestoreRenderers();
-    else _model->SetRenderersToTransparent(_transparentColorMat, _transparentMat);
+    if (alpha >= 1.0f)
+        _model->RestoreRenderers();
+    else
+        _model->SetRenderersToTransparent(_transparentColorMat, _transparentMat);
 }
 
 void TruckTrail::DelayedDecommission() {
     KillAnimations();
     if (_truckCollider) _truckCollider->SetEnabled(false);
-    if (_delayedDecommissionTweener) _delayedDecommissionTweener->DoA();
-    else Decommission();
+    if (_delayedDecommissionTweener)
+        _delayedDecommissionTweener->DoA();
+    else
+        Decommission();
 }
 
 } // namespace Harvesters

@@ -22,7 +22,9 @@ void TruckTrailModel::OnDestroy() {
     RemoveFromPool();
 }
 
-Engine::Transform& TruckTrailModel::Transform() const { return GetTransform(); }
+Engine::Transform& TruckTrailModel::Transform() const {
+    return GetTransform();
+}
 
 void TruckTrailModel::AttachTo(Engine::Transform& parent) {
     Engine::Transform& t = GetTransform();
@@ -31,7 +33,9 @@ void TruckTrailModel::AttachTo(Engine::Transform& parent) {
     t.SetLocalPosition(_offset);
 }
 
-void TruckTrailModel::Detach() { GetTransform().SetParent(nullptr, true); }
+void TruckTrailModel::Detach() {
+    GetTransform().SetParent(nullptr, true);
+}
 
 void TruckTrailModel::SetupProp(std::string_view propTemplate, const glm::vec3& offset) {
     if (propTemplate.empty()) return;
@@ -54,10 +58,13 @@ void TruckTrailModel::RemoveProp() {
 
 void TruckTrailModel::SetMatBlock(const Engine::MaterialPropertyBlock& block) {
     for (Engine::Renderer* r : _renderersToColor) {
-        if (_colorSlot >= 0) r->SetPropertyBlock(block, _colorSlot);
-        else r->SetPropertyBlock(block);
+        if (_colorSlot >= 0)
+            r->SetPropertyBlock(block, _colorSlot);
+        else
+            r->SetPropertyBlock(block);
     }
-    for (Field::Prop* prop : _attachedProps) prop->SetMatPropBlock(block);
+    for (Field::Prop* prop : _attachedProps)
+        prop->SetMatPropBlock(block);
 }
 
 void TruckTrailModel::ScaleToA() {
@@ -81,12 +88,15 @@ void TruckTrailModel::AddRenderer(Engine::Renderer& renderer, bool hasColor) {
 
 void TruckTrailModel::RestoreRenderers() {
     RenderSwap::Restore(_initialRenderData, _ignoreRenderers);
-    for (Field::Prop* prop : _attachedProps) prop->RestoreRenderers();
+    for (Field::Prop* prop : _attachedProps)
+        prop->RestoreRenderers();
 }
 
-void TruckTrailModel::SetRenderersToTransparent(const Engine::Material* colorMat, const Engine::Material* mat) {
+void TruckTrailModel::SetRenderersToTransparent(const Engine::Material* colorMat,
+                                                const Engine::Material* mat) {
     RenderSwap::ToTransparent(_initialRenderData, _ignoreRenderers, colorMat, mat);
-    for (Field::Prop* prop : _attachedProps) prop->SetRenderersToTransparent(colorMat, mat);
+    for (Field::Prop* prop : _attachedProps)
+        prop->SetRenderersToTransparent(colorMat, mat);
 }
 
 void TruckTrailModel::Commission() {

@@ -14,8 +14,12 @@ public:
 
     IdentifiedAsset* GetItem(const std::string& id) const { return _registry.GetItem(id); }
     IdentifiedAsset* GetItem(int resourceId) const;
-    bool TryGetObject(const std::string& id, IdentifiedAsset*& out) const { return _registry.TryGetItem(id, out); }
-    bool TryGetObject(int resourceId, IdentifiedAsset*& out) const { return _registry.TryGetItem(resourceId, out); }
+    bool TryGetObject(const std::string& id, IdentifiedAsset*& out) const {
+        return _registry.TryGetItem(id, out);
+    }
+    bool TryGetObject(int resourceId, IdentifiedAsset*& out) const {
+        return _registry.TryGetItem(resourceId, out);
+    }
 
     const AllAssetsRegistry& Registry() const { return _registry; }
 

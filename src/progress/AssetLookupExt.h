@@ -15,21 +15,17 @@ public:
     static void ResetForTests() { s_instance = nullptr; }
 
     // The asset as T, or nullptr when absent, of another type, or no lookup runs.
-    template <class T>
-    static T* GetAsset(int resourceId) {
+    template <class T> static T* GetAsset(int resourceId) {
         return s_instance ? dynamic_cast<T*>(s_instance->GetItem(resourceId)) : nullptr;
     }
-    template <class T>
-    static T* GetAsset(const std::string& id) {
+    template <class T> static T* GetAsset(const std::string& id) {
         return s_instance ? dynamic_cast<T*>(s_instance->GetItem(id)) : nullptr;
     }
-    template <class T>
-    static bool TryGetAsset(int resourceId, T*& out) {
+    template <class T> static bool TryGetAsset(int resourceId, T*& out) {
         out = GetAsset<T>(resourceId);
         return out != nullptr;
     }
-    template <class T>
-    static bool TryGetAsset(const std::string& id, T*& out) {
+    template <class T> static bool TryGetAsset(const std::string& id, T*& out) {
         out = GetAsset<T>(id);
         return out != nullptr;
     }

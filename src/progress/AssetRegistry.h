@@ -10,8 +10,7 @@
 
 namespace Progress {
 
-template <class T>
-class AssetRegistry {
+template <class T> class AssetRegistry {
 public:
     // Designer-set list, in registry order.
     std::vector<T*> Items;

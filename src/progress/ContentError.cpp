@@ -11,6 +11,7 @@ std::string Compose(const std::string& file, const std::string& keyPath, const s
 } // namespace
 
 ContentError::ContentError(std::string file, std::string keyPath, const std::string& message)
-    : std::runtime_error(Compose(file, keyPath, message)), _file(std::move(file)), _keyPath(std::move(keyPath)) {}
+    : std::runtime_error(Compose(file, keyPath, message)), _file(std::move(file)),
+      _keyPath(std::move(keyPath)) {}
 
 } // namespace Progress

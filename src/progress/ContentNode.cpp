@@ -19,7 +19,9 @@ nlohmann::json ContentNode::ParseFile(const std::string& file) {
     }
 }
 
-void ContentNode::Fail(const std::string& message) const { throw ContentError(_file, _path, message); }
+void ContentNode::Fail(const std::string& message) const {
+    throw ContentError(_file, _path, message);
+}
 
 std::string ContentNode::Shown() const {
     std::string text = _value->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -27,7 +29,9 @@ std::string ContentNode::Shown() const {
     return text;
 }
 
-bool ContentNode::Has(const char* key) const { return _value->is_object() && _value->contains(key); }
+bool ContentNode::Has(const char* key) const {
+    return _value->is_object() && _value->contains(key);
+}
 
 ContentNode ContentNode::Required(const char* key) const {
     ExpectObject();
@@ -41,7 +45,8 @@ void ContentNode::OnlyKeys(std::initializer_list<const char*> allowed) const {
     ExpectObject();
     for (auto it = _value->begin(); it != _value->end(); ++it) {
         bool known = false;
-        for (const char* k : allowed) known = known || it.key() == k;
+        for (const char* k : allowed)
+            known = known || it.key() == k;
         if (!known) {
             std::string path = _path.empty() ? it.key() : _path + "." + it.key();
             throw ContentError(_file, path, "unknown key");
@@ -86,13 +91,15 @@ bool ContentNode::Bool() const {
 std::int64_t ContentNode::Long() const {
     if (_value->is_number_integer()) {
         if (_value->is_number_unsigned() &&
-            _value->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            _value->get<std::uint64_t>() >
+                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
             Fail("number too large: " + Shown());
         return _value->get<std::int64_t>();
     }
     if (_value->is_number_float()) {
         double d = _value->get<double>();
-        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e18) return static_cast<std::int64_t>(d);
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e18)
+            return static_cast<std::int64_t>(d);
     }
     Fail("expected a whole number, found " + Shown());
 }
@@ -107,15 +114,20 @@ int ContentNode::Int() const {
 float ContentNode::Float() const {
     if (!_value->is_number()) Fail("expected a number, found " + Shown());
     double d = _value->get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) Fail("number out of range: " + Shown());
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        Fail("number out of range: " + Shown());
     return static_cast<float>(d);
 }
 
 std::string ContentNode::String(const char* key, const std::string& fallback) const {
     return Has(key) ? Required(key).String() : fallback;
 }
-bool ContentNode::Bool(const char* key, bool fallback) const { return Has(key) ? Required(key).Bool() : fallback; }
-int ContentNode::Int(const char* key, int fallback) const { return Has(key) ? Required(key).Int() : fallback; }
+bool ContentNode::Bool(const char* key, bool fallback) const {
+    return Has(key) ? Required(key).Bool() : fallback;
+}
+int ContentNode::Int(const char* key, int fallback) const {
+    return Has(key) ? Required(key).Int() : fallback;
+}
 std::int64_t ContentNode::Long(const char* key, std::int64_t fallback) const {
     return Has(key) ? Required(key).Long() : fallback;
 }

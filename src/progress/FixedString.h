@@ -12,8 +12,7 @@
 
 namespace Progress {
 
-template <std::size_t N>
-class FixedString {
+template <std::size_t N> class FixedString {
     static_assert(N >= 4 && N <= 4096, "FixedString size out of range");
 
 public:
@@ -30,7 +29,8 @@ public:
     bool Assign(std::string_view text) {
         std::size_t n = std::min(text.size(), Capacity);
         if (n < text.size())
-            while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+            while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+                --n;
         std::memcpy(_bytes, text.data(), n);
         _bytes[n] = '\0';
         _length = static_cast<std::uint16_t>(n);
@@ -57,8 +57,7 @@ using FixedString512 = FixedString<512>;
 
 } // namespace Progress
 
-template <std::size_t N>
-struct std::hash<Progress::FixedString<N>> {
+template <std::size_t N> struct std::hash<Progress::FixedString<N>> {
     std::size_t operator()(const Progress::FixedString<N>& s) const noexcept {
         return std::hash<std::string_view>{}(s.View());
     }

@@ -2,7 +2,9 @@
 
 namespace Progress {
 
-GameConfig::GameConfig() { s_instance = this; }
+GameConfig::GameConfig() {
+    s_instance = this;
+}
 
 GameConfig::GameConfig(const GameConfig& other)
     : RoundTime(other.RoundTime), HapticResponse(other.HapticResponse), Harvest(other.Harvest),

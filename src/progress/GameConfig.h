@@ -47,16 +47,13 @@ public:
         float DeathTime() const { return ExplosionTime + WreckageHideTime; }
         // Uniform draws between the matching minimum and maximum; rng is anything
         // with float Range(float minInclusive, float maxInclusive).
-        template <class Rng>
-        float GetHarvesterExplosionForce(Rng& rng) const {
+        template <class Rng> float GetHarvesterExplosionForce(Rng& rng) const {
             return rng.Range(MinExplosionForce, MaxExplosionForce);
         }
-        template <class Rng>
-        float GetCartExplosionForce(Rng& rng) const {
+        template <class Rng> float GetCartExplosionForce(Rng& rng) const {
             return rng.Range(MinCartExplosionForce, MaxCartExplosionForce);
         }
-        template <class Rng>
-        float GetExplosionRadius(Rng& rng) const {
+        template <class Rng> float GetExplosionRadius(Rng& rng) const {
             return rng.Range(MinExplosionRadius, MaxExplosionRadius);
         }
     };

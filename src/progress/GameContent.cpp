@@ -9,7 +9,9 @@ namespace Progress {
 
 namespace {
 
-std::string FileName(const std::filesystem::path& dir, const char* name) { return (dir / name).string(); }
+std::string FileName(const std::filesystem::path& dir, const char* name) {
+    return (dir / name).string();
+}
 
 glm::vec3 ReadVec3(const ContentNode& n) {
     if (n.Size() != 3) n.Fail("expected a list of 3 numbers, found " + n.Shown());
@@ -30,23 +32,25 @@ void ReadPlants(GameContent& c, const std::filesystem::path& dir) {
     std::set<std::string> ids;
     for (std::size_t i = 0; i < list.Size(); ++i) {
         ContentNode n = list.At(i);
-        n.OnlyKeys({"id", "plantTilePrefab", "radius", "canBeInclined", "inclinationSettings", "plantCost", "uiIcon",
-                    "plantPrefabs", "plantModifiers", "sheafPrefab", "cartProp", "truckPropOffset", "gatherSound",
-                    "plantParticleQuantity", "sheafParticleQuantity"});
+        n.OnlyKeys({"id", "plantTilePrefab", "radius", "canBeInclined", "inclinationSettings", "plantCost",
+                    "uiIcon", "plantPrefabs", "plantModifiers", "sheafPrefab", "cartProp", "truckPropOffset",
+                    "gatherSound", "plantParticleQuantity", "sheafParticleQuantity"});
         ContentNode idNode = n.Required("id");
         std::string id = idNode.Id();
         if (!ids.insert(id).second) idNode.Fail("duplicate plant id \"" + id + "\"");
         PlantData& p = c.Plants.emplace_back(id);
         p._plantTilePrefab = n.String("plantTilePrefab", "");
         p._radius = n.Float("radius", p._radius);
-        if (p._radius <= 0) n.Required("radius").Fail("must be above 0, found " + n.Required("radius").Shown());
+        if (p._radius <= 0)
+            n.Required("radius").Fail("must be above 0, found " + n.Required("radius").Shown());
         p._canBeInclined = n.Bool("canBeInclined", false);
         if (n.Has("inclinationSettings")) {
             ContentNode s = n.Required("inclinationSettings");
             s.OnlyKeys({"maxInclinationAngle", "inclinationBias"});
             p._inclinationSettings._maxInclinationAngle =
                 s.Float("maxInclinationAngle", p._inclinationSettings._maxInclinationAngle);
-            p._inclinationSettings._inclinationBias = s.Float("inclinationBias", p._inclinationSettings._inclinationBias);
+            p._inclinationSettings._inclinationBias =
+                s.Float("inclinationBias", p._inclinationSettings._inclinationBias);
         }
         ContentNode cost = n.Required("plantCost");
         p._plantCost = cost.Long();
@@ -110,7 +114,8 @@ void ReadLevels(GameContent& c, const std::filesystem::path& dir) {
     for (std::size_t i = 0; i < list.Size(); ++i) {
         ContentNode n = list.At(i);
         n.OnlyKeys({"levelId", "levelWorldPrefab", "botsCount", "plants", "chancesSum", "unlockPlants",
-                    "skinGroupToUnlock", "hasSkinGroupToUnlock", "maxBoosterGroupsToSelect", "boosterSettings"});
+                    "skinGroupToUnlock", "hasSkinGroupToUnlock", "maxBoosterGroupsToSelect",
+                    "boosterSettings"});
         LevelData level;
         ContentNode idNode = n.Required("levelId");
         level._levelId = idNode.Id();
@@ -141,7 +146,8 @@ void ReadLevels(GameContent& c, const std::filesystem::path& dir) {
                 ContentNode e = unlock.At(u);
                 e.OnlyKeys({"plantId", "count"});
                 UnlockPlantInfo info{PlantRef(c, e), e.Required("count").Int()};
-                if (info.count <= 0) e.Required("count").Fail("must be above 0, found " + std::to_string(info.count));
+                if (info.count <= 0)
+                    e.Required("count").Fail("must be above 0, found " + std::to_string(info.count));
                 level._unlockPlants.push_back(info);
             }
         }
@@ -186,14 +192,15 @@ void ReadGameConfig(GameContent& c, const std::filesystem::path& dir) {
     if (g.RoundTime <= 0) root.Required("RoundTime").Fail("must be above 0");
     if (root.Has("HapticResponse")) {
         static const std::pair<const char*, VibroTypes> names[] = {
-            {"None", static_cast<VibroTypes>(0)},   {"Unknown", VibroTypes::Unknown},
-            {"Selection", VibroTypes::Selection},   {"Success", VibroTypes::Success},
-            {"Warning", VibroTypes::Warning},       {"Failure", VibroTypes::Failure},
+            {"None", static_cast<VibroTypes>(0)},     {"Unknown", VibroTypes::Unknown},
+            {"Selection", VibroTypes::Selection},     {"Success", VibroTypes::Success},
+            {"Warning", VibroTypes::Warning},         {"Failure", VibroTypes::Failure},
             {"LightImpact", VibroTypes::LightImpact}, {"MediumImpact", VibroTypes::MediumImpact},
             {"HeavyImpact", VibroTypes::HeavyImpact}};
         ContentNode h = root.Required("HapticResponse");
         std::string name = h.String();
-        auto it = std::find_if(std::begin(names), std::end(names), [&](const auto& e) { return name == e.first; });
+        auto it =
+            std::find_if(std::begin(names), std::end(names), [&](const auto& e) { return name == e.first; });
         if (it == std::end(names)) h.Fail("unknown haptic type \"" + name + "\"");
         g.HapticResponse = it->second;
     }
@@ -208,14 +215,16 @@ void ReadGameConfig(GameContent& c, const std::filesystem::path& dir) {
             for (std::size_t i = 0; i < t.Size(); ++i) {
                 float v = t.At(i).Float();
                 // Compared with a harvester's share of the field, which is a percentage.
-                if (v <= 0 || v > 100) t.At(i).Fail("a percentage of the field in (0, 100], found " + t.At(i).Shown());
+                if (v <= 0 || v > 100)
+                    t.At(i).Fail("a percentage of the field in (0, 100], found " + t.At(i).Shown());
                 if (!g.Harvest.LevelThresholds.empty() && v <= g.Harvest.LevelThresholds.back())
                     t.At(i).Fail("thresholds must rise, found " + t.At(i).Shown());
                 g.Harvest.LevelThresholds.push_back(v);
             }
         }
     }
-    auto range = [](const ContentNode& parent, const char* minKey, const char* maxKey, float& min, float& max) {
+    auto range = [](const ContentNode& parent, const char* minKey, const char* maxKey, float& min,
+                    float& max) {
         min = parent.Float(minKey, min);
         max = parent.Float(maxKey, max);
         if (min > max)
@@ -233,13 +242,14 @@ void ReadGameConfig(GameContent& c, const std::filesystem::path& dir) {
         ContentNode n = root.Required("DeathSettings");
         auto& d = g.DeathSettings;
         n.OnlyKeys({"ShowReviveScreenAfter", "ExplosionTime", "WreckageHideTime", "MinExplosionForce",
-                    "MaxExplosionForce", "MinCartExplosionForce", "MaxCartExplosionForce", "MinExplosionRadius",
-                    "MaxExplosionRadius"});
+                    "MaxExplosionForce", "MinCartExplosionForce", "MaxCartExplosionForce",
+                    "MinExplosionRadius", "MaxExplosionRadius"});
         d.ShowReviveScreenAfter = n.Float("ShowReviveScreenAfter", d.ShowReviveScreenAfter);
         d.ExplosionTime = n.Float("ExplosionTime", d.ExplosionTime);
         d.WreckageHideTime = n.Float("WreckageHideTime", d.WreckageHideTime);
         range(n, "MinExplosionForce", "MaxExplosionForce", d.MinExplosionForce, d.MaxExplosionForce);
-        range(n, "MinCartExplosionForce", "MaxCartExplosionForce", d.MinCartExplosionForce, d.MaxCartExplosionForce);
+        range(n, "MinCartExplosionForce", "MaxCartExplosionForce", d.MinCartExplosionForce,
+              d.MaxCartExplosionForce);
         range(n, "MinExplosionRadius", "MaxExplosionRadius", d.MinExplosionRadius, d.MaxExplosionRadius);
     }
     if (root.Has("Global")) {
@@ -315,7 +325,8 @@ void ReadRemoteConfig(GameContent& c, const std::filesystem::path& dir) {
     auto& r = c.RemoteConfig;
     r.Url = root.String("url", "");
     if (!r.Url.empty() && r.Url.rfind("http://", 0) != 0 && r.Url.rfind("https://", 0) != 0)
-        root.Required("url").Fail("must start with http:// or https://, found " + root.Required("url").Shown());
+        root.Required("url").Fail("must start with http:// or https://, found " +
+                                  root.Required("url").Shown());
     r.ConnectTimeoutMs = root.Int("connectTimeoutMs", static_cast<int>(r.ConnectTimeoutMs));
     r.TotalTimeoutMs = root.Int("totalTimeoutMs", static_cast<int>(r.TotalTimeoutMs));
     if (r.ConnectTimeoutMs <= 0) root.Required("connectTimeoutMs").Fail("must be above 0");

@@ -22,9 +22,9 @@ Engine::PreferencesStore& FallbackStore() {
 }
 
 bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 std::string UtcStamp() {
@@ -38,7 +38,9 @@ std::string UtcStamp() {
 
 } // namespace
 
-void GameData::SetPreferences(Engine::PreferencesStore* preferences) { s_preferences = preferences; }
+void GameData::SetPreferences(Engine::PreferencesStore* preferences) {
+    s_preferences = preferences;
+}
 
 static Engine::PreferencesStore& Store(Engine::PreferencesStore* configured) {
     return configured ? *configured : FallbackStore();
@@ -83,7 +85,8 @@ void GameData::Load() {
         // Most of the progress is good and stays in use; the original text is kept
         // too, so the values that were replaced by defaults can still be recovered.
         std::string list;
-        for (const auto& k : wrongKeys) list += (list.empty() ? "" : ", ") + k;
+        for (const auto& k : wrongKeys)
+            list += (list.empty() ? "" : ", ") + k;
         KeepUnreadableAside(text, "wrong type for " + list + "; those keys start from their defaults");
     }
 }
@@ -92,16 +95,20 @@ void GameData::KeepUnreadableAside(const std::string& text, const std::string& r
     Engine::PreferencesStore& store = Store(s_preferences);
     std::string key = std::string(UnreadableKeyPrefix) + UtcStamp();
     std::string candidate = key;
-    for (int n = 1; store.HasKey(candidate); ++n) candidate = key + "-" + std::to_string(n);
+    for (int n = 1; store.HasKey(candidate); ++n)
+        candidate = key + "-" + std::to_string(n);
     store.SetString(candidate, text);
-    spdlog::error("Saved game data \"{}\" is unreadable ({}); kept it under \"{}\"", StorageKey, reason, candidate);
+    spdlog::error("Saved game data \"{}\" is unreadable ({}); kept it under \"{}\"", StorageKey, reason,
+                  candidate);
 }
 
 void GameData::PostProcessData() {
     _unlockedSkinGroupsLookup.clear();
-    for (const auto& id : _data.UnlockedSkinGroups) _unlockedSkinGroupsLookup.insert(FixedString512(id));
+    for (const auto& id : _data.UnlockedSkinGroups)
+        _unlockedSkinGroupsLookup.insert(FixedString512(id));
     _bestLookup.clear();
-    for (const auto& b : _data.LevelToBest) _bestLookup[b.Id] = b.Best; // a later entry wins
+    for (const auto& b : _data.LevelToBest)
+        _bestLookup[b.Id] = b.Best; // a later entry wins
     // Plants of a match whose result was never credited (the application ended
     // between game over and the menu) are credited now, once, without a multiplier.
     std::vector<PlantMetaData> pending = std::move(_data.NonTransferredPlants);
@@ -116,9 +123,11 @@ void GameData::PostProcessData() {
 bool GameData::Save() {
     GameData& self = GetOrCreateInstance();
     self._data.UnlockedSkinGroups.clear();
-    for (const auto& id : self._unlockedSkinGroupsLookup) self._data.UnlockedSkinGroups.push_back(id.ToString());
+    for (const auto& id : self._unlockedSkinGroupsLookup)
+        self._data.UnlockedSkinGroups.push_back(id.ToString());
     self._data.LevelToBest.clear();
-    for (const auto& [id, best] : self._bestLookup) self._data.LevelToBest.push_back({id, best});
+    for (const auto& [id, best] : self._bestLookup)
+        self._data.LevelToBest.push_back({id, best});
     Core::Hub::PrepareSave.OnNext(Rx::Unit{});
     Engine::PreferencesStore& store = Store(s_preferences);
     store.SetString(StorageKey, self._data.ToJsonText());
@@ -172,7 +181,8 @@ void GameData::AddHarvestedPlant(const PlantData& plant, int count) {
 void GameData::AddMergeHarvestedPlants(const std::vector<PlantMetaData>& plants) {
     auto& list = Data().HarvestedPlantsData;
     for (const PlantMetaData& p : plants) {
-        auto it = std::find_if(list.begin(), list.end(), [&](const PlantMetaData& e) { return e.id == p.id; });
+        auto it =
+            std::find_if(list.begin(), list.end(), [&](const PlantMetaData& e) { return e.id == p.id; });
         if (it != list.end())
             it->count += p.count;
         else

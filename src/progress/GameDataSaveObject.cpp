@@ -26,7 +26,8 @@ double ShortestDouble(float f) {
 
 OJson FloatsJson(const std::vector<float>& values) {
     OJson out = OJson::array();
-    for (float v : values) out.push_back(ShortestDouble(v));
+    for (float v : values)
+        out.push_back(ShortestDouble(v));
     return out;
 }
 
@@ -49,8 +50,12 @@ bool Read(const Json& v, bool& out) {
     return true;
 }
 
-bool Read(const Json& v, int& out) { return Engine::JsonToIntegral(v, out); }
-bool Read(const Json& v, std::int64_t& out) { return Engine::JsonToIntegral(v, out); }
+bool Read(const Json& v, int& out) {
+    return Engine::JsonToIntegral(v, out);
+}
+bool Read(const Json& v, std::int64_t& out) {
+    return Engine::JsonToIntegral(v, out);
+}
 
 bool Read(const Json& v, float& out) {
     if (!v.is_number()) return false;
@@ -99,8 +104,7 @@ bool Read(const Json& v, GDPRData& out) {
     return true;
 }
 
-template <class T>
-bool Read(const Json& v, std::vector<T>& out) {
+template <class T> bool Read(const Json& v, std::vector<T>& out) {
     if (!v.is_array()) return false;
     std::vector<T> items;
     items.reserve(v.size());

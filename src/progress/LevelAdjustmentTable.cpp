@@ -7,7 +7,8 @@ namespace Progress {
 void LevelAdjustmentTable::Initialize() {
     if (_isInitialized) return;
     _lookup.clear();
-    for (const AdjustData& d : _data) _lookup[d.From] = d.To;
+    for (const AdjustData& d : _data)
+        _lookup[d.From] = d.To;
     _isInitialized = true;
 }
 

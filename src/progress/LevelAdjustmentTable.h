@@ -9,8 +9,8 @@ namespace Progress {
 class LevelAdjustmentTable {
 public:
     struct AdjustData {
-        int From = 0;    // level number of an older version
-        std::string To;  // level id today
+        int From = 0;   // level number of an older version
+        std::string To; // level id today
     };
 
     std::vector<AdjustData> _data;

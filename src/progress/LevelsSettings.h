@@ -34,8 +34,7 @@ public:
     const PlantData* GetLevelRandomPlant(const std::string& levelId, float r, int fallbackIndex);
     // Same, drawing from rng (float Range(float, float) inclusive and int
     // Range(int minInclusive, int maxExclusive)).
-    template <class Rng>
-    const PlantData* GetLevelRandomPlant(const std::string& levelId, Rng& rng) {
+    template <class Rng> const PlantData* GetLevelRandomPlant(const std::string& levelId, Rng& rng) {
         const LevelData* level = GetLevelData(levelId);
         if (!level || level->_levelPlants.empty()) return nullptr;
         float r = rng.Range(0.0f, level->_chancesSum);
@@ -46,8 +45,9 @@ public:
         }
         // Draw the fallback only when it is needed, so the generator's sequence
         // matches the weights-only path.
-        return level->_levelPlants[static_cast<std::size_t>(
-                                        rng.Range(0, static_cast<int>(level->_levelPlants.size())))]
+        return level
+            ->_levelPlants[static_cast<std::size_t>(
+                rng.Range(0, static_cast<int>(level->_levelPlants.size())))]
             .PlantData;
     }
 

@@ -79,9 +79,9 @@ public:
     // with variants (the content loader refuses kinds without).
     const std::string& GetPlantPrefab(int drawZeroTo99) const;
     // Same, drawing from rng (anything with int Range(int minInclusive, int maxExclusive)).
-    template <class Rng>
-    const std::string& GetPlantPrefab(Rng& rng) const {
-        return _plantPrefabs.size() > 1 ? GetPlantPrefab(rng.Range(0, 100)) : _plantPrefabs.front().plantPrefab;
+    template <class Rng> const std::string& GetPlantPrefab(Rng& rng) const {
+        return _plantPrefabs.size() > 1 ? GetPlantPrefab(rng.Range(0, 100))
+                                        : _plantPrefabs.front().plantPrefab;
     }
 };
 

@@ -22,7 +22,9 @@ const LocalSettingsData* SettingsRemoteAdapter::FetchLocalData(const std::string
 
 namespace {
 // The remote configuration currently in use, or nullptr before it is set up.
-const Engine::RemoteConfigClient* Remote() { return RemoteConfigUpdater::Client(); }
+const Engine::RemoteConfigClient* Remote() {
+    return RemoteConfigUpdater::Client();
+}
 } // namespace
 
 float SettingsRemoteAdapter::GetFloat(const std::string& key) const {

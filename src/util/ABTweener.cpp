@@ -11,10 +11,18 @@
 
 namespace Util {
 
-void ABTweener::DoA() { MoveTo(State::A); }
-void ABTweener::DoB() { MoveTo(State::B); }
-void ABTweener::ForceA() { Jump(State::A); }
-void ABTweener::ForceB() { Jump(State::B); }
+void ABTweener::DoA() {
+    MoveTo(State::A);
+}
+void ABTweener::DoB() {
+    MoveTo(State::B);
+}
+void ABTweener::ForceA() {
+    Jump(State::A);
+}
+void ABTweener::ForceB() {
+    Jump(State::B);
+}
 
 void ABTweener::Apply(float progress) {
     _progress = progress;
@@ -59,6 +67,8 @@ void ABTweener::MoveTo(State state) {
         .OnComplete([this, state] { Reached(state, false); });
 }
 
-void ABTweener::OnDestroy() { _tween.Kill(); }
+void ABTweener::OnDestroy() {
+    _tween.Kill();
+}
 
 } // namespace Util

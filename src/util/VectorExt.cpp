@@ -48,7 +48,9 @@ float VectorExt::MoveTowardsAngle(float current, float target, float maxDelta) {
     return MoveTowards(current, current + delta, maxDelta);
 }
 
-double VectorExt::RoundHalfEven(double value) { return std::nearbyint(value); }
+double VectorExt::RoundHalfEven(double value) {
+    return std::nearbyint(value);
+}
 
 double VectorExt::RoundHalfEven(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);

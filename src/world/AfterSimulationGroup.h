@@ -9,7 +9,9 @@ namespace EntitiesExt {
 
 class AfterSimulationGroup : public ECS::ComponentSystemGroup {
     ECS_SYSTEM(AfterSimulationGroup, ECS::ComponentSystemGroup, "EntitiesExt.AfterSimulationGroup");
-    ECS_PLACEMENT(ECS::InGroup<ECS::SimulationSystemGroup>().Last().After<ECS::EndSimulationEntityCommandBufferSystem>());
+    ECS_PLACEMENT(ECS::InGroup<ECS::SimulationSystemGroup>()
+                      .Last()
+                      .After<ECS::EndSimulationEntityCommandBufferSystem>());
 };
 
 } // namespace EntitiesExt

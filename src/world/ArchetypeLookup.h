@@ -17,7 +17,8 @@ public:
     static void Initialize();
     // The layout for uniqueHash in entityManager, made from the stable type
     // hashes on first use. An unknown type hash is an argument error.
-    static ECS::EntityArchetype GetCreateArchetype(std::uint64_t uniqueHash, std::span<const std::uint64_t> typeHashes,
+    static ECS::EntityArchetype GetCreateArchetype(std::uint64_t uniqueHash,
+                                                   std::span<const std::uint64_t> typeHashes,
                                                    ECS::EntityManager& entityManager);
     // Number of cached layouts.
     static std::size_t Count();

@@ -54,7 +54,8 @@ void Place(ECS::World& world, ECS::SystemBase& system, ECS::ComponentSystemGroup
 bool CustomBootstrap::Initialize(const std::string& defaultWorldName) {
     DisposeDefaultWorld();
     auto& slot = Slot();
-    slot.World = std::make_unique<ECS::World>(defaultWorldName, ECS::WorldFlags::Game | ECS::WorldFlags::Simulation);
+    slot.World =
+        std::make_unique<ECS::World>(defaultWorldName, ECS::WorldFlags::Game | ECS::WorldFlags::Simulation);
     ECS::World& world = *slot.World;
     ECS::World::DefaultGameObjectInjectionWorld = &world;
 
@@ -85,9 +86,9 @@ CustomBootstrap::TypeSet CustomBootstrap::CompileExcludeGroupTypes() {
     };
 }
 
-void CustomBootstrap::AddSystemToRootLevelSystemGroups(ECS::World& world,
-                                                       const std::vector<const ECS::SystemTypeInfo*>& systemTypes,
-                                                       const TypeSet& excludedTypes) {
+void CustomBootstrap::AddSystemToRootLevelSystemGroups(
+    ECS::World& world, const std::vector<const ECS::SystemTypeInfo*>& systemTypes,
+    const TypeSet& excludedTypes) {
     auto* simulationGroup = world.GetOrCreateSystem<ECS::SimulationSystemGroup>();
 
     std::vector<const ECS::SystemTypeInfo*> managed;
@@ -96,19 +97,27 @@ void CustomBootstrap::AddSystemToRootLevelSystemGroups(ECS::World& world,
         if (excludedTypes.count(t->Id) != 0 || TargetsExcludedGroup(*t, excludedTypes)) continue;
         if (t->IsAbstract()) continue;
         switch (t->Kind) {
-        case ECS::SystemKind::Managed: managed.push_back(t); break;
-        case ECS::SystemKind::Unmanaged: unmanaged.push_back(t); break;
-        case ECS::SystemKind::Invalid: throw BootstrapError("Bad type");
+        case ECS::SystemKind::Managed:
+            managed.push_back(t);
+            break;
+        case ECS::SystemKind::Unmanaged:
+            unmanaged.push_back(t);
+            break;
+        case ECS::SystemKind::Invalid:
+            throw BootstrapError("Bad type");
         }
     }
 
-    for (ECS::SystemBase* system : world.CreateSystems(managed)) Place(world, *system, *simulationGroup, excludedTypes);
-    for (const ECS::SystemTypeInfo* t : unmanaged) ProcessUnmanagedGroup(*t, world, *simulationGroup, excludedTypes);
+    for (ECS::SystemBase* system : world.CreateSystems(managed))
+        Place(world, *system, *simulationGroup, excludedTypes);
+    for (const ECS::SystemTypeInfo* t : unmanaged)
+        ProcessUnmanagedGroup(*t, world, *simulationGroup, excludedTypes);
 
     simulationGroup->SortSystems();
 }
 
-ECS::ComponentSystemGroup* CustomBootstrap::FindGroup(ECS::World& world, const ECS::SystemTypeInfo& systemType,
+ECS::ComponentSystemGroup* CustomBootstrap::FindGroup(ECS::World& world,
+                                                      const ECS::SystemTypeInfo& systemType,
                                                       const ECS::SystemPlacement* placement,
                                                       const TypeSet& excludedTypes) {
     if (placement == nullptr) return nullptr;
@@ -117,27 +126,32 @@ ECS::ComponentSystemGroup* CustomBootstrap::FindGroup(ECS::World& world, const E
 
     const ECS::SystemTypeInfo* target = registry.Find(placement->Group);
     if (target == nullptr || !target->IsGroup)
-        throw BootstrapError("System " + systemType.Name + " is placed in " + registry.NameOf(placement->Group) +
+        throw BootstrapError("System " + systemType.Name + " is placed in " +
+                             registry.NameOf(placement->Group) +
                              ", which is not a group: the target must be derived from ComponentSystemGroup");
     if (placement->OrderFirst && placement->OrderLast)
-        throw BootstrapError("System " + systemType.Name + " asks to run both first and last in " + target->Name);
+        throw BootstrapError("System " + systemType.Name + " asks to run both first and last in " +
+                             target->Name);
 
     if (ECS::SystemBase* existing = world.GetExistingSystem(placement->Group))
         return static_cast<ECS::ComponentSystemGroup*>(existing);
     if (excludedTypes.count(placement->Group) != 0) return nullptr;
 
     if (!target->AutoCreate)
-        Engine::Log::Warn("{} targets {}, which is not created automatically: the system is not added to any group "
-                          "and will not update",
-                          systemType.Name, target->Name);
+        Engine::Log::Warn(
+            "{} targets {}, which is not created automatically: the system is not added to any group "
+            "and will not update",
+            systemType.Name, target->Name);
     else
-        Engine::Log::Warn("{} could not be added to {} because that group was not created: the system will not update",
-                          systemType.Name, target->Name);
+        Engine::Log::Warn(
+            "{} could not be added to {} because that group was not created: the system will not update",
+            systemType.Name, target->Name);
     return nullptr;
 }
 
 void CustomBootstrap::ProcessUnmanagedGroup(const ECS::SystemTypeInfo& type, ECS::World& world,
-                                            ECS::ComponentSystemGroup& simulationGroup, const TypeSet& excludedTypes) {
+                                            ECS::ComponentSystemGroup& simulationGroup,
+                                            const TypeSet& excludedTypes) {
     try {
         ECS::SystemBase* system = world.GetOrCreateSystem(type);
         Place(world, *system, simulationGroup, excludedTypes);
@@ -160,6 +174,8 @@ void CustomBootstrap::DisposeDefaultWorld() {
     ArchetypeLookup::Reset();
 }
 
-void AutomaticCustomWorldBootstrap::Initialize() { CustomBootstrap::Initialize(DefaultWorldName); }
+void AutomaticCustomWorldBootstrap::Initialize() {
+    CustomBootstrap::Initialize(DefaultWorldName);
+}
 
 } // namespace EntitiesExt

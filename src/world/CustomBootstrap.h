@@ -40,10 +40,12 @@ public:
                                                  const TypeSet& excludedTypes);
     // The group a placement names; none when it is excluded or missing.
     static ECS::ComponentSystemGroup* FindGroup(ECS::World& world, const ECS::SystemTypeInfo& systemType,
-                                                const ECS::SystemPlacement* placement, const TypeSet& excludedTypes);
+                                                const ECS::SystemPlacement* placement,
+                                                const TypeSet& excludedTypes);
     // Creates one unmanaged system struct and places it like a managed one.
     static void ProcessUnmanagedGroup(const ECS::SystemTypeInfo& type, ECS::World& world,
-                                      ECS::ComponentSystemGroup& simulationGroup, const TypeSet& excludedTypes);
+                                      ECS::ComponentSystemGroup& simulationGroup,
+                                      const TypeSet& excludedTypes);
 
     // Destroys the default world built by Initialize (shutdown and tests).
     static void DisposeDefaultWorld();

@@ -10,7 +10,8 @@
 
 namespace EntitiesExt {
 
-void EntityContainer::SetComponents(std::vector<std::uint64_t> componentHashes, std::uint64_t uniqueComponentsHash) {
+void EntityContainer::SetComponents(std::vector<std::uint64_t> componentHashes,
+                                    std::uint64_t uniqueComponentsHash) {
     _componentHashes = std::move(componentHashes);
     _uniqueComponentsHash = uniqueComponentsHash;
 }
@@ -41,7 +42,8 @@ void EntityContainer::Initialize() {
     const ECS::EntityArchetype archetype =
         ArchetypeLookup::GetCreateArchetype(_uniqueComponentsHash, _componentHashes, *_entityManager);
     Entity = _entityManager->CreateEntity(archetype);
-    for (IEntitySupplier* supplier : _suppliers) supplier->SetupEntity(Entity, _ecbSystem->ECB());
+    for (IEntitySupplier* supplier : _suppliers)
+        supplier->SetupEntity(Entity, _ecbSystem->ECB());
 }
 
 void EntityContainer::CleanupEntity() {
@@ -49,8 +51,10 @@ void EntityContainer::CleanupEntity() {
     // At shutdown the world may be gone before its objects: then only reset.
     if (_world != nullptr && ECS::World::DefaultGameObjectInjectionWorld == _world) {
         if (_entityManager->Exists(Entity)) {
-            if (_ecbSystem != nullptr) _ecbSystem->ECB().DestroyEntity(Entity);
-            else _entityManager->DestroyEntity(Entity);
+            if (_ecbSystem != nullptr)
+                _ecbSystem->ECB().DestroyEntity(Entity);
+            else
+                _entityManager->DestroyEntity(Entity);
         }
         CleanupTransforms();
     }
@@ -77,13 +81,15 @@ Engine::Transform* EntityContainer::GetTransform() const {
 }
 
 void EntityContainer::CleanupTransforms() {
-    if (_transformId >= 0 && _world != nullptr) _world->GetOrCreateSystem<TransformContainer>()->ReleaseTransform(_transformId);
+    if (_transformId >= 0 && _world != nullptr)
+        _world->GetOrCreateSystem<TransformContainer>()->ReleaseTransform(_transformId);
     _transformId = -1;
 }
 
 void EntityContainer::AssertEntityNotNull() const {
     if (Entity.IsNull())
-        Engine::Log::Error("Entity is not valid. Ensure EntityContainer.Initialize has been called before accessing");
+        Engine::Log::Error(
+            "Entity is not valid. Ensure EntityContainer.Initialize has been called before accessing");
 }
 
 } // namespace EntitiesExt

@@ -49,12 +49,23 @@ public:
     int TransformId() const { return _transformId; }
 
     // ---- deferred: at the next playback of the standing buffer
-    template <ECS::Component T> void Add() { if (Ready()) Buffer()->AddComponent<T>(Entity); }
-    template <ECS::Component T> void AddSet(const T& value) { if (Ready()) Buffer()->AddComponent(Entity, value); }
-    template <ECS::Component T> void Set(const T& value) { if (Ready()) Buffer()->SetComponent(Entity, value); }
-    template <ECS::Component T> void Remove() { if (Ready()) Buffer()->RemoveComponent<T>(Entity); }
+    template <ECS::Component T> void Add() {
+        if (Ready()) Buffer()->AddComponent<T>(Entity);
+    }
+    template <ECS::Component T> void AddSet(const T& value) {
+        if (Ready()) Buffer()->AddComponent(Entity, value);
+    }
+    template <ECS::Component T> void Set(const T& value) {
+        if (Ready()) Buffer()->SetComponent(Entity, value);
+    }
+    template <ECS::Component T> void Remove() {
+        if (Ready()) Buffer()->RemoveComponent<T>(Entity);
+    }
     // A fresh buffer to fill; at playback it replaces the entity's buffer of that type.
-    template <ECS::Component T> auto SetBuffer() { AssertEntityNotNull(); return Buffer()->SetBuffer<T>(Entity); }
+    template <ECS::Component T> auto SetBuffer() {
+        AssertEntityNotNull();
+        return Buffer()->SetBuffer<T>(Entity);
+    }
 
     // ---- immediate
     // Attaches managed objects (for example the behaviour itself) as components.

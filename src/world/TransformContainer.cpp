@@ -56,14 +56,16 @@ void TransformSyncPlan::Build(const TransformContainer& container) {
         Engine::Transform* t = transforms[static_cast<std::size_t>(slot)];
         if (t == nullptr || container.IsReleased(slot)) continue;
         const Engine::Transform* root = t;
-        while (root->Parent() != nullptr) root = root->Parent();
+        while (root->Parent() != nullptr)
+            root = root->Parent();
         _keys.emplace_back(root, slot);
     }
     // Grouping by root: the order of the groups follows addresses, but groups
     // are independent, and inside a group the slot order decides.
     std::sort(_keys.begin(), _keys.end());
     for (std::size_t i = 0; i < _keys.size(); ++i) {
-        if (i == 0 || _keys[i].first != _keys[i - 1].first) _groupStarts.push_back(static_cast<int>(_items.size()));
+        if (i == 0 || _keys[i].first != _keys[i - 1].first)
+            _groupStarts.push_back(static_cast<int>(_items.size()));
         const int slot = _keys[i].second;
         _items.push_back({slot, transforms[static_cast<std::size_t>(slot)], container.GetEntityAt(slot)});
     }

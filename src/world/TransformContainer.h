@@ -34,7 +34,9 @@ class TransformContainer : public ECS::SystemBase {
     // The registered transforms; index i is slot i.
     std::span<Engine::Transform* const> RefArray() const { return _refArray; }
     // A copy of the slot entities, aligned with RefArray, written into out (reused storage).
-    void CopyAlignedEntities(std::vector<ECS::Entity>& out) const { out.assign(_refEntities.begin(), _refEntities.end()); }
+    void CopyAlignedEntities(std::vector<ECS::Entity>& out) const {
+        out.assign(_refEntities.begin(), _refEntities.end());
+    }
     int Length() const { return static_cast<int>(_refArray.size()); }
     int FreeCount() const { return static_cast<int>(_freeIds.size()); }
     // A released slot's transform may already be gone: nothing may touch it.
@@ -65,14 +67,13 @@ public:
     void Build(const TransformContainer& container);
     // Schedules fn(item) for every slot, one task per hierarchy, in slot order
     // within a hierarchy. The plan must stay alive until the job completes.
-    template <class F>
-    ECS::JobHandle Schedule(F fn, ECS::JobHandle dependsOn);
+    template <class F> ECS::JobHandle Schedule(F fn, ECS::JobHandle dependsOn);
 
     std::span<const Item> Items() const { return _items; }
 
 private:
-    std::vector<Item> _items;         // sorted by (root group, slot)
-    std::vector<int> _groupStarts;    // index into _items of each hierarchy's first item, plus the end
+    std::vector<Item> _items;      // sorted by (root group, slot)
+    std::vector<int> _groupStarts; // index into _items of each hierarchy's first item, plus the end
     std::vector<std::pair<const Engine::Transform*, int>> _keys;
 };
 
@@ -82,14 +83,14 @@ private:
 
 namespace EntitiesExt {
 
-template <class F>
-ECS::JobHandle TransformSyncPlan::Schedule(F fn, ECS::JobHandle dependsOn) {
+template <class F> ECS::JobHandle TransformSyncPlan::Schedule(F fn, ECS::JobHandle dependsOn) {
     const int groups = static_cast<int>(_groupStarts.size()) - 1;
     if (groups <= 0) return dependsOn;
     return ECS::Jobs::ParallelFor(
         groups, 4,
         [this, fn](int g) {
-            for (int i = _groupStarts[g]; i < _groupStarts[g + 1]; ++i) fn(_items[static_cast<std::size_t>(i)]);
+            for (int i = _groupStarts[g]; i < _groupStarts[g + 1]; ++i)
+                fn(_items[static_cast<std::size_t>(i)]);
         },
         dependsOn);
 }

@@ -64,13 +64,16 @@ std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
-std::string Trimmed(const std::string& line) { return line.substr(line.find_first_not_of(' ')); }
+std::string Trimmed(const std::string& line) {
+    return line.substr(line.find_first_not_of(' '));
+}
 
 TEST(WorldTreeTest, EverySystemSitsAtItsPlaceInTheBindingOrder) {
     Engine::AppLoop loop;
     App::RegisterAllSystems();
     EntitiesExt::CustomBootstrap::Initialize("Custom Default World");
-    const std::vector<std::string> actual = Lines(ECS::World::DefaultGameObjectInjectionWorld->DescribeSystemTree());
+    const std::vector<std::string> actual =
+        Lines(ECS::World::DefaultGameObjectInjectionWorld->DescribeSystemTree());
     EntitiesExt::CustomBootstrap::DisposeDefaultWorld();
 
     const std::vector<std::string> canonical = Lines(kBindingOrder);
@@ -80,7 +83,8 @@ TEST(WorldTreeTest, EverySystemSitsAtItsPlaceInTheBindingOrder) {
             if (Trimmed(a) == Trimmed(line)) expected.push_back(line);
     for (const std::string& a : actual) {
         bool known = false;
-        for (const std::string& line : canonical) known = known || Trimmed(line) == Trimmed(a);
+        for (const std::string& line : canonical)
+            known = known || Trimmed(line) == Trimmed(a);
         EXPECT_TRUE(known) << Trimmed(a) << " is not part of the binding frame order";
     }
     EXPECT_EQ(actual, expected);

@@ -1,11 +1,11 @@
-#include "world/WorldFixture.h"
 #include "core/CoreSystems.h"
+#include "world/WorldFixture.h"
 
-#include "support/LogCapture.h"
 #include "core/UpdateSystem.h"
 #include "core/UpdateSystemExt.h"
 #include "engine/app/Log.h"
 #include "engine/ecs/EngineSystemGroups.h"
+#include "support/LogCapture.h"
 #include "world/AfterSimulationEntityCommandBufferSystem.h"
 #include "world/NextFrameEntityCommandBufferSystem.h"
 
@@ -77,7 +77,10 @@ class DestroysAfterSimulation : public ECS::SystemBase {
 protected:
     void OnUpdate() override {
         if (Target.IsNull()) return;
-        GetWorld().GetExistingSystem<EntitiesExt::AfterSimulationEntityCommandBufferSystem>()->CreateCommandBuffer().DestroyEntity(Target);
+        GetWorld()
+            .GetExistingSystem<EntitiesExt::AfterSimulationEntityCommandBufferSystem>()
+            ->CreateCommandBuffer()
+            .DestroyEntity(Target);
     }
 };
 
@@ -99,12 +102,14 @@ struct Recorder : Core::IUpdatable {
 
 class CustomBootstrapTest : public WorldFixture {
 protected:
-    void RegisterMoreSystems(ECS::SystemTypeRegistry& registry) override { Core::RegisterCoreSystems(registry); }
-    template <class... Ts>
-    void Add() {
+    void RegisterMoreSystems(ECS::SystemTypeRegistry& registry) override {
+        Core::RegisterCoreSystems(registry);
+    }
+    template <class... Ts> void Add() {
         auto& registry = ECS::SystemTypeRegistry::Instance();
         std::vector<const ECS::SystemTypeInfo*> types{&registry.Register<Ts>()...};
-        CustomBootstrap::AddSystemToRootLevelSystemGroups(*world, types, CustomBootstrap::CompileExcludeGroupTypes());
+        CustomBootstrap::AddSystemToRootLevelSystemGroups(*world, types,
+                                                          CustomBootstrap::CompileExcludeGroupTypes());
     }
     std::string GroupOf(const ECS::SystemBase* system) {
         std::string found;

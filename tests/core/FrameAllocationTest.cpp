@@ -41,19 +41,23 @@ struct Mover : Core::IUpdatable, Core::IFixedUpdatable, Core::ILateUpdatable {
 
 class FrameAllocationTest : public WorldTests::WorldFixture {
 protected:
-    void RegisterMoreSystems(ECS::SystemTypeRegistry& registry) override { Core::RegisterCoreSystems(registry); }
+    void RegisterMoreSystems(ECS::SystemTypeRegistry& registry) override {
+        Core::RegisterCoreSystems(registry);
+    }
 };
 
 TEST_F(FrameAllocationTest, WarmFramesAllocateNothing) {
     ECS::Jobs::SetWorkerCount(1); // jobs run on this thread, so their allocations count too
     ECS::TypeRegistry::Instance().Register<Counter>();
-    std::vector<std::uint64_t> types{ECS::StableHashOf<SyncPositionToEntity>(), ECS::StableHashOf<Position>(),
-                                     ECS::StableHashOf<SyncRotationToEntity>(), ECS::StableHashOf<Rotation>(),
-                                     ECS::StableHashOf<SyncRotationToTransform>(), ECS::StableHashOf<Counter>()};
+    std::vector<std::uint64_t> types{
+        ECS::StableHashOf<SyncPositionToEntity>(),    ECS::StableHashOf<Position>(),
+        ECS::StableHashOf<SyncRotationToEntity>(),    ECS::StableHashOf<Rotation>(),
+        ECS::StableHashOf<SyncRotationToTransform>(), ECS::StableHashOf<Counter>()};
     std::vector<std::unique_ptr<Mover>> movers;
     for (int i = 0; i < 32; ++i) {
         auto& obj = scene->CreateObject("mover");
-        auto& c = obj.AddComponent<EntitiesExt::EntityContainer>(types, EntitiesExt::EntityContainer::HashOfSet(types));
+        auto& c = obj.AddComponent<EntitiesExt::EntityContainer>(
+            types, EntitiesExt::EntityContainer::HashOfSet(types));
         c.AddTransform(obj.GetTransform());
         auto m = std::make_unique<Mover>();
         m->transform = &obj.GetTransform();

@@ -68,7 +68,9 @@ class GameFlowFixture : public WorldTests::WorldFixture {
 protected:
     static constexpr const char* WorldTemplate = "world_test";
 
-    void RegisterMoreSystems(ECS::SystemTypeRegistry& registry) override { Core::RegisterCoreSystems(registry); }
+    void RegisterMoreSystems(ECS::SystemTypeRegistry& registry) override {
+        Core::RegisterCoreSystems(registry);
+    }
 
     void SetUp() override {
         ResetStatics();
@@ -77,12 +79,13 @@ protected:
         Progress::GameData::SetPreferences(prefs.get());
         config = std::make_unique<Progress::GameConfig>();
         BuildLevels();
-        scene->Templates().Register(WorldTemplate, [](Engine::Scene& s, const nlohmann::json&, Engine::SceneObject* parent)
-                                                       -> Engine::SceneObject& {
-            Engine::SceneObject& obj = s.CreateObject("LevelWorld", parent);
-            obj.AddComponent<FakePlayField>();
-            return obj;
-        });
+        scene->Templates().Register(
+            WorldTemplate,
+            [](Engine::Scene& s, const nlohmann::json&, Engine::SceneObject* parent) -> Engine::SceneObject& {
+                Engine::SceneObject& obj = s.CreateObject("LevelWorld", parent);
+                obj.AddComponent<FakePlayField>();
+                return obj;
+            });
         Core::GameFlowSettings settings;
         settings.Levels = &levels;
         settings.IngameLight = scene->CreateObject("IngameLight").Id();
@@ -141,7 +144,8 @@ protected:
             .AddTo(subs);
         Hub::GameOver
             .Subscribe([this](Core::GameOverData d) {
-                trace.push_back(d.Reason == Core::GameOverReason::Timeout ? "GameOver:Timeout" : "GameOver:Collision");
+                trace.push_back(d.Reason == Core::GameOverReason::Timeout ? "GameOver:Timeout"
+                                                                          : "GameOver:Collision");
             })
             .AddTo(subs);
         Hub::ShowRateUs
@@ -200,7 +204,8 @@ protected:
     // Advances the clock of the loop by about seconds.
     void RunSeconds(double seconds) {
         const double end = loop->Time().GameTime + seconds - 1e-6;
-        while (loop->Time().GameTime < end) loop->RunFrame();
+        while (loop->Time().GameTime < end)
+            loop->RunFrame();
     }
     bool Traced(const std::string& text) const {
         for (const auto& t : trace)

@@ -31,12 +31,12 @@ TEST_F(GameManagerTest, MatchFromMenuToTimeoutAndBackReportsChangesInOrder) {
                                    // StartGame
                                    "ResetGameplayData", "State:MainMenu>GamePrepare",
                                    // RunGame, half a second later
-                                   "TrackLevelStart", "GameplayEntered:GamePrepare", "State:GamePrepare>GamePlay",
-                                   "GameStarted",
+                                   "TrackLevelStart", "GameplayEntered:GamePrepare",
+                                   "State:GamePrepare>GamePlay", "GameStarted",
                                    // the clock ran out
-                                   "GameplayExited", "TrackLevelFinish", "State:GamePlay>GameOver", "GameOver:Timeout",
-                                   "ResetGameplayData", "ShowRateUs:01", "State:GameOver>RateUs",
-                                   "Cleanup", "State:RateUs>MainMenu"));
+                                   "GameplayExited", "TrackLevelFinish", "State:GamePlay>GameOver",
+                                   "GameOver:Timeout", "ResetGameplayData", "ShowRateUs:01",
+                                   "State:GameOver>RateUs", "Cleanup", "State:RateUs>MainMenu"));
     EXPECT_EQ(Progress::GameData::TotalSessionsPlayed(), 1);
     EXPECT_EQ(levelStart.LevelName, "world_test_hills");
     EXPECT_EQ(levelStart.CurrentLevel, "2");
@@ -167,7 +167,8 @@ TEST_F(GameManagerTest, PlantCountsPerHarvesterNeverDropBelowZero) {
     FakeHarvester& user = AddPlayer();
     gm->RegisterHarvester(user.Id());
     const Progress::PlantData* wheat = &plants[0];
-    for (int q : {5, -3, -10, 4}) Core::Hub::ResourceModified.OnNext({user.Id(), wheat, q});
+    for (int q : {5, -3, -10, 4})
+        Core::Hub::ResourceModified.OnNext({user.Id(), wheat, q});
     ASSERT_NE(gm->GatheredResourcesOf(user.Id()), nullptr);
     EXPECT_EQ(gm->GatheredResourcesOf(user.Id())->Get(wheat), 4);
 
@@ -312,11 +313,21 @@ TEST_P(SaveTriggerTest, SavesOnFocusLossOrPauseAtMostOncePerFrame) {
     Core::Hub::PrepareSave.Subscribe([&] { ++saves; }).AddTo(subs);
     for (const char* e = GetParam().events; *e; ++e) {
         switch (*e) {
-        case 'F': loop->App().RaiseFocus(false); break;
-        case 'f': loop->App().RaiseFocus(true); break;
-        case 'P': loop->App().RaisePause(true); break;
-        case 'p': loop->App().RaisePause(false); break;
-        case '|': loop->RunFrame(); break;
+        case 'F':
+            loop->App().RaiseFocus(false);
+            break;
+        case 'f':
+            loop->App().RaiseFocus(true);
+            break;
+        case 'P':
+            loop->App().RaisePause(true);
+            break;
+        case 'p':
+            loop->App().RaisePause(false);
+            break;
+        case '|':
+            loop->RunFrame();
+            break;
         }
     }
     EXPECT_EQ(saves, GetParam().saves);

@@ -19,7 +19,8 @@ TEST_F(HeadlessMatchTest, StartsLikeThePlayButtonAndStopsAtTheDuration) {
     EXPECT_EQ(flow.Ingame->CurrentLevelId, "hills");
     EXPECT_EQ(Progress::GameData::TotalSessionsPlayed(), 1);
     // Play began after the button's delay and the preparation's half second.
-    EXPECT_NEAR(gm->RoundTime(), 30.0f - (3.0f - 2.0f * static_cast<float>(HeadlessMatch::PlayButtonDelay)), 0.05f);
+    EXPECT_NEAR(gm->RoundTime(), 30.0f - (3.0f - 2.0f * static_cast<float>(HeadlessMatch::PlayButtonDelay)),
+                0.05f);
 }
 
 TEST_F(HeadlessMatchTest, StopsWhenTheMatchIsOver) {

@@ -48,12 +48,14 @@ RunResult RunProgram(const std::vector<std::string>& args, const fs::path& errFi
     std::vector<std::string> all{program.string()};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
+    for (auto& a : all)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
@@ -68,15 +70,30 @@ RunResult RunProgram(const std::vector<std::string>& args, const fs::path& errFi
 
 // The keys of the saved record, in declaration order.
 const std::vector<std::string> kSavedKeys = {
-    "isSfxOn",          "isMusicOn",     "isVibroOn",
-    "playerName",       "bestPercentLevels",
-    "HarvestedPlantsData", "NonTransferredPlants",
-    "lastOpenLevel",    "LastOpenLevelId", "StartBigger",
-    "LevelToBest",      "GDPRData",      "TotalSessionsPlayed",
-    "RateUsDeniedCompletely", "RateUsFirstCancelDone", "RateUsSecondCancelPerformed",
-    "LastCancelTime",   "RateUsLevelUnlocks", "RateUsSessionsPlayed",
-    "CurrentSkinGroup", "UnlockedSkinGroups",
-    "ABGroup",          "ABTestName",    "CombinedAB",
+    "isSfxOn",
+    "isMusicOn",
+    "isVibroOn",
+    "playerName",
+    "bestPercentLevels",
+    "HarvestedPlantsData",
+    "NonTransferredPlants",
+    "lastOpenLevel",
+    "LastOpenLevelId",
+    "StartBigger",
+    "LevelToBest",
+    "GDPRData",
+    "TotalSessionsPlayed",
+    "RateUsDeniedCompletely",
+    "RateUsFirstCancelDone",
+    "RateUsSecondCancelPerformed",
+    "LastCancelTime",
+    "RateUsLevelUnlocks",
+    "RateUsSessionsPlayed",
+    "CurrentSkinGroup",
+    "UnlockedSkinGroups",
+    "ABGroup",
+    "ABTestName",
+    "CombinedAB",
 };
 
 class HeadlessRunTest : public ::testing::Test {
@@ -94,9 +111,7 @@ protected:
                            std::to_string(seconds)},
                           errFolder.Path() / "stderr.txt");
     }
-    nlohmann::json Preferences() const {
-        return nlohmann::json::parse(data.Read("preferences.json"));
-    }
+    nlohmann::json Preferences() const { return nlohmann::json::parse(data.Read("preferences.json")); }
     nlohmann::ordered_json SavedRecord() const {
         return nlohmann::ordered_json::parse(Preferences().at("gamedata").get<std::string>());
     }
@@ -114,7 +129,8 @@ TEST_F(HeadlessRunTest, TwoRunsLeaveTwoSessionsInTheSavedRecord) {
     }
     const nlohmann::ordered_json record = SavedRecord();
     std::vector<std::string> keys;
-    for (const auto& item : record.items()) keys.push_back(item.key());
+    for (const auto& item : record.items())
+        keys.push_back(item.key());
     EXPECT_EQ(keys, kSavedKeys);
     EXPECT_EQ(record.at("playerName"), "玩家");
 }
@@ -146,9 +162,10 @@ TEST_F(HeadlessRunTest, GamedataThatIsNotJsonIsKeptUnderASecondKeyAndThePlayGoes
 }
 
 TEST_F(HeadlessRunTest, UnknownLevelStopsWithAMessageAndCodeTwo) {
-    const RunResult r = RunProgram({"--headless", "--data-dir", data.Path().string(), "--assets",
-                                    TestSupport::AssetsDir().string(), "--level", "no_such_field", "--duration", "1"},
-                                   errFolder.Path() / "stderr.txt");
+    const RunResult r =
+        RunProgram({"--headless", "--data-dir", data.Path().string(), "--assets",
+                    TestSupport::AssetsDir().string(), "--level", "no_such_field", "--duration", "1"},
+                   errFolder.Path() / "stderr.txt");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.errors.find("no_such_field"), std::string::npos) << r.errors;
 }

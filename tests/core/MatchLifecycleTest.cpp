@@ -25,26 +25,31 @@ struct FakePlayer {
     bool IsPlayer = false;
     Harvesters::PlayerData* Id() { return reinterpret_cast<Harvesters::PlayerData*>(this); }
 };
-const FakePlayer& Of(const Harvesters::PlayerData& p) { return reinterpret_cast<const FakePlayer&>(p); }
+const FakePlayer& Of(const Harvesters::PlayerData& p) {
+    return reinterpret_cast<const FakePlayer&>(p);
+}
 
 class MatchmakerTest : public GameFlowFixture {
 protected:
     void SetUp() override {
         GameFlowFixture::SetUp();
-        flow.Leaderboard->SetPlayerReader(
-            {[](const Harvesters::PlayerData& p) { return Of(p).Score; },
-             [](const Harvesters::PlayerData& p) { return Of(p).IsPlayer; }});
+        flow.Leaderboard->SetPlayerReader({[](const Harvesters::PlayerData& p) { return Of(p).Score; },
+                                           [](const Harvesters::PlayerData& p) { return Of(p).IsPlayer; }});
         Core::Hub::PlayerPlaceUpdated.Subscribe([this](int place) { places.push_back(place); }).AddTo(subs);
-        Core::Hub::LeaderboardUpdated.Subscribe([this](const Core::HubPlayerList* list) {
-            ranked.clear();
-            for (auto* p : *list) ranked.push_back(Of(*p).Score);
-        }).AddTo(subs);
+        Core::Hub::LeaderboardUpdated
+            .Subscribe([this](const Core::HubPlayerList* list) {
+                ranked.clear();
+                for (auto* p : *list)
+                    ranked.push_back(Of(*p).Score);
+            })
+            .AddTo(subs);
     }
     // The roster of the spawner: rivals and the user, in roster order.
     void ProvideRoster(std::vector<FakePlayer> players) {
         roster = std::move(players);
         ids.clear();
-        for (FakePlayer& p : roster) ids.push_back(p.Id());
+        for (FakePlayer& p : roster)
+            ids.push_back(p.Id());
         Core::Hub::PlayersAvailable.Fire(&ids);
     }
 
@@ -128,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResourcesTotalsTest,
 
 TEST_F(GameFlowFixture, GatheredTotalGrowsFromTheHubAndClearsAtTheMenu) {
     Core::ResourcesSystem::TrackCost(1000);
-    for (std::int64_t c : {100, 150}) Core::Hub::TrackTotalPlantsGatheredCost.OnNext(c);
+    for (std::int64_t c : {100, 150})
+        Core::Hub::TrackTotalPlantsGatheredCost.OnNext(c);
     EXPECT_DOUBLE_EQ(Core::ResourcesSystem::TotalGatheredPercentage(), 25.0);
     EXPECT_FALSE(world->GetExistingSystem<Core::ResourcesSystem>()->Enabled);
     loop->RunFrame(); // the main menu: Hub.Cleanup
@@ -162,19 +168,23 @@ class CleanupTest : public GameFlowFixture {
 protected:
     void SetUp() override {
         GameFlowFixture::SetUp();
-        scene->Templates().Register("pooled_thing", [](Engine::Scene& s, const nlohmann::json&,
-                                                       Engine::SceneObject* parent) -> Engine::SceneObject& {
-            Engine::SceneObject& obj = s.CreateObject("Thing", parent);
-            obj.AddComponent<PooledThing>();
-            return obj;
-        });
+        scene->Templates().Register(
+            "pooled_thing",
+            [](Engine::Scene& s, const nlohmann::json&, Engine::SceneObject* parent) -> Engine::SceneObject& {
+                Engine::SceneObject& obj = s.CreateObject("Thing", parent);
+                obj.AddComponent<PooledThing>();
+                return obj;
+            });
         cleanup = world->GetExistingSystem<Core::CleanupSystem>();
     }
     void AddPlants(int n) {
-        for (int i = 0; i < n; ++i) em().AddComponentData(em().CreateEntity(), TestHarvestable{i});
+        for (int i = 0; i < n; ++i)
+            em().AddComponentData(em().CreateEntity(), TestHarvestable{i});
     }
     int Plants() {
-        return em().CreateEntityQuery({ECS::ComponentType::ReadOnly<TestHarvestable>()}).CalculateEntityCount();
+        return em()
+            .CreateEntityQuery({ECS::ComponentType::ReadOnly<TestHarvestable>()})
+            .CalculateEntityCount();
     }
     Core::CleanupSystem* cleanup = nullptr;
 };
@@ -224,7 +234,9 @@ TEST_F(CleanupTest, EachMenuEntryCleansUpOnceOneFrameLater) {
 
 using IngameManagerTest = GameFlowFixture;
 
-FakePlayField* FieldOf(Core::IngameManager& ingame) { return dynamic_cast<FakePlayField*>(ingame.PlayField()); }
+FakePlayField* FieldOf(Core::IngameManager& ingame) {
+    return dynamic_cast<FakePlayField*>(ingame.PlayField());
+}
 
 TEST_F(IngameManagerTest, PreparingBuildsTheFieldOnceAndTheMenuRemovesIt) {
     FakeHarvester& user = AddPlayer();

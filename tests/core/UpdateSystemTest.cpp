@@ -1,5 +1,5 @@
-#include "core/CoreSystems.h"
 #include "core/UpdateSystem.h"
+#include "core/CoreSystems.h"
 #include "core/UpdateSystemExt.h"
 #include "engine/app/Log.h"
 #include "support/LogCapture.h"
@@ -29,7 +29,8 @@ protected:
     ECS::World world{"Dispatch"};
     UpdateSystem& dispatch = *world.GetOrCreateSystem<UpdateSystem>();
     void Pass(int n = 1) {
-        for (int i = 0; i < n; ++i) dispatch.RunUpdatePass(0.5f);
+        for (int i = 0; i < n; ++i)
+            dispatch.RunUpdatePass(0.5f);
     }
 };
 
@@ -41,10 +42,31 @@ TEST_F(UpdateSystemTest, RegistrationSequencesBetweenPasses) {
         std::size_t expectedCalls;
     };
     const Case cases[] = {
-        {"start then stop", [](UpdateSystem& d, Receiver& r) { d.StartUpdate(&r); d.StopUpdate(&r); }, 0},
-        {"stop then start", [](UpdateSystem& d, Receiver& r) { d.StopUpdate(&r); d.StartUpdate(&r); }, 2},
-        {"start twice", [](UpdateSystem& d, Receiver& r) { d.StartUpdate(&r); d.StartUpdate(&r); }, 2},
-        {"start, stop, start", [](UpdateSystem& d, Receiver& r) { d.StartUpdate(&r); d.StopUpdate(&r); d.StartUpdate(&r); }, 2},
+        {"start then stop",
+         [](UpdateSystem& d, Receiver& r) {
+             d.StartUpdate(&r);
+             d.StopUpdate(&r);
+         },
+         0},
+        {"stop then start",
+         [](UpdateSystem& d, Receiver& r) {
+             d.StopUpdate(&r);
+             d.StartUpdate(&r);
+         },
+         2},
+        {"start twice",
+         [](UpdateSystem& d, Receiver& r) {
+             d.StartUpdate(&r);
+             d.StartUpdate(&r);
+         },
+         2},
+        {"start, stop, start",
+         [](UpdateSystem& d, Receiver& r) {
+             d.StartUpdate(&r);
+             d.StopUpdate(&r);
+             d.StartUpdate(&r);
+         },
+         2},
     };
     for (const Case& c : cases) {
         Receiver r;
@@ -60,7 +82,7 @@ TEST_F(UpdateSystemTest, RegistrationFromInsideCallbacks) {
     Receiver late;
     Receiver self;
     self.onCall = [&](Receiver& me) {
-        dispatch.StopUpdate(&me);   // stops itself: this call counts, no later one
+        dispatch.StopUpdate(&me);    // stops itself: this call counts, no later one
         dispatch.StartUpdate(&late); // registered mid-pass: first called next pass
     };
     dispatch.StartUpdate(&self);
@@ -77,7 +99,8 @@ TEST_F(UpdateSystemTest, ThrowingReceiverIsLoggedOnceAndDropped) {
     TestSupport::LogCapture log;
     Receiver a, bad, c;
     bad.onCall = [](Receiver&) { throw std::runtime_error("boom"); };
-    for (Receiver* r : {&a, &bad, &c}) dispatch.StartUpdate(r);
+    for (Receiver* r : {&a, &bad, &c})
+        dispatch.StartUpdate(r);
     Pass(3);
     EXPECT_EQ(a.calls.size(), 3u);
     EXPECT_EQ(c.calls.size(), 3u);
@@ -110,7 +133,9 @@ TEST(UpdateSystemExtTest, WithoutAWorldCallsDoNothing) {
 // simulation's per-frame pass, then the late pass.
 class UpdateSystemFrameTest : public WorldTests::WorldFixture {
 protected:
-    void RegisterMoreSystems(ECS::SystemTypeRegistry& registry) override { Core::RegisterCoreSystems(registry); }
+    void RegisterMoreSystems(ECS::SystemTypeRegistry& registry) override {
+        Core::RegisterCoreSystems(registry);
+    }
 };
 
 struct AllKinds : Core::IUpdatable, Core::IFixedUpdatable, Core::ILateUpdatable {

@@ -14,20 +14,26 @@ struct Detector {
     std::vector<ExitDetectionHit2D> exits;
     std::vector<ECS::Entity> scratch;
 
-    void Frame(const std::vector<DetectionHit2D>& hits) { Detection::EntryExitHits::Filter(hits, entries, exits, scratch); }
+    void Frame(const std::vector<DetectionHit2D>& hits) {
+        Detection::EntryExitHits::Filter(hits, entries, exits, scratch);
+    }
     std::vector<int> Entered() const {
         std::vector<int> out;
-        for (const auto& e : entries) out.push_back(e.Data.Entity.Index);
+        for (const auto& e : entries)
+            out.push_back(e.Data.Entity.Index);
         return out;
     }
     std::vector<int> Exited() const {
         std::vector<int> out;
-        for (const auto& e : exits) out.push_back(e.Data.Entity.Index);
+        for (const auto& e : exits)
+            out.push_back(e.Data.Entity.Index);
         return out;
     }
 };
 
-DetectionHit2D HitOn(int index, float detectorX = 0.0f) { return DetectionHit2D{{index, 1}, {detectorX, 0}, {1, 1}}; }
+DetectionHit2D HitOn(int index, float detectorX = 0.0f) {
+    return DetectionHit2D{{index, 1}, {detectorX, 0}, {1, 1}};
+}
 
 TEST(EntryExitHitsTest, AStayingPlantIsEnteredEveryFrameAndExitsOnceWhenLeft) {
     Detector d;

@@ -25,9 +25,11 @@ struct Fixture {
     // Plants given by index and position, plus a far patch so the tree has real structure.
     void Plant(std::vector<std::pair<int, glm::vec2>> placed) {
         std::vector<Field::StaticHarvestableTree::Element> elements;
-        for (const auto& [index, at] : placed) elements.push_back({at, PlantRadius, {ECS::Entity{index, 1}}});
+        for (const auto& [index, at] : placed)
+            elements.push_back({at, PlantRadius, {ECS::Entity{index, 1}}});
         for (int i = 0; i < 200; ++i)
-            elements.push_back({{40.0f + float(i % 20), 40.0f + float(i / 20)}, PlantRadius, {ECS::Entity{1000 + i, 1}}});
+            elements.push_back(
+                {{40.0f + float(i % 20), 40.0f + float(i / 20)}, PlantRadius, {ECS::Entity{1000 + i, 1}}});
         plants.ClearAndBulkInsert(elements);
     }
     void TestBoxToCirclePoints(std::span<const DetectionBox2DData> boxes) {
@@ -35,7 +37,8 @@ struct Fixture {
     }
     std::vector<int> HitIndices() const {
         std::vector<int> out;
-        for (const auto& h : hits) out.push_back(h.Entity.Index);
+        for (const auto& h : hits)
+            out.push_back(h.Entity.Index);
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -48,7 +51,8 @@ DetectionBox2DData Reel(glm::vec2 center, float yaw = 0.0f) {
 TEST(HarvestableDetectionTest, APlantJustOutsideTheReelIsMowedOnlyWithinTheCandidateMargin) {
     Fixture f;
     // The reel spans x -4..4, y -1.5..1.5; the margin is 0.7 x 0.3 = 0.21.
-    f.Plant({{1, {4.2f, 0.0f}}, {2, {4.25f, 0.0f}}, {3, {0.0f, -1.7f}}, {4, {-4.0f, 1.5f}}, {5, {0.0f, 1.8f}}});
+    f.Plant(
+        {{1, {4.2f, 0.0f}}, {2, {4.25f, 0.0f}}, {3, {0.0f, -1.7f}}, {4, {-4.0f, 1.5f}}, {5, {0.0f, 1.8f}}});
     const DetectionBox2DData reel[] = {Reel({0.0f, 0.0f})};
     f.TestBoxToCirclePoints(reel);
     // 2 is 0.25 outside: its circle reaches the reel, but it is never a candidate. 5 is a candidate
@@ -88,9 +92,11 @@ TEST(HarvestableDetectionTest, SheavesAreHitByOverlapAndAppendToThePlantHits) {
     const glm::vec2 half{0.5f, 0.25f};
     const float radius = 0.56f;
     std::vector<Field::DynamicHarvestableTree::Element> sheaves{
-        {{0.0f, 1.75f}, radius, {ECS::Entity{20, 1}, OBB2DData({0.0f, 1.75f}, half, 0.0f)}},   // touches the top edge
-        {{0.0f, 1.76f}, radius, {ECS::Entity{21, 1}, OBB2DData({0.0f, 1.76f}, half, 0.0f)}},   // a hair above
-        {{4.3f, 0.0f}, radius, {ECS::Entity{22, 1}, OBB2DData({4.3f, 0.0f}, half, 0.0f)}},     // overlaps the end
+        {{0.0f, 1.75f},
+         radius,
+         {ECS::Entity{20, 1}, OBB2DData({0.0f, 1.75f}, half, 0.0f)}}, // touches the top edge
+        {{0.0f, 1.76f}, radius, {ECS::Entity{21, 1}, OBB2DData({0.0f, 1.76f}, half, 0.0f)}}, // a hair above
+        {{4.3f, 0.0f}, radius, {ECS::Entity{22, 1}, OBB2DData({4.3f, 0.0f}, half, 0.0f)}}, // overlaps the end
     };
     f.sheaves.ClearAndBulkInsert(sheaves);
     const DetectionBox2DData reel[] = {Reel({0.0f, 0.0f})};
@@ -103,12 +109,15 @@ TEST(HarvestableDetectionTest, CirclesHitPlantsWithinBothRadiiAndSheavesWithinTh
     Fixture f;
     f.Plant({{1, {1.3f, 0.0f}}, {2, {1.31f, 0.0f}}});
     std::vector<Field::DynamicHarvestableTree::Element> sheaves{
-        {{0.0f, 1.5f}, 0.5f, {ECS::Entity{20, 1}, OBB2DData({0.0f, 1.5f}, {0.5f, 0.5f}, 0.0f)}},   // edge at 1.0
+        {{0.0f, 1.5f},
+         0.5f,
+         {ECS::Entity{20, 1}, OBB2DData({0.0f, 1.5f}, {0.5f, 0.5f}, 0.0f)}}, // edge at 1.0
         {{0.0f, -1.51f}, 0.5f, {ECS::Entity{21, 1}, OBB2DData({0.0f, -1.51f}, {0.5f, 0.5f}, 0.0f)}},
     };
     f.sheaves.ClearAndBulkInsert(sheaves);
     const DetectionCircleData circle[] = {DetectionCircleData::Make({0.0f, 0.0f}, 1.0f)};
-    HarvestableDetection::TestCirclePoints(f.plants, f.sheaves, circle, f.hits, f.plantCandidates, f.sheafCandidates);
+    HarvestableDetection::TestCirclePoints(f.plants, f.sheaves, circle, f.hits, f.plantCandidates,
+                                           f.sheafCandidates);
     EXPECT_EQ(f.HitIndices(), (std::vector<int>{1, 20}));
     EXPECT_EQ(circle[0].AABB.Extents, glm::vec2(2.0f, 2.0f));
 }

@@ -110,11 +110,26 @@ TEST(BoundsManagerTest, NearestWallsCases) {
     const Case cases[] = {
         {"middle of the field", {-30, 0, -30}, none, none, none, none, EWallSide::Unknown},
         {"at the right fence", {49.5f, 0, 30}, none, glm::vec3{50, 0, 30}, none, none, EWallSide::Right},
-        {"top-left corner", {-49.5f, 0, 49.5f}, glm::vec3{-50, 0, 49.5f}, none, glm::vec3{-49.5f, 0, 50}, none,
+        {"top-left corner",
+         {-49.5f, 0, 49.5f},
+         glm::vec3{-50, 0, 49.5f},
+         none,
+         glm::vec3{-49.5f, 0, 50},
+         none,
          EWallSide::TopLeft},
-        {"above the block: its top face is behind", {15, 0, 20.5f}, none, none, none, glm::vec3{15, 0, 20},
+        {"above the block: its top face is behind",
+         {15, 0, 20.5f},
+         none,
+         none,
+         none,
+         glm::vec3{15, 0, 20},
          EWallSide::Bottom},
-        {"right of the block: its right face is on the left", {20.5f, 0, 15}, glm::vec3{20, 0, 15}, none, none, none,
+        {"right of the block: its right face is on the left",
+         {20.5f, 0, 15},
+         glm::vec3{20, 0, 15},
+         none,
+         none,
+         none,
          EWallSide::Left},
         {"below the block", {15, 0, 9.5f}, none, none, glm::vec3{15, 0, 10}, none, EWallSide::Top},
     };
@@ -151,7 +166,8 @@ TEST(BoundsManagerTest, EqualDistancesKeepTheFirstOfferedWall) {
 TEST(BoundsManagerTest, ABandOfWallsOnOneAxisPushesOnlyAcrossThatAxis) {
     // Left and right walls only: a vertical band. Nothing can push along z, so a harvester inside
     // leaves through the nearer side face instead of being sent to infinity.
-    std::vector<Box3D> colliders{{{0, 0, 0}, {200, 2, 200}}, {{9, 0, 0}, {2, 2, 50}}, {{21, 0, 0}, {2, 2, 50}}};
+    std::vector<Box3D> colliders{
+        {{0, 0, 0}, {200, 2, 200}}, {{9, 0, 0}, {2, 2, 50}}, {{21, 0, 0}, {2, 2, 50}}};
     BoundsManager band(colliders, {Zone("fence", EZoneType::Container, true, -1, -1, -1, -1),
                                    Zone("band", EZoneType::Walls, false, -1, 2, -1, 1)});
     glm::vec3 fixed;
@@ -161,7 +177,8 @@ TEST(BoundsManagerTest, ABandOfWallsOnOneAxisPushesOnlyAcrossThatAxis) {
 
 TEST(BoundsManagerTest, ContentWithoutAnOuterZoneOrWithAMissingWallIsRejected) {
     const std::vector<Box3D> colliders{{{0, 0, 0}, {1, 1, 1}}};
-    EXPECT_THROW(BoundsManager(colliders, {Zone("a", EZoneType::Container, false, 0, 0, 0, 0)}), std::invalid_argument);
+    EXPECT_THROW(BoundsManager(colliders, {Zone("a", EZoneType::Container, false, 0, 0, 0, 0)}),
+                 std::invalid_argument);
     try {
         BoundsManager(colliders, {Zone("fence", EZoneType::Container, true, 0, 7, 0, 0)});
         FAIL() << "no error";

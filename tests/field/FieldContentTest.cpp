@@ -34,7 +34,8 @@ TEST(FieldContentDefaults, EveryDefaultLevelLoadsAndHoldsBetween20kAnd120kPlants
         EXPECT_LE(most, 120000) << level.LevelId();
         const Field::FieldLayout* layout = fields->FindLayout(level.LevelWorldPrefab());
         ASSERT_NE(layout, nullptr) << level.LevelId();
-        EXPECT_GE(layout->harvesterSpawnDots.size(), static_cast<std::size_t>(level.BotsCount() + 1)) << level.LevelId();
+        EXPECT_GE(layout->harvesterSpawnDots.size(), static_cast<std::size_t>(level.BotsCount() + 1))
+            << level.LevelId();
         for (const Progress::LevelPlantInfo& p : level.LevelPlants()) {
             const Field::PlantsTile* tile = fields->TileOf(*p.PlantData);
             ASSERT_NE(tile, nullptr) << p.PlantData->Id();
@@ -54,10 +55,13 @@ TEST(FieldContentErrors, BrokenLevelsKindsAndTilesStopLoadingNamingTheCulprit) {
         {"more kinds than groups",
          [](GameContent& c) {
              auto& plants = c.Levels._levels[0]._levelPlants; // meadow: four groups
-             for (const char* id : {"barley", "corn", "sunflower", "cabbage"}) plants.push_back({&Kind(c, id), 10});
+             for (const char* id : {"barley", "corn", "sunflower", "cabbage"})
+                 plants.push_back({&Kind(c, id), 10});
          },
-         "levels.json: levels[0].plants: level meadow lists 5 plant kinds but its field world_meadow has only 4 groups"},
-        {"no plant kinds", [](GameContent& c) { c.Levels._levels[0]._levelPlants.clear(); }, "level meadow grows no plant kinds"},
+         "levels.json: levels[0].plants: level meadow lists 5 plant kinds but its field world_meadow has "
+         "only 4 groups"},
+        {"no plant kinds", [](GameContent& c) { c.Levels._levels[0]._levelPlants.clear(); },
+         "level meadow grows no plant kinds"},
         {"no field layout", [](GameContent& c) { c.Levels._levels[1]._levelWorldPrefab = "world_moon"; },
          "levels[1].levelWorldPrefab: level barley_hills: no field layout file"},
         {"kind without tile", [](GameContent& c) { Kind(c, "wheat")._plantTilePrefab.clear(); },
@@ -91,7 +95,8 @@ TEST(FieldContentErrors, BrokenLevelsKindsAndTilesStopLoadingNamingTheCulprit) {
             FieldContent::Load(TestSupport::AssetsDir(), *content, nullptr);
             ADD_FAILURE() << c.name << ": accepted";
         } catch (const Progress::ContentError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos)
+                << c.name << ": " << e.what();
         }
     }
 }

@@ -45,10 +45,13 @@ TEST_F(DefaultLevelsGeneration, EachLevelGrowsTheCountAndCostItsTilesPromise) {
             std::map<int, int> Kinds;
         };
         std::map<std::pair<long, long>, Tally> byDot;
-        const auto key = [](glm::vec2 p) { return std::make_pair(std::lround(std::floor(p.x * 0.25f)), std::lround(std::floor(p.y * 0.25f))); };
+        const auto key = [](glm::vec2 p) {
+            return std::make_pair(std::lround(std::floor(p.x * 0.25f)), std::lround(std::floor(p.y * 0.25f)));
+        };
         const float dotX = layout.groupsPlantsSpawnDots[0].spawnDots[0].spawnDot.x;
         const float dotZ = layout.groupsPlantsSpawnDots[0].spawnDots[0].spawnDot.z;
-        const glm::vec2 shift(2.0f - dotX + 4.0f * std::floor(dotX * 0.25f), 2.0f - dotZ + 4.0f * std::floor(dotZ * 0.25f));
+        const glm::vec2 shift(2.0f - dotX + 4.0f * std::floor(dotX * 0.25f),
+                              2.0f - dotZ + 4.0f * std::floor(dotZ * 0.25f));
         std::vector<ECS::Entity> plants = Entities({ECS::ComponentType::ReadOnly<Field::HarvestableData>()});
         long long totalCost = 0;
         for (ECS::Entity e : plants) {
@@ -76,7 +79,8 @@ TEST_F(DefaultLevelsGeneration, EachLevelGrowsTheCountAndCostItsTilesPromise) {
                 const int id = t.Kinds.begin()->first;
                 if (kindOfGroup < 0) kindOfGroup = id;
                 EXPECT_EQ(id, kindOfGroup) << "a group mixes kinds";
-                const auto* kind = dynamic_cast<Progress::PlantData*>(content->Assets.ResourceIdLookup.at(id));
+                const auto* kind =
+                    dynamic_cast<Progress::PlantData*>(content->Assets.ResourceIdLookup.at(id));
                 const Field::PlantsTile* tile = fields->TileOf(*kind);
                 EXPECT_EQ(t.Plants, static_cast<long long>(tile->PlantSpawnData().size()));
                 EXPECT_EQ(t.Cost, tile->TotalPlantCost());
@@ -92,11 +96,13 @@ TEST_F(DefaultLevelsGeneration, EachLevelGrowsTheCountAndCostItsTilesPromise) {
         EXPECT_LE(promisedPlants, 120000);
         // Every listed kind got at least one group.
         for (const Progress::LevelPlantInfo& p : level.LevelPlants())
-            EXPECT_NE(std::find(groupKind.begin(), groupKind.end(), p.PlantData->ResourceId()), groupKind.end())
+            EXPECT_NE(std::find(groupKind.begin(), groupKind.end(), p.PlantData->ResourceId()),
+                      groupKind.end())
                 << p.PlantData->Id();
         EXPECT_EQ(Entities({ECS::ComponentType::ReadOnly<Field::RebuildHarvestableRequest>()}).size(),
                   layout.groupsPlantsSpawnDots.size());
-        std::cout << "[ level    ] " << level.LevelId() << ": " << plants.size() << " plants, cost " << totalCost << "\n";
+        std::cout << "[ level    ] " << level.LevelId() << ": " << plants.size() << " plants, cost "
+                  << totalCost << "\n";
         scene.DestroyImmediate(field.Object());
     }
 }

@@ -76,13 +76,20 @@ TEST(FieldLayoutContent, BadLayoutsAreRejectedNamingFileAndKey) {
          "allColliders[1].name: collider name used twice"},
         {"no spawn point", [](json& d) { d["PlayField"]["harvesterSpawnDots"] = json::array(); },
          "PlayField.harvesterSpawnDots: a field needs at least one"},
-        {"negative booster box", [](json& d) { d["PlayField"]["boosterBounds"][0]["extents"] = json::array({-1, 2}); },
+        {"negative booster box",
+         [](json& d) {
+             d["PlayField"]["boosterBounds"][0]["extents"] = json::array({-1, 2});
+         },
          "boosterBounds[0].extents: half extents must not be negative"},
-        {"bad dot", [](json& d) { d["PlayField"]["groupsPlantsSpawnDots"][0]["spawnDots"][1]["spawnDot"] = json::array({1, 2}); },
+        {"bad dot",
+         [](json& d) {
+             d["PlayField"]["groupsPlantsSpawnDots"][0]["spawnDots"][1]["spawnDot"] = json::array({1, 2});
+         },
          "groupsPlantsSpawnDots[0].spawnDots[1].spawnDot: expected [x, y, z]"},
         {"bad zone type", [](json& d) { d["BoundsManager"]["boundZones"][0]["zoneType"] = "Fence"; },
          "boundZones[0].zoneType: expected \"Container\""},
-        {"misspelt key", [](json& d) { d["PlayField"]["boosterBound"] = json::array(); }, "PlayField.boosterBound: unknown key"},
+        {"misspelt key", [](json& d) { d["PlayField"]["boosterBound"] = json::array(); },
+         "PlayField.boosterBound: unknown key"},
     };
     for (const Case& c : cases) {
         json doc = SmallLayout();

@@ -21,7 +21,7 @@ constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
 TEST(AABB2DTest, ContainsIsInclusiveAndIntersectsIsStrict) {
     const AABB2D box{{1.0f, 2.0f}, {0.5f, 1.0f}};
-    EXPECT_TRUE(box.Contains(glm::vec2{1.5f, 3.0f}));  // corner
+    EXPECT_TRUE(box.Contains(glm::vec2{1.5f, 3.0f})); // corner
     EXPECT_FALSE(box.Contains(glm::vec2{1.5001f, 2.0f}));
     EXPECT_TRUE(box.Contains(AABB2D{{1.0f, 2.0f}, {0.5f, 1.0f}}));
     EXPECT_FALSE(box.Contains(AABB2D{{1.1f, 2.0f}, {0.5f, 1.0f}}));
@@ -55,8 +55,8 @@ TEST(OBB2DDataTest, SqrDistToPointCases) {
         float expected;
     };
     const Case cases[] = {
-        {{1.0f, 2.0f}, 0.0f, {1.0f, 0.5f}, 0.0f},   // on the edge
-        {{1.0f, 2.0f}, 0.0f, {1.0f, 2.0f}, 0.0f},   // on the corner
+        {{1.0f, 2.0f}, 0.0f, {1.0f, 0.5f}, 0.0f}, // on the edge
+        {{1.0f, 2.0f}, 0.0f, {1.0f, 2.0f}, 0.0f}, // on the corner
         {{1.0f, 2.0f}, 0.0f, {3.0f, 0.0f}, 4.0f},
         {{1.0f, 2.0f}, 0.0f, {2.0f, 3.0f}, 2.0f},   // off the corner
         {{1.0f, 2.0f}, 90.0f, {1.5f, 0.0f}, 0.0f},  // reaches 2 along world x
@@ -64,7 +64,8 @@ TEST(OBB2DDataTest, SqrDistToPointCases) {
     };
     for (const Case& c : cases) {
         const OBB2DData box({0.0f, 0.0f}, c.halfExtents, c.degrees);
-        EXPECT_NEAR(box.SqrDistToPoint(c.point), c.expected, 1e-6f) << c.degrees << " " << c.point.x << "," << c.point.y;
+        EXPECT_NEAR(box.SqrDistToPoint(c.point), c.expected, 1e-6f)
+            << c.degrees << " " << c.point.x << "," << c.point.y;
     }
     EXPECT_TRUE(std::isnan(OBB2DData({0.0f, 0.0f}, {1.0f, 1.0f}, 0.0f).SqrDistToPoint({NaN, 0.0f})));
 }
@@ -97,7 +98,8 @@ TEST(OBB2DDataTest, ZeroHalfExtentGivesAZeroAxis) {
     EXPECT_NEAR(glm::length(flat.AxisY()), 1.0f, 1e-6f);
     // Every projection on the zero axis is 0, so it never separates: a segment crossing a box overlaps it.
     EXPECT_TRUE(SATExt::Intersects(OBB2DData({0.0f, 0.0f}, {1.0f, 1.0f}, 0.0f), flat));
-    const Field::Interval2D onZero = SATExt::GetInterval(OBB2DData({5.0f, 5.0f}, {1.0f, 1.0f}, 10.0f), {0.0f, 0.0f});
+    const Field::Interval2D onZero =
+        SATExt::GetInterval(OBB2DData({5.0f, 5.0f}, {1.0f, 1.0f}, 10.0f), {0.0f, 0.0f});
     EXPECT_EQ(onZero.Min, 0.0f);
     EXPECT_EQ(onZero.Max, 0.0f);
 }
@@ -111,7 +113,7 @@ TEST(SATExtTest, BoxAgainstBoxCases) {
         bool overlap;
     };
     const Case cases[] = {
-        {{0, 0}, {0.5f, 0.5f}, 0, {1.0f, 0}, {0.5f, 0.5f}, 0, true},       // touching
+        {{0, 0}, {0.5f, 0.5f}, 0, {1.0f, 0}, {0.5f, 0.5f}, 0, true}, // touching
         {{0, 0}, {0.5f, 0.5f}, 0, {1.0001f, 0}, {0.5f, 0.5f}, 0, false},
         {{0, 0}, {0.5f, 0.5f}, 0, {0, -1.0f}, {0.5f, 0.5f}, 0, true},
         // Hulls overlap, but the second box's diagonal axis separates them.
@@ -164,7 +166,8 @@ std::array<glm::dvec2, 4> WorldCorners(const OBB2DData& b) {
     for (int i = 0; i < 4; ++i) {
         const double lx = sx[i] * b.HalfExtents.x, ly = sy[i] * b.HalfExtents.y;
         // rot(-r)
-        out[i] = {b.Center.x + lx * std::cos(-r) - ly * std::sin(-r), b.Center.y + lx * std::sin(-r) + ly * std::cos(-r)};
+        out[i] = {b.Center.x + lx * std::cos(-r) - ly * std::sin(-r),
+                  b.Center.y + lx * std::sin(-r) + ly * std::cos(-r)};
     }
     return out;
 }
@@ -178,8 +181,16 @@ double ReferenceGap(const std::array<glm::dvec2, 4>& a, const std::array<glm::dv
             glm::dvec2 n{-e.y, e.x};
             n /= std::sqrt(n.x * n.x + n.y * n.y);
             double amin = 1e300, amax = -1e300, bmin = 1e300, bmax = -1e300;
-            for (const auto& p : a) { double d = p.x * n.x + p.y * n.y; amin = std::min(amin, d); amax = std::max(amax, d); }
-            for (const auto& p : b) { double d = p.x * n.x + p.y * n.y; bmin = std::min(bmin, d); bmax = std::max(bmax, d); }
+            for (const auto& p : a) {
+                double d = p.x * n.x + p.y * n.y;
+                amin = std::min(amin, d);
+                amax = std::max(amax, d);
+            }
+            for (const auto& p : b) {
+                double d = p.x * n.x + p.y * n.y;
+                bmin = std::min(bmin, d);
+                bmax = std::max(bmax, d);
+            }
             best = std::max(best, std::max(bmin - amax, amin - bmax));
         }
     }

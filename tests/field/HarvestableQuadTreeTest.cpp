@@ -27,11 +27,14 @@ using Field::AABB2D;
 constexpr float Inf = std::numeric_limits<float>::infinity();
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
-Element Make(float x, float y, float radius, int index) { return Element{{x, y}, radius, Id{index, 1}}; }
+Element Make(float x, float y, float radius, int index) {
+    return Element{{x, y}, radius, Id{index, 1}};
+}
 
 std::vector<int> Indices(const std::vector<Element>& elements) {
     std::vector<int> out;
-    for (const Element& e : elements) out.push_back(e.Value.Index);
+    for (const Element& e : elements)
+        out.push_back(e.Value.Index);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -87,9 +90,11 @@ TEST(HarvestableQuadTreeTest, BoundsAreSquareWithAMarginAndNaNRadiiAreIgnored) {
 TEST(HarvestableQuadTreeTest, QueryMarginIsSevenTenthsOfTheLargestRadius) {
     // Plants of radius 0.3 to the right of a box whose right edge is x = 1: the margin is 0.21.
     Tree tree(6, 16, 16);
-    std::vector<Element> elements{Make(1.2f, 0.0f, 0.3f, 1), Make(1.25f, 0.0f, 0.3f, 2), Make(0.0f, 1.2f, 0.3f, 3),
-                                  Make(0.0f, -1.25f, 0.3f, 4), Make(0.5f, 0.5f, 0.3f, 5)};
-    for (int i = 0; i < 40; ++i) elements.push_back(Make(50.0f + i, 50.0f, 0.3f, 100 + i)); // force a real tree
+    std::vector<Element> elements{Make(1.2f, 0.0f, 0.3f, 1), Make(1.25f, 0.0f, 0.3f, 2),
+                                  Make(0.0f, 1.2f, 0.3f, 3), Make(0.0f, -1.25f, 0.3f, 4),
+                                  Make(0.5f, 0.5f, 0.3f, 5)};
+    for (int i = 0; i < 40; ++i)
+        elements.push_back(Make(50.0f + i, 50.0f, 0.3f, 100 + i)); // force a real tree
     tree.ClearAndBulkInsert(elements);
     std::vector<Element> results;
     tree.RangeQuery(AABB2D{{0, 0}, {1, 1}}, results);
@@ -101,8 +106,10 @@ TEST(HarvestableQuadTreeTest, QueryMarginIsSevenTenthsOfTheLargestRadius) {
 TEST(HarvestableQuadTreeTest, RebuildReplacesTheContent) {
     Tree tree(6, 16, 4);
     std::vector<Element> first, second;
-    for (int i = 0; i < 100; ++i) first.push_back(Make(float(i), 0.0f, 0.1f, i));
-    for (int i = 0; i < 10; ++i) second.push_back(Make(float(i), 5.0f, 2.0f, 1000 + i));
+    for (int i = 0; i < 100; ++i)
+        first.push_back(Make(float(i), 0.0f, 0.1f, i));
+    for (int i = 0; i < 10; ++i)
+        second.push_back(Make(float(i), 5.0f, 2.0f, 1000 + i));
     tree.ClearAndBulkInsert(first);
     tree.ClearAndBulkInsert(second);
     EXPECT_EQ(tree.Count(), 10);
@@ -131,22 +138,58 @@ std::vector<Dataset> MakeDatasets() {
         sets.push_back(std::move(d));
     };
     auto plantRadius = [&](int) { return 0.25f + 0.1f * unit(rng); };
-    add("single", 1, [](int) { return glm::vec2{3, 4}; }, plantRadius);
-    add("crop 20k", 20000, [&](int i) { return glm::vec2{float(i % 141) + 0.3f * unit(rng), float(i / 141) + 0.3f * unit(rng)}; }, plantRadius);
-    add("integer grid", 4096, [](int i) { return glm::vec2{float(i % 64), float(i / 64)}; }, [](int) { return 0.0f; });
-    add("clusters", 5000, [&](int i) {
-        const float cx = (i % 3) * 400.0f, s = (i % 3 == 2) ? 0.001f : 2.0f;
-        return glm::vec2{cx + s * unit(rng), cx * 0.5f + s * unit(rng)};
-    }, plantRadius);
-    add("one far outlier", 3000, [&](int i) { return i == 0 ? glm::vec2{1e7f, -1e7f} : glm::vec2{unit(rng) * 20, unit(rng) * 20}; }, plantRadius);
-    add("same point", 200, [](int) { return glm::vec2{-7, 7}; }, plantRadius);
-    add("non-finite", 1000, [&](int i) {
-        if (i % 97 == 0) return glm::vec2{NaN, 1.0f};
-        if (i % 89 == 0) return glm::vec2{Inf, 2.0f};
-        if (i % 83 == 0) return glm::vec2{3.0f, -Inf};
-        return glm::vec2{unit(rng) * 30, unit(rng) * 30};
-    }, [&](int i) { return i % 7 == 0 ? NaN : 0.5f * unit(rng); });
-    add("huge coordinates", 500, [&](int) { return glm::vec2{(unit(rng) - 0.5f) * 6.0f * 1e38f, (unit(rng) - 0.5f) * 6.0f * 1e38f}; }, plantRadius);
+    add(
+        "single", 1,
+        [](int) {
+            return glm::vec2{3, 4};
+        },
+        plantRadius);
+    add(
+        "crop 20k", 20000,
+        [&](int i) {
+            return glm::vec2{float(i % 141) + 0.3f * unit(rng), float(i / 141) + 0.3f * unit(rng)};
+        },
+        plantRadius);
+    add(
+        "integer grid", 4096,
+        [](int i) {
+            return glm::vec2{float(i % 64), float(i / 64)};
+        },
+        [](int) { return 0.0f; });
+    add(
+        "clusters", 5000,
+        [&](int i) {
+            const float cx = (i % 3) * 400.0f, s = (i % 3 == 2) ? 0.001f : 2.0f;
+            return glm::vec2{cx + s * unit(rng), cx * 0.5f + s * unit(rng)};
+        },
+        plantRadius);
+    add(
+        "one far outlier", 3000,
+        [&](int i) {
+            return i == 0 ? glm::vec2{1e7f, -1e7f} : glm::vec2{unit(rng) * 20, unit(rng) * 20};
+        },
+        plantRadius);
+    add(
+        "same point", 200,
+        [](int) {
+            return glm::vec2{-7, 7};
+        },
+        plantRadius);
+    add(
+        "non-finite", 1000,
+        [&](int i) {
+            if (i % 97 == 0) return glm::vec2{NaN, 1.0f};
+            if (i % 89 == 0) return glm::vec2{Inf, 2.0f};
+            if (i % 83 == 0) return glm::vec2{3.0f, -Inf};
+            return glm::vec2{unit(rng) * 30, unit(rng) * 30};
+        },
+        [&](int i) { return i % 7 == 0 ? NaN : 0.5f * unit(rng); });
+    add(
+        "huge coordinates", 500,
+        [&](int) {
+            return glm::vec2{(unit(rng) - 0.5f) * 6.0f * 1e38f, (unit(rng) - 0.5f) * 6.0f * 1e38f};
+        },
+        plantRadius);
     return sets;
 }
 
@@ -177,7 +220,8 @@ TEST(HarvestableQuadTreeTest, QueriesReturnExactlyTheBruteForceSet) {
         for (const Element& e : d.elements)
             if (e.Radius > maxRadius) maxRadius = e.Radius;
         const std::vector<AABB2D> queries = MakeQueries(d.elements, rng);
-        for (const auto& [depth, leaf] : {std::pair{6, 16}, std::pair{0, 16}, std::pair{8, 1}, std::pair{3, 4}}) {
+        for (const auto& [depth, leaf] :
+             {std::pair{6, 16}, std::pair{0, 16}, std::pair{8, 1}, std::pair{3, 4}}) {
             Tree tree(depth, leaf, 64);
             tree.ClearAndBulkInsert(d.elements);
             ASSERT_EQ(tree.Count(), static_cast<int>(d.elements.size()));
@@ -185,8 +229,8 @@ TEST(HarvestableQuadTreeTest, QueriesReturnExactlyTheBruteForceSet) {
             for (const AABB2D& q : queries) {
                 tree.RangeQuery(q, results);
                 ASSERT_EQ(Indices(results), BruteForce(d.elements, maxRadius, q))
-                    << d.name << " depth " << depth << " leaf " << leaf << " box " << q.Center.x << "," << q.Center.y
-                    << " +- " << q.Extents.x << "," << q.Extents.y;
+                    << d.name << " depth " << depth << " leaf " << leaf << " box " << q.Center.x << ","
+                    << q.Center.y << " +- " << q.Extents.x << "," << q.Extents.y;
             }
         }
     }
@@ -196,7 +240,8 @@ TEST(HarvestableQuadTreeTest, WarmRebuildsAndQueriesAllocateNothing) {
     // The sheaf index is rebuilt every frame: once warm, neither rebuilding nor querying may allocate.
     Tree tree(6, 16, 6144);
     std::vector<Element> elements;
-    for (int i = 0; i < 10000; ++i) elements.push_back(Make(float(i % 100), float(i / 100), 0.3f, i));
+    for (int i = 0; i < 10000; ++i)
+        elements.push_back(Make(float(i % 100), float(i / 100), 0.3f, i));
     const std::span<const Element> fewer(elements.data(), 300);
     tree.ClearAndBulkInsert(elements);
     std::vector<Element> results;
@@ -204,7 +249,8 @@ TEST(HarvestableQuadTreeTest, WarmRebuildsAndQueriesAllocateNothing) {
     const TestSupport::AllocationScope scope;
     tree.ClearAndBulkInsert(fewer);
     tree.ClearAndBulkInsert(elements);
-    for (int i = 0; i < 100; ++i) tree.RangeQuery(AABB2D{{float(i), 50}, {4, 1.5f}}, results);
+    for (int i = 0; i < 100; ++i)
+        tree.RangeQuery(AABB2D{{float(i), 50}, {4, 1.5f}}, results);
     tree.RangeQuery(AABB2D{{50, 50}, {500, 500}}, results); // the descent path
     EXPECT_EQ(scope.Count(), 0u);
     EXPECT_EQ(results.size(), elements.size());

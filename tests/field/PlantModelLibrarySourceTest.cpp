@@ -1,5 +1,5 @@
-#include "engine/render/ModelLibrary.h"
 #include "field/PlantModelLibrarySource.h"
+#include "engine/render/ModelLibrary.h"
 
 #include "support/TempDir.h"
 
@@ -9,7 +9,8 @@ namespace {
 
 TEST(PlantModelLibrarySource, APlantIsDrawnWithItsModelsMeshAndFirstSlotMaterial) {
     TestSupport::TempDir dir;
-    dir.Write("wheat_a.json", R"({"slots": [{"name": "crop", "color": "#E3B341"}, {"name": "tip", "color": "#FFFFFF"}],
+    dir.Write("wheat_a.json",
+              R"({"slots": [{"name": "crop", "color": "#E3B341"}, {"name": "tip", "color": "#FFFFFF"}],
         "primitives": [{"type": "quad", "slot": "crop", "size": [0.5, 0.7]}, {"type": "quad", "slot": "tip", "size": [0.1, 0.1]}]})");
     Engine::ModelLibrary models;
     models.LoadDirectory(dir.Path());

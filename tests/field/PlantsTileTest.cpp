@@ -1,13 +1,13 @@
+#include "field/PlantsTile.h"
 #include "engine/app/Random.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "field/IPlantModelSource.h"
-#include "field/PlantsTile.h"
 #include "progress/ContentError.h"
 #include "progress/PlantData.h"
 
-#include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -66,7 +66,8 @@ TEST(PlantsTileGenerate, JitterStaysWithinHalfDeltaAndRepeatsForTheSameSeed) {
     bool anyJitter = false, anyDifferentSeed = false;
     for (int k = 0; k < 100; ++k) {
         const glm::vec3 p = a.PlantSpawnData()[k].SpawnPoint.LocalPosition;
-        const glm::vec2 cell(0.2f + 0.4f * static_cast<float>(k / 10) - 2.0f, 0.2f + 0.4f * static_cast<float>(k % 10) - 2.0f);
+        const glm::vec2 cell(0.2f + 0.4f * static_cast<float>(k / 10) - 2.0f,
+                             0.2f + 0.4f * static_cast<float>(k % 10) - 2.0f);
         EXPECT_LE(std::abs(p.x - cell.x), 0.25f + 1e-5f) << k;
         EXPECT_LE(std::abs(p.z - cell.y), 0.25f + 1e-5f) << k;
         anyJitter = anyJitter || std::abs(p.x - cell.x) > 1e-3f;
@@ -113,7 +114,8 @@ TEST(PlantsTileGenerate, NoColumnsClearsEarlierPlantsAndPlacesNone) {
 
 class FakeModels : public Field::IPlantModelSource {
 public:
-    bool TryGetPlantModel(const std::string& prefab, const Engine::Mesh*& mesh, const Engine::Material*& material) override {
+    bool TryGetPlantModel(const std::string& prefab, const Engine::Mesh*& mesh,
+                          const Engine::Material*& material) override {
         if (prefab != "wheat_a") return false;
         mesh = &_mesh;
         material = &_material;
@@ -170,12 +172,18 @@ TEST(PlantsTileContent, BadTemplatesAreRejectedNamingTheKey) {
     const BadTileCase cases[] = {
         {"no PlantsTile", [](json& d) { d.erase("PlantsTile"); }, "carries no PlantsTile"},
         {"no spawn data", [](json& d) { d["PlantsTile"].erase("plantSpawnData"); }, "has no tile data"},
-        {"empty spawn data", [](json& d) { d["PlantsTile"]["plantSpawnData"] = json::array(); }, "has no tile data"},
-        {"unknown kind", [](json& d) { d["PlantsTile"]["plantData"] = "rye"; }, "PlantsTile.plantData: unknown plant kind \"rye\""},
+        {"empty spawn data", [](json& d) { d["PlantsTile"]["plantSpawnData"] = json::array(); },
+         "has no tile data"},
+        {"unknown kind", [](json& d) { d["PlantsTile"]["plantData"] = "rye"; },
+         "PlantsTile.plantData: unknown plant kind \"rye\""},
         {"foreign variant", [](json& d) { d["PlantsTile"]["plantSpawnData"][1]["prefab"] = "corn_a"; },
          "plantSpawnData[1].prefab: not a visual variant of plant kind wheat"},
-        {"stale cost", [](json& d) { d["PlantsTile"]["totalPlantCost"] = 11; }, "totalPlantCost: is 11 but 4 plants"},
-        {"skewed rotation", [](json& d) { d["PlantsTile"]["plantSpawnData"][0]["rotation"] = json::array({0, 0, 0, 2}); },
+        {"stale cost", [](json& d) { d["PlantsTile"]["totalPlantCost"] = 11; },
+         "totalPlantCost: is 11 but 4 plants"},
+        {"skewed rotation",
+         [](json& d) {
+             d["PlantsTile"]["plantSpawnData"][0]["rotation"] = json::array({0, 0, 0, 2});
+         },
          "plantSpawnData[0].rotation: rotation is not of unit length"},
         {"misspelt key", [](json& d) { d["PlantsTile"]["sizeY"] = 4; }, "PlantsTile.sizeY: unknown key"},
     };
@@ -186,8 +194,10 @@ TEST(PlantsTileContent, BadTemplatesAreRejectedNamingTheKey) {
             PlantsTile::FromJson(doc, "assets/tiles/wheat_tile.json", lookup, nullptr);
             ADD_FAILURE() << c.name << ": accepted";
         } catch (const Progress::ContentError& e) {
-            EXPECT_NE(std::string(e.what()).find("assets/tiles/wheat_tile.json"), std::string::npos) << c.name;
-            EXPECT_NE(std::string(e.what()).find(c.expectedInMessage), std::string::npos) << c.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find("assets/tiles/wheat_tile.json"), std::string::npos)
+                << c.name;
+            EXPECT_NE(std::string(e.what()).find(c.expectedInMessage), std::string::npos)
+                << c.name << ": " << e.what();
         }
     }
 

@@ -1,3 +1,4 @@
+#include "field/PlayField.h"
 #include "core/signals/Hub.h"
 #include "engine/app/Random.h"
 #include "engine/ecs/EntityCommandBuffer.h"
@@ -7,7 +8,6 @@
 #include "engine/scene/Scene.h"
 #include "field/FieldContent.h"
 #include "field/IPlantModelSource.h"
-#include "field/PlayField.h"
 #include "field/components/HarvestableData.h"
 #include "field/components/InclinationData.h"
 #include "field/components/InsertToInstancedRenderer_Tag.h"
@@ -27,8 +27,8 @@
 #include "FieldWorld.h"
 #include "TestPlantModels.h"
 
-#include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
@@ -82,7 +82,8 @@ protected:
     FieldLayout Layout(std::vector<std::vector<Field::PlantsSpawnDot>> groups) {
         FieldLayout layout;
         layout.Name = "tiny";
-        for (auto& dots : groups) layout.groupsPlantsSpawnDots.push_back({"", std::move(dots)});
+        for (auto& dots : groups)
+            layout.groupsPlantsSpawnDots.push_back({"", std::move(dots)});
         layout.harvesterSpawnDots = {{{0, 0, -5}, 0.0f}, {{0, 0, 5}, 180.0f}};
         layout._boosterBounds = {Field::AABB2D{{0, 0}, {5, 5}}};
         layout.Colliders = {{"Top", {0, 1, 21}, {44, 2, 2}}};
@@ -115,7 +116,8 @@ TEST_F(PlayFieldTest, DotAngleTurnsTheTileLayoutButNotThePlantsAndValuesArriveAt
     PlayField& field = MakeField(layout, content);
     field.GenerateField(levels, "tiny_level");
 
-    const std::vector<ECS::Entity> plants = Entities({ECS::ComponentType::ReadOnly<Field::HarvestableData>()});
+    const std::vector<ECS::Entity> plants =
+        Entities({ECS::ComponentType::ReadOnly<Field::HarvestableData>()});
     ASSERT_EQ(plants.size(), 2u);
     // Created at once, filled in only when the begin-frame buffer plays.
     EXPECT_EQ(Em().GetComponentData<Field::HarvestableData>(plants[0]).PlantDataResourceId, 0);
@@ -123,7 +125,8 @@ TEST_F(PlayFieldTest, DotAngleTurnsTheTileLayoutButNotThePlantsAndValuesArriveAt
 
     // A quarter turn about world up sends local +x to -z and local +z to +x.
     const glm::vec3 expected[] = {{10, 0, -1}, {11, 0, 0}};
-    const glm::quat authored[] = {glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)), glm::quat(1, 0, 0, 0)};
+    const glm::quat authored[] = {glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)),
+                                  glm::quat(1, 0, 0, 0)};
     for (int i = 0; i < 2; ++i) {
         const ECS::Entity e = plants[static_cast<std::size_t>(i)];
         const glm::vec3 p = Em().GetComponentData<Position>(e).Value;
@@ -140,7 +143,8 @@ TEST_F(PlayFieldTest, DotAngleTurnsTheTileLayoutButNotThePlantsAndValuesArriveAt
         const glm::mat4 trs = Em().GetComponentData<TRSData>(e).Value;
         const glm::mat4 want = glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(inc.InitialRotation);
         for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r) EXPECT_NEAR(trs[c][r], want[c][r], 1e-5f) << i;
+            for (int r = 0; r < 4; ++r)
+                EXPECT_NEAR(trs[c][r], want[c][r], 1e-5f) << i;
 
         const Field::InstancedMeshData mesh = Em().GetSharedComponent<Field::InstancedMeshData>(e);
         ASSERT_NE(mesh.Mesh, nullptr);
@@ -225,9 +229,11 @@ TEST_F(PlayFieldTest, SignalsFollowInOrderWithThePlacedKindsTheLevelAndTheBooste
     auto a = Core::Hub::SpawnedPlants.Subscribe([&](const Core::HubPlantList* kinds) {
         seen.push_back("plants:" + std::to_string(kinds->size()) + ":" + kinds->front()->Id());
     });
-    auto b = Core::Hub::LevelGenerated.Subscribe([&](const Progress::LevelData* level) { seen.push_back("level:" + level->LevelId()); });
+    auto b = Core::Hub::LevelGenerated.Subscribe(
+        [&](const Progress::LevelData* level) { seen.push_back("level:" + level->LevelId()); });
     auto c = Core::Hub::BoosterBoundsReady.Subscribe([&](const Core::HubBoxList* boxes) {
-        seen.push_back("boosters:" + std::to_string(boxes->size()) + ":" + std::to_string(static_cast<int>(boxes->front().Extents.x)));
+        seen.push_back("boosters:" + std::to_string(boxes->size()) + ":" +
+                       std::to_string(static_cast<int>(boxes->front().Extents.x)));
     });
     MakeField(layout, content).GenerateField(levels, "tiny_level");
     EXPECT_EQ(seen, (std::vector<std::string>{"plants:1:barley", "level:tiny_level", "boosters:1:5"}));
@@ -243,7 +249,8 @@ TEST_F(PlayFieldTest, MoreKindsThanGroupsIsAContentErrorNamingTheLevel) {
         field.GenerateField(levels, "tiny_level");
         FAIL() << "accepted";
     } catch (const Progress::ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("level tiny_level lists 2 plant kinds but the field has only 1 groups"),
+        EXPECT_NE(std::string(e.what()).find(
+                      "level tiny_level lists 2 plant kinds but the field has only 1 groups"),
                   std::string::npos)
             << e.what();
     }

@@ -1,10 +1,10 @@
+#include "field/Prop.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/scene/ObjectPooler.h"
 #include "engine/scene/Scene.h"
-#include "field/Prop.h"
 
 #include "support/TempDir.h"
 

@@ -73,7 +73,8 @@ TEST_F(CollisionTest, HeadOnTouchKillsTheRivalWhicheverCheckRunsFirst) {
 
 TEST_F(CollisionTest, OwnTrucksRightBehindAreHarmlessTheThirdIsSuicide) {
     HarvesterMachine& h = Spawn(false);
-    for (int i = 0; i < 3; ++i) h.GatherHarvestable(Wheat(), 750);
+    for (int i = 0; i < 3; ++i)
+        h.GatherHarvestable(Wheat(), 750);
     h.PerformTrailCollision(*h.Trails()[0]);
     h.PerformTrailCollision(*h.Trails()[1]);
     EXPECT_FALSE(h.IsDead());

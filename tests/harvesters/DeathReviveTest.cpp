@@ -117,7 +117,8 @@ TEST_F(DeathReviveTest, ReviveMovesBackByItsLengthAndATruckAndTurnsAbout) {
     EXPECT_TRUE(user.WasRevivedPreviously());
     EXPECT_NEAR(glm::distance(user.Position(), deathAt - glm::vec3(0, 0, back)), 0.0f, 1e-3f);
     EXPECT_FLOAT_EQ(user.CurrentDirection(), 180.0f);
-    // Once the path reaches the first truck, every truck waits at the revive spot facing the revive direction.
+    // Once the path reaches the first truck, every truck waits at the revive spot facing the revive
+    // direction.
     Frames(6);
     ASSERT_EQ(user.TrailCount(), 3);
     for (const Harvesters::TruckTrail* t : user.Trails()) {
@@ -160,7 +161,8 @@ TEST_F(DeathReviveTest, SecondDeathOfTheUserSpillsEverythingAndCannotBeRevived) 
     EXPECT_EQ(exploded, (std::vector<bool>{true, false}));
     ASSERT_EQ(sheaves.Drops.size(), 3u);
     std::int64_t spilled = 0;
-    for (const DroppedSheaf& s : sheaves.Drops) spilled += s.Value;
+    for (const DroppedSheaf& s : sheaves.Drops)
+        spilled += s.Value;
     EXPECT_EQ(spilled, 1600);
     EXPECT_EQ(user.TrailCount(), 0);
     user.Revive();
@@ -174,7 +176,8 @@ TEST_F(DeathReviveTest, DeclinedReviveSpillsTheKeptTrucksOnce) {
     user.ExplodeCarts();
     user.ExplodeCarts();
     std::int64_t spilled = 0;
-    for (const DroppedSheaf& s : sheaves.Drops) spilled += s.Value;
+    for (const DroppedSheaf& s : sheaves.Drops)
+        spilled += s.Value;
     EXPECT_EQ(spilled, 1600);
 }
 

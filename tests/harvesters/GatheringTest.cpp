@@ -17,7 +17,8 @@ class GatheringTest : public HarvesterFixture {
 protected:
     void SetUp() override {
         HarvesterFixture::SetUp();
-        Core::Hub::ResourceModified.Subscribe([this](const Core::ResourceModData& d) { units.push_back(d.Quantity); })
+        Core::Hub::ResourceModified
+            .Subscribe([this](const Core::ResourceModData& d) { units.push_back(d.Quantity); })
             .AddTo(subs);
     }
     void TearDown() override {
@@ -130,8 +131,9 @@ TEST_P(GoalsTest, GoalsOfEachLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GoalsTest,
-                         ::testing::Values(GoalCase{1, 0.1f, 0.05f}, GoalCase{2, 0.25f, 0.1f}, GoalCase{3, 0.25f, 0.25f},
-                                           GoalCase{4, 0.25f, 0.25f}, GoalCase{9, 0.25f, 0.25f}));
+                         ::testing::Values(GoalCase{1, 0.1f, 0.05f}, GoalCase{2, 0.25f, 0.1f},
+                                           GoalCase{3, 0.25f, 0.25f}, GoalCase{4, 0.25f, 0.25f},
+                                           GoalCase{9, 0.25f, 0.25f}));
 
 TEST_F(GatheringTest, ForcedReelLevelSurvivesALevelUpAndLevelsAreCapped) {
     HarvesterMachine& h = Spawn(false);

@@ -67,7 +67,8 @@ protected:
         config = std::make_unique<Progress::GameConfig>();
         models.LoadDirectory(TestSupport::AssetsDir() / "models");
         Field::Prop::RegisterTemplateKind(scene->Templates(), models);
-        design = Harvesters::HarvesterDesign::Load((TestSupport::AssetsDir() / "harvesters" / "harvester.json").string());
+        design = Harvesters::HarvesterDesign::Load(
+            (TestSupport::AssetsDir() / "harvesters" / "harvester.json").string());
         // The movement cases are worked out for this speed; the shipped tuning may differ.
         design.Harvester.Speed = 19.0f;
         Harvesters::HarvesterTemplates::Register(scene->Templates(), models, design);
@@ -102,8 +103,10 @@ protected:
     // entity and its tags arrive with the next frame's playback.
     Harvesters::HarvesterMachine& Spawn(bool user, glm::vec3 position = {}, float course = 0.0f) {
         Harvesters::HarvesterMachine& h =
-            user ? *scene->Instantiate(Harvesters::HarvesterTemplates::UserHarvester).GetComponent<Harvesters::HarvesterMachine>()
-                 : scene->Pooler().Pool<Harvesters::HarvesterMachine>(Harvesters::HarvesterTemplates::RivalHarvester);
+            user ? *scene->Instantiate(Harvesters::HarvesterTemplates::UserHarvester)
+                        .GetComponent<Harvesters::HarvesterMachine>()
+                 : scene->Pooler().Pool<Harvesters::HarvesterMachine>(
+                       Harvesters::HarvesterTemplates::RivalHarvester);
         h.MachineTransform().SetPosition(position);
         h.GetSteerer().SetCourse(course, true);
         h.Reset();

@@ -1,8 +1,8 @@
 // Movement, course and the wall look-ahead of a harvester.
 #include "HarvesterFixture.h"
 
-#include "harvesters/components/IsAlive.h"
 #include "engine/scene/Transform.h"
+#include "harvesters/components/IsAlive.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +102,8 @@ TEST_F(HarvesterMachineTest, RivalTurnsAtItsRateWhileTheUserBlendsTowardsTheTarg
     const float dt = 1.0f / 60.0f;
     // Turn radius 20 at speed 19: 0.1512 revolutions per second.
     const float rate = 19.0f / (20.0f * 6.2831855f);
-    for (HarvesterMachine* h : {&rival, &user}) h->GetSteerer().SetTargetCourse(90.0f);
+    for (HarvesterMachine* h : {&rival, &user})
+        h->GetSteerer().SetTargetCourse(90.0f);
     rival.GetSteerer().UpdateCourse(dt);
     user.GetSteerer().UpdateCourse(dt);
     EXPECT_NEAR(rival.CurrentDirection(), 55.0f * rate * dt, 1e-4f);
@@ -136,18 +137,20 @@ class LookAheadTest : public ::testing::TestWithParam<LookAheadCase> {};
 TEST_P(LookAheadTest, TurnsAlongTheWall) {
     const LookAheadCase c = GetParam();
     const float minAngle = Harvesters::ScanData::MinScanAngleFor(3.0f, 16.0f);
-    EXPECT_FLOAT_EQ(HarvesterMachine::LookAheadCourse(c.Course, c.NormalAngle, c.LeftBlocked, c.RightBlocked, minAngle),
-                    c.Expected);
+    EXPECT_FLOAT_EQ(
+        HarvesterMachine::LookAheadCourse(c.Course, c.NormalAngle, c.LeftBlocked, c.RightBlocked, minAngle),
+        c.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LookAheadTest,
-    ::testing::Values(LookAheadCase{37.0f, 20.0f, false, true, 270.0f},   // right blocked: −90, snapped down
-                      LookAheadCase{89.0f, 10.0f, false, false, 0.0f},    // 179 → 90 is too close to 89: 0
-                      LookAheadCase{0.0f, 180.0f, false, false, 90.0f},   // head-on: a right turn
+    ::testing::Values(LookAheadCase{37.0f, 20.0f, false, true, 270.0f}, // right blocked: −90, snapped down
+                      LookAheadCase{89.0f, 10.0f, false, false, 0.0f},  // 179 → 90 is too close to 89: 0
+                      LookAheadCase{0.0f, 180.0f, false, false, 90.0f}, // head-on: a right turn
                       LookAheadCase{10.0f, -170.0f, false, false, 360.0f}, // −90 → 280, snapped up to 360
-                      LookAheadCase{10.0f, -170.0f, true, false, 180.0f},  // left blocked: +90 → 100, snapped up
-                      LookAheadCase{180.0f, 180.0f, true, true, 90.0f}));  // both blocked: −90
+                      LookAheadCase{10.0f, -170.0f, true, false,
+                                    180.0f}, // left blocked: +90 → 100, snapped up
+                      LookAheadCase{180.0f, 180.0f, true, true, 90.0f})); // both blocked: −90
 
 TEST(ScanDataTest, MinimumScanAngleOfTheDefaults) {
     EXPECT_NEAR(Harvesters::ScanData::MinScanAngleFor(3.0f, 16.0f), 10.619655f, 1e-5f);

@@ -29,7 +29,8 @@ protected:
         registry.Items = {&plants[0], &plants[1]};
         lookup = std::make_unique<Progress::AssetLookup>(registry);
         HarvestResources::Sheaf::RegisterTemplateKind(scene->Templates(), nullptr);
-        scene->Templates().DefineTemplate("sheaf_wheat", HarvestResources::Sheaf::TemplateKind, {{"halfExtents", {1.0, 1.0}}});
+        scene->Templates().DefineTemplate("sheaf_wheat", HarvestResources::Sheaf::TemplateKind,
+                                          {{"halfExtents", {1.0, 1.0}}});
         manager = &scene->CreateObject("Sheaves").AddComponent<HarvestResources::SheafManager>();
         // Spills go to the real sheaf manager here.
         Harvesters::SheafDrop::SetSpawner(nullptr);
@@ -56,7 +57,11 @@ protected:
         Core::ResourcesSystem::TrackCost(count);
         return count;
     }
-    int PlantsLeft() { return em().CreateEntityQuery({ECS::ComponentType::ReadOnly<Field::HarvestableData>()}).CalculateEntityCount(); }
+    int PlantsLeft() {
+        return em()
+            .CreateEntityQuery({ECS::ComponentType::ReadOnly<Field::HarvestableData>()})
+            .CalculateEntityCount();
+    }
 
     Progress::AllAssetsRegistry registry;
     std::unique_ptr<Progress::AssetLookup> lookup;
@@ -75,7 +80,8 @@ TEST_F(HarvestingIntegrationTest, DrivingThroughCropMowsItAndFillsTrucks) {
     EXPECT_EQ(gatheredCost, planted);
     EXPECT_EQ(h.TrailCount(), planted / 40);
     EXPECT_EQ(h.HarvesterLevel(), 3); // the whole field: every threshold reached
-    for (const Harvesters::TruckTrail* t : h.Trails()) EXPECT_LT(t->Position().z, h.Position().z);
+    for (const Harvesters::TruckTrail* t : h.Trails())
+        EXPECT_LT(t->Position().z, h.Position().z);
 }
 
 TEST_F(HarvestingIntegrationTest, ADeadRivalsSpillIsPickedUpByAnother) {

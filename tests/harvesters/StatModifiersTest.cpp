@@ -16,7 +16,9 @@ namespace {
 class SpeedKind final : public Harvesters::IStatBoosterKind {
 public:
     SpeedKind(std::vector<std::string>& log, bool permanent) : _log(log), _permanent(permanent) {}
-    void ApplyStatChange(EntitiesExt::EntityContainer&, Harvesters::IStatBooster&) override { _log.push_back("apply"); }
+    void ApplyStatChange(EntitiesExt::EntityContainer&, Harvesters::IStatBooster&) override {
+        _log.push_back("apply");
+    }
     void ResetToInitialStateStats(EntitiesExt::EntityContainer&, Harvesters::HarvesterMachine&) override {
         _log.push_back("initial");
     }

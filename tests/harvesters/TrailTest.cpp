@@ -19,12 +19,14 @@ class TrailTest : public HarvesterFixture {
 protected:
     // Trucks of one crop kind each, in order.
     void Load(HarvesterMachine& h, std::initializer_list<const Progress::PlantData*> kinds) {
-        for (const Progress::PlantData* kind : kinds) h.GatherHarvestable(kind, h.AmountPerTruck());
+        for (const Progress::PlantData* kind : kinds)
+            h.GatherHarvestable(kind, h.AmountPerTruck());
     }
     static float PathLength(const HarvesterMachine& h) {
         const auto& p = h.Chain().Points();
         float length = 0.0f;
-        for (std::size_t i = 1; i < p.size(); ++i) length += glm::distance(p[i - 1], p[i]);
+        for (std::size_t i = 1; i < p.size(); ++i)
+            length += glm::distance(p[i - 1], p[i]);
         return length;
     }
 };
@@ -95,7 +97,9 @@ TEST_F(TrailTest, CuttingFromAnIndexSpillsEachTruckAndLowersTheHarvest) {
     Load(h, {Wheat(), Wheat(), Wheat(), Wheat()});
     std::vector<int> changes;
     Rx::CompositeDisposable subs;
-    Core::Hub::ResourceModified.Subscribe([&](const Core::ResourceModData& d) { changes.push_back(d.Quantity); }).AddTo(subs);
+    Core::Hub::ResourceModified
+        .Subscribe([&](const Core::ResourceModData& d) { changes.push_back(d.Quantity); })
+        .AddTo(subs);
     TruckTrail* keep = h.Trails()[0];
     const std::int64_t before = h.TotalHarvested();
     h.CutTrailFromIndex(1);

@@ -13,7 +13,8 @@ using Harvesters::TruckChain;
 // A straight path along +z, one point per unit from z = 0 (oldest) to z = length.
 TruckChain Straight(int length) {
     TruckChain chain;
-    for (int z = 0; z <= length; ++z) chain.AddNextPoint({0.0f, 0.0f, static_cast<float>(z)});
+    for (int z = 0; z <= length; ++z)
+        chain.AddNextPoint({0.0f, 0.0f, static_cast<float>(z)});
     return chain;
 }
 
@@ -30,17 +31,18 @@ TEST_P(TruckPositionsTest, PointsLieAtTheCumulativeDistancesBehindTheNewestPoint
     std::vector<glm::vec3> result;
     chain.GetTruckPositions(c.Distances, result);
     ASSERT_EQ(result.size(), c.ExpectedZ.size());
-    for (std::size_t i = 0; i < result.size(); ++i) EXPECT_NEAR(result[i].z, c.ExpectedZ[i], 1e-4f) << i;
+    for (std::size_t i = 0; i < result.size(); ++i)
+        EXPECT_NEAR(result[i].z, c.ExpectedZ[i], 1e-4f) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TruckPositionsTest,
-                         ::testing::Values(PositionsCase{{1.5f, 3, 3, 3, 3}, {18.5f, 15.5f, 12.5f, 9.5f, 6.5f}},
+                         ::testing::Values(PositionsCase{{1.5f, 3, 3, 3, 3},
+                                                         {18.5f, 15.5f, 12.5f, 9.5f, 6.5f}},
                                            // Mid-segment starts carry over to the next distance.
                                            PositionsCase{{0.25f, 0.5f, 0.5f}, {19.75f, 19.25f, 18.75f}},
                                            // A path shorter than the total yields fewer points.
                                            PositionsCase{{8, 8, 8}, {12.0f, 4.0f}},
-                                           PositionsCase{{0, 20}, {20.0f, 0.0f}},
-                                           PositionsCase{{25}, {}}));
+                                           PositionsCase{{0, 20}, {20.0f, 0.0f}}, PositionsCase{{25}, {}}));
 
 TEST(TruckChainTest, PathOfOnePointPlacesNobody) {
     TruckChain chain;

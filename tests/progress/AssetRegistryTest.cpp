@@ -32,10 +32,11 @@ TEST_F(AssetRegistryTest, ResourceIdsAreListIndicesAndLaterDuplicatesWinById) {
             int resourceId;
             const PlantData* expected;
         };
-        for (const Case& c : {Case{0, &wheat}, Case{1, &corn}, Case{2, nullptr}, Case{3, &wheat2}, Case{4, nullptr},
-                              Case{-1, nullptr}}) {
+        for (const Case& c : {Case{0, &wheat}, Case{1, &corn}, Case{2, nullptr}, Case{3, &wheat2},
+                              Case{4, nullptr}, Case{-1, nullptr}}) {
             PlantData* found = nullptr;
-            EXPECT_EQ(AssetLookupExt::TryGetAsset(c.resourceId, found), c.expected != nullptr) << c.resourceId;
+            EXPECT_EQ(AssetLookupExt::TryGetAsset(c.resourceId, found), c.expected != nullptr)
+                << c.resourceId;
             EXPECT_EQ(found, c.expected) << c.resourceId;
         }
         EXPECT_EQ(AssetLookupExt::GetAsset<OtherAsset>("other"), &other);

@@ -33,7 +33,8 @@ TEST(GameConfig, ConstructorDefaults) {
         {"ReviveTimeout", g.Global.ReviveTimeout, 5},
         {"DeathTime", d.DeathTime(), 2.5},
     };
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(static_cast<float>(c.value), static_cast<float>(c.expected)) << c.name;
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(static_cast<float>(c.value), static_cast<float>(c.expected)) << c.name;
     EXPECT_EQ(g.Harvest.LevelThresholds, (std::vector<float>{0.05f, 0.1f, 0.25f}));
 }
 

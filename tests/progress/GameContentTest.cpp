@@ -15,7 +15,8 @@ namespace {
 class GameContentTest : public ProgressTests::ProgressFixture {
 protected:
     // A copy of the game's assets in the temp folder, with one file edited.
-    std::filesystem::path CopyWith(const char* file, const std::function<void(nlohmann::ordered_json&)>& edit) {
+    std::filesystem::path CopyWith(const char* file,
+                                   const std::function<void(nlohmann::ordered_json&)>& edit) {
         std::filesystem::path out = dir.Path() / "assets";
         std::filesystem::create_directories(out);
         for (const auto& e : std::filesystem::directory_iterator(ProgressTests::AssetsDir()))
@@ -48,9 +49,9 @@ TEST_F(GameContentTest, TheGamesOwnContentLoads) {
     }
     // Every monetisation key read by the game has a local default.
     c->Monetization.PushLocalDefaults();
-    for (const char* key : {"GameOver_AdsMultiplierChance", "RateUs_ShowAfterSessions",
-                            "RateUs_LevelsToUnlockFirstTime", "RateUs_LevelsToUnlockSecondTime",
-                            "Ads_InterstitialTimer", "Ads_Interstitial_Sessions"})
+    for (const char* key :
+         {"GameOver_AdsMultiplierChance", "RateUs_ShowAfterSessions", "RateUs_LevelsToUnlockFirstTime",
+          "RateUs_LevelsToUnlockSecondTime", "Ads_InterstitialTimer", "Ads_Interstitial_Sessions"})
         EXPECT_NE(c->Monetization.FetchLocalData(key), nullptr) << key;
     // The migration table covers every level.
     EXPECT_EQ(c->LevelAdjustment._data.size(), c->Levels.Levels().size());
@@ -77,19 +78,28 @@ TEST_F(GameContentTest, BrokenContentStopsLoadingNamingFileKeyAndValue) {
          "levels.json: levels[0].plants: expected a list, found 5"},
         {"misspelt key", "plants.json", [](J& j) { j["plants"][2]["radus"] = 0.3; },
          "plants.json: plants[2].radus: unknown key"},
-        {"duplicate level id", "levels.json", [](J& j) { j["levels"][1]["levelId"] = j["levels"][0]["levelId"]; },
+        {"duplicate level id", "levels.json",
+         [](J& j) { j["levels"][1]["levelId"] = j["levels"][0]["levelId"]; },
          "levels.json: levels[1].levelId: duplicate level id \"meadow\""},
         {"unlock count", "levels.json", [](J& j) { j["levels"][1]["unlockPlants"][0]["count"] = 0; },
          "levels.json: levels[1].unlockPlants[0].count: must be above 0, found 0"},
-        {"more groups than exist", "levels.json", [](J& j) { j["levels"][0]["maxBoosterGroupsToSelect"] = 1; },
-         "levels.json: levels[0].maxBoosterGroupsToSelect: must be between 0 and the number of booster groups (0), "
+        {"more groups than exist", "levels.json",
+         [](J& j) { j["levels"][0]["maxBoosterGroupsToSelect"] = 1; },
+         "levels.json: levels[0].maxBoosterGroupsToSelect: must be between 0 and the number of booster "
+         "groups (0), "
          "found 1"},
-        {"thresholds", "game_config.json", [](J& j) { j["Harvest"]["LevelThresholds"] = {0.1, 0.05}; },
+        {"thresholds", "game_config.json",
+         [](J& j) {
+             j["Harvest"]["LevelThresholds"] = {0.1, 0.05};
+         },
          "game_config.json: Harvest.LevelThresholds[1]: thresholds must rise, found 0.05"},
-        {"unknown setting type", "settings.json", [](J& j) { j["MonetizationSettings"][0]["type"] = "Double"; },
-         "settings.json: MonetizationSettings[0].type: unknown setting type \"Double\" (Float, Int, Bool, Long or "
+        {"unknown setting type", "settings.json",
+         [](J& j) { j["MonetizationSettings"][0]["type"] = "Double"; },
+         "settings.json: MonetizationSettings[0].type: unknown setting type \"Double\" (Float, Int, Bool, "
+         "Long or "
          "String)"},
-        {"adjustment to nowhere", "level_adjustment.json", [](J& j) { j["adjustments"][0]["to"] = "atlantis"; },
+        {"adjustment to nowhere", "level_adjustment.json",
+         [](J& j) { j["adjustments"][0]["to"] = "atlantis"; },
          "level_adjustment.json: adjustments[0].to: unknown level \"atlantis\""},
         {"remote url scheme", "remote_config.json", [](J& j) { j["url"] = "file:///etc/passwd"; },
          "remote_config.json: url: must start with http:// or https://, found \"file:///etc/passwd\""},

@@ -18,17 +18,36 @@ protected:
     Progress::PlantData corn{"corn"};
 };
 
-const char* const kDeclarationOrder[] = {
-    "isSfxOn", "isMusicOn", "isVibroOn", "playerName", "bestPercentLevels", "HarvestedPlantsData",
-    "NonTransferredPlants", "lastOpenLevel", "LastOpenLevelId", "StartBigger", "LevelToBest", "GDPRData",
-    "TotalSessionsPlayed", "RateUsDeniedCompletely", "RateUsFirstCancelDone", "RateUsSecondCancelPerformed",
-    "LastCancelTime", "RateUsLevelUnlocks", "RateUsSessionsPlayed", "CurrentSkinGroup", "UnlockedSkinGroups",
-    "ABGroup", "ABTestName", "CombinedAB"};
+const char* const kDeclarationOrder[] = {"isSfxOn",
+                                         "isMusicOn",
+                                         "isVibroOn",
+                                         "playerName",
+                                         "bestPercentLevels",
+                                         "HarvestedPlantsData",
+                                         "NonTransferredPlants",
+                                         "lastOpenLevel",
+                                         "LastOpenLevelId",
+                                         "StartBigger",
+                                         "LevelToBest",
+                                         "GDPRData",
+                                         "TotalSessionsPlayed",
+                                         "RateUsDeniedCompletely",
+                                         "RateUsFirstCancelDone",
+                                         "RateUsSecondCancelPerformed",
+                                         "LastCancelTime",
+                                         "RateUsLevelUnlocks",
+                                         "RateUsSessionsPlayed",
+                                         "CurrentSkinGroup",
+                                         "UnlockedSkinGroups",
+                                         "ABGroup",
+                                         "ABTestName",
+                                         "CombinedAB"};
 
 std::vector<std::string> KeysInOrder(const std::string& text) {
     std::vector<std::string> keys;
     const auto doc = nlohmann::ordered_json::parse(text);
-    for (const auto& [key, value] : doc.items()) keys.push_back(key);
+    for (const auto& [key, value] : doc.items())
+        keys.push_back(key);
     return keys;
 }
 
@@ -63,7 +82,8 @@ TEST_F(GameDataTest, SaveWritesKeysInDeclarationOrderAndLoadsBackEveryValue) {
     EXPECT_EQ(keys, std::vector<std::string>(std::begin(kDeclarationOrder), std::end(kDeclarationOrder)));
     auto j = nlohmann::ordered_json::parse(text);
     EXPECT_EQ(KeysInOrder(j["HarvestedPlantsData"][0].dump()), (std::vector<std::string>{"id", "count"}));
-    EXPECT_EQ(KeysInOrder(j["GDPRData"].dump()), (std::vector<std::string>{"GDPRShown", "PrivacyUserConsent"}));
+    EXPECT_EQ(KeysInOrder(j["GDPRData"].dump()),
+              (std::vector<std::string>{"GDPRShown", "PrivacyUserConsent"}));
     EXPECT_EQ(j["LevelToBest"][0].dump(), R"({"Id":"L1","Best":0.1})") << "floats keep their short form";
     EXPECT_EQ(j["LastCancelTime"].dump(), "1700000000123");
 
@@ -236,7 +256,8 @@ TEST_F(GameDataTest, CombinedABChangesQueueRemoveThenAdd) {
         GameData::SetCurrentABGroup(c.group);
         GameData::UpdateABCombined();
         std::vector<std::pair<std::string, std::string>> got;
-        for (const auto& r : GameData::TakePendingABRecords()) got.emplace_back(r.Action, r.CombinedAB);
+        for (const auto& r : GameData::TakePendingABRecords())
+            got.emplace_back(r.Action, r.CombinedAB);
         EXPECT_EQ(got, c.expected) << c.name;
         EXPECT_EQ(GameData::CombinedAB(), c.test + ":" + c.group) << c.name;
         EXPECT_TRUE(GameData::TakePendingABRecords().empty());

@@ -37,7 +37,14 @@ TEST_F(LevelMigrationTest, OlderRecordsMoveFromNumbersToIds) {
         {"level 1 is not migrated", 1, {}, {}, "", 1, {}, 0},
         {"already migrated", -1, {}, {{"b", 20}}, "", -1, {{"b", 20}}, 0},
         {"old best replaces a higher one", 2, {10}, {{"a", 90}}, "b", -1, {{"a", 10}}, 0},
-        {"bests beyond the table are dropped", 2, {1, 2, 3, 4}, {}, "b", -1, {{"a", 1}, {"b", 2}, {"c", 3}}, 0},
+        {"bests beyond the table are dropped",
+         2,
+         {1, 2, 3, 4},
+         {},
+         "b",
+         -1,
+         {{"a", 1}, {"b", 2}, {"c", 3}},
+         0},
         {"number not in the table stays for later", 9, {}, {}, "", 9, {}, 1},
     };
     for (const auto& c : cases) {
@@ -46,7 +53,8 @@ TEST_F(LevelMigrationTest, OlderRecordsMoveFromNumbersToIds) {
         auto& d = GameData::Data();
         d.lastOpenLevel = c.lastOpenLevel;
         d.bestPercentLevels = c.bests;
-        for (const auto& [id, v] : c.bestBefore) GameData::SetBestPercentLevel(id, v);
+        for (const auto& [id, v] : c.bestBefore)
+            GameData::SetBestPercentLevel(id, v);
 
         TestSupport::LogCapture log;
         Progress::LevelsSettings levels;

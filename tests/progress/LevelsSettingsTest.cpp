@@ -38,7 +38,7 @@ TEST(LevelsSettings, RandomPlantFollowsTheRunningSumOfWeights) {
         int intDraws;
     };
     const Case cases[] = {
-        {100, 0, 0, "a", 0},   {100, 50, 0, "a", 0},  {100, 50.5f, 0, "b", 0}, {100, 80, 0, "b", 0},
+        {100, 0, 0, "a", 0},     {100, 50, 0, "a", 0},  {100, 50.5f, 0, "b", 0}, {100, 80, 0, "b", 0},
         {100, 80.5f, 0, "c", 0}, {100, 100, 0, "c", 0}, {110, 105, 1, "b", 1},   {110, 110, 2, "c", 1},
     };
     for (const auto& c : cases) {
@@ -77,10 +77,8 @@ TEST(PlantData, VariantFromAPercentDraw) {
         const char* expected;
     };
     const Case cases[] = {
-        {{{"x", 0}, {"y", 100}}, 0, "x"},
-        {{{"x", 0}, {"y", 100}}, 1, "y"},
-        {{{"x", 60}, {"y", 40}}, 60, "x"},
-        {{{"x", 60}, {"y", 40}}, 61, "y"},
+        {{{"x", 0}, {"y", 100}}, 0, "x"},  {{{"x", 0}, {"y", 100}}, 1, "y"},
+        {{{"x", 60}, {"y", 40}}, 60, "x"}, {{{"x", 60}, {"y", 40}}, 61, "y"},
         {{{"x", 10}, {"y", 10}}, 99, "x"}, // chances short of the draw: the first
         {{{"only", 5}}, 99, "only"},
     };

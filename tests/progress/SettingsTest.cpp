@@ -37,8 +37,8 @@ protected:
 TEST_F(SettingsTest, RemoteValuesApplyOnlyWhereTheLocalSettingAllowsIt) {
     auto remote = RemoteWith(R"({"Pinned": 99, "Open": 42, "OnlyRemote": 7, "OpenF": 0.75})");
     MonetizationSettings m;
-    m._localProperties = {Local("Pinned", false, 3, 0.5f), Local("Open", true, 4, 0.5f), Local("OpenF", true, 4, 0.5f),
-                          Local("OpenMissing", true, 5, 1.5f)};
+    m._localProperties = {Local("Pinned", false, 3, 0.5f), Local("Open", true, 4, 0.5f),
+                          Local("OpenF", true, 4, 0.5f), Local("OpenMissing", true, 5, 1.5f)};
     GameSettings g;
     UISettings u;
     FXSettings fx;
@@ -58,9 +58,11 @@ TEST_F(SettingsTest, RemoteValuesApplyOnlyWhereTheLocalSettingAllowsIt) {
         {"OnlyRemote", 0, 7},  // no local entry: zero default, remote when served
         {"Nowhere", 0, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(m.GetInt(c.key), c.withoutRemote) << c.key << " before remote";
+    for (const auto& c : cases)
+        EXPECT_EQ(m.GetInt(c.key), c.withoutRemote) << c.key << " before remote";
     RemoteConfigUpdater::Init(*remote, "device-1");
-    for (const auto& c : cases) EXPECT_EQ(m.GetInt(c.key), c.withRemote) << c.key << " with remote";
+    for (const auto& c : cases)
+        EXPECT_EQ(m.GetInt(c.key), c.withRemote) << c.key << " with remote";
     EXPECT_FLOAT_EQ(m.GetFloat("OpenF"), 0.75f);
     EXPECT_FLOAT_EQ(m.GetFloat("Pinned"), 0.5f);
     EXPECT_EQ(m.GetString("Pinned"), "local");

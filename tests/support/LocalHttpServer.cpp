@@ -33,10 +33,14 @@ int BindLoopback(int& port) {
 
 const char* Reason(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 
@@ -116,8 +120,9 @@ void LocalHttpServer::Serve(int fd) {
         _requests.push_back(request.substr(0, request.find("\r\n")));
         hang = _hang;
         response = "HTTP/1.1 " + std::to_string(_status) + " " + Reason(_status) +
-                   "\r\nContent-Type: " + _contentType + "\r\nContent-Length: " + std::to_string(_body.size()) +
-                   "\r\nConnection: close\r\n\r\n" + _body;
+                   "\r\nContent-Type: " + _contentType +
+                   "\r\nContent-Length: " + std::to_string(_body.size()) + "\r\nConnection: close\r\n\r\n" +
+                   _body;
     }
     if (hang) {
         // Keep the connection open and silent; the client's time-out must end it.

@@ -20,8 +20,12 @@ protected:
         tweener = &obj.AddComponent<Util::ABTweener>();
         tweener->Target = &obj.GetTransform();
         tweener->DurationToA = 0.5f;
-        tweener->OnAReached().Subscribe([this](bool forced) { trace.push_back(forced ? "A forced" : "A"); }).AddTo(subs);
-        tweener->OnBReached().Subscribe([this](bool forced) { trace.push_back(forced ? "B forced" : "B"); }).AddTo(subs);
+        tweener->OnAReached()
+            .Subscribe([this](bool forced) { trace.push_back(forced ? "A forced" : "A"); })
+            .AddTo(subs);
+        tweener->OnBReached()
+            .Subscribe([this](bool forced) { trace.push_back(forced ? "B forced" : "B"); })
+            .AddTo(subs);
     }
     Engine::AppLoop loop;
     Engine::Scene scene{loop};

@@ -18,10 +18,11 @@ TEST_P(SignedAngleTest, ClockwiseFromAboveIsPositive) {
     EXPECT_NEAR(VectorExt::SignedAngle(c.From, c.To, {0, 1, 0}), c.Expected, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SignedAngleTest,
-                         ::testing::Values(SignedCase{{0, 0, 1}, {1, 0, 0}, 90.0f}, SignedCase{{0, 0, 1}, {-1, 0, 0}, -90.0f},
-                                           SignedCase{{0, 0, 1}, {0, 0, -1}, 180.0f}, // opposite counts as +180
-                                           SignedCase{{0, 0, 1}, {0, 0, 0}, 0.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignedAngleTest,
+    ::testing::Values(SignedCase{{0, 0, 1}, {1, 0, 0}, 90.0f}, SignedCase{{0, 0, 1}, {-1, 0, 0}, -90.0f},
+                      SignedCase{{0, 0, 1}, {0, 0, -1}, 180.0f}, // opposite counts as +180
+                      SignedCase{{0, 0, 1}, {0, 0, 0}, 0.0f}));
 
 TEST(VectorExtTest, CourseMovesTakeTheShorterArc) {
     EXPECT_FLOAT_EQ(VectorExt::DeltaAngle(350.0f, 10.0f), 20.0f);

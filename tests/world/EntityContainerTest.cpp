@@ -21,7 +21,9 @@ struct Marked {
 
 // Fills the entity as a harvester's behaviours would: a value through the buffer.
 struct HealthSupplier : Engine::Behaviour, EntitiesExt::IEntitySupplier {
-    void SetupEntity(ECS::Entity e, ECS::EntityCommandBuffer& ecb) override { ecb.SetComponent(e, Health{7}); }
+    void SetupEntity(ECS::Entity e, ECS::EntityCommandBuffer& ecb) override {
+        ecb.SetComponent(e, Health{7});
+    }
 };
 
 class EntityContainerTest : public WorldTests::WorldFixture {
@@ -90,7 +92,8 @@ TEST_F(EntityContainerTest, ContainersOfOneKindShareOneCachedLayout) {
 TEST_F(EntityContainerTest, TransformSlotsAreRecycled) {
     auto* registry = world->GetOrCreateSystem<EntitiesExt::TransformContainer>();
     std::vector<Engine::SceneObject*> objs;
-    for (int i = 0; i < 4; ++i) objs.push_back(&scene->CreateObject("t" + std::to_string(i)));
+    for (int i = 0; i < 4; ++i)
+        objs.push_back(&scene->CreateObject("t" + std::to_string(i)));
     const int s0 = registry->AddTransform(&objs[0]->GetTransform(), ECS::Entity{1, 1});
     const int s1 = registry->AddTransform(&objs[1]->GetTransform(), ECS::Entity{2, 1});
     const int s2 = registry->AddTransform(&objs[2]->GetTransform(), ECS::Entity{3, 1});

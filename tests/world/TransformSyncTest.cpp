@@ -21,12 +21,12 @@ using namespace HybridTransformations;
 class TransformSyncTest : public WorldTests::WorldFixture {
 protected:
     // A scene object whose entity has exactly Ts, with its transform registered.
-    template <class... Ts>
-    EntitiesExt::EntityContainer& Hybrid(const glm::vec3& position) {
+    template <class... Ts> EntitiesExt::EntityContainer& Hybrid(const glm::vec3& position) {
         auto& obj = scene->CreateObject("hybrid");
         obj.GetTransform().SetPosition(position);
         std::vector<std::uint64_t> types{ECS::StableHashOf<Ts>()...};
-        auto& c = obj.AddComponent<EntitiesExt::EntityContainer>(types, EntitiesExt::EntityContainer::HashOfSet(types));
+        auto& c = obj.AddComponent<EntitiesExt::EntityContainer>(
+            types, EntitiesExt::EntityContainer::HashOfSet(types));
         c.AddTransform(obj.GetTransform());
         return c;
     }

@@ -8,7 +8,8 @@ constexpr std::size_t OneLineLimit = 140;
 
 void Write(const nlohmann::ordered_json& v, int depth, std::string& out) {
     const std::string flat = v.dump();
-    if (flat.size() + static_cast<std::size_t>(depth) * 2 <= OneLineLimit || !v.is_structured() || v.empty()) {
+    if (flat.size() + static_cast<std::size_t>(depth) * 2 <= OneLineLimit || !v.is_structured() ||
+        v.empty()) {
         out += flat;
         return;
     }

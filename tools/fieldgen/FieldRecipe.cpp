@@ -43,13 +43,15 @@ float PositiveFloat(const ContentNode& node) {
 
 } // namespace
 
-FieldLayout ExpandFieldRecipe(const std::string& name, const nlohmann::json& recipe, const std::string& file) {
+FieldLayout ExpandFieldRecipe(const std::string& name, const nlohmann::json& recipe,
+                              const std::string& file) {
     const ContentNode r(recipe, file, "authoring");
     r.OnlyKeys({"seed", "size", "tileSize", "groupGrid", "wallThickness", "wallHeight", "obstacles",
                 "harvesterSpawnDots", "spawnRing", "boosterMargin"});
     const ContentNode sizeNode = r.Required("size");
     const glm::vec2 size = Field::ReadVec2(sizeNode);
-    if (!(size.x > 0.0f && size.y > 0.0f)) sizeNode.Fail("sizes must be more than 0, found " + sizeNode.Shown());
+    if (!(size.x > 0.0f && size.y > 0.0f))
+        sizeNode.Fail("sizes must be more than 0, found " + sizeNode.Shown());
     const float tile = PositiveFloat(r.Required("tileSize"));
     const ContentNode gridNode = r.Required("groupGrid");
     if (gridNode.Size() != 2) gridNode.Fail("expected [columns, rows], found " + gridNode.Shown());
@@ -84,15 +86,22 @@ FieldLayout ExpandFieldRecipe(const std::string& name, const nlohmann::json& rec
 
     // Walls: the fence first (its zone is the outer one), then one collider and zone per block.
     const float wallY = height * 0.5f;
-    out.Colliders.push_back({"WallTop", {0.0f, wallY, half.y + thickness * 0.5f}, {size.x + 2 * thickness, height, thickness}});
-    out.Colliders.push_back({"WallRight", {half.x + thickness * 0.5f, wallY, 0.0f}, {thickness, height, size.y + 2 * thickness}});
-    out.Colliders.push_back({"WallBottom", {0.0f, wallY, -half.y - thickness * 0.5f}, {size.x + 2 * thickness, height, thickness}});
-    out.Colliders.push_back({"WallLeft", {-half.x - thickness * 0.5f, wallY, 0.0f}, {thickness, height, size.y + 2 * thickness}});
+    out.Colliders.push_back(
+        {"WallTop", {0.0f, wallY, half.y + thickness * 0.5f}, {size.x + 2 * thickness, height, thickness}});
+    out.Colliders.push_back(
+        {"WallRight", {half.x + thickness * 0.5f, wallY, 0.0f}, {thickness, height, size.y + 2 * thickness}});
+    out.Colliders.push_back({"WallBottom",
+                             {0.0f, wallY, -half.y - thickness * 0.5f},
+                             {size.x + 2 * thickness, height, thickness}});
+    out.Colliders.push_back(
+        {"WallLeft", {-half.x - thickness * 0.5f, wallY, 0.0f}, {thickness, height, size.y + 2 * thickness}});
     out.Zones.push_back({"Fence", true, ZoneLayout::Container, 0, 1, 2, 3});
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const std::string blockName = "Block" + std::to_string(i + 1);
         const int index = static_cast<int>(out.Colliders.size());
-        out.Colliders.push_back({blockName, {blocks[i].Center.x, wallY, blocks[i].Center.y}, {blocks[i].Size.x, height, blocks[i].Size.y}});
+        out.Colliders.push_back({blockName,
+                                 {blocks[i].Center.x, wallY, blocks[i].Center.y},
+                                 {blocks[i].Size.x, height, blocks[i].Size.y}});
         out.Zones.push_back({blockName, false, ZoneLayout::Walls, index, index, index, index});
     }
 
@@ -106,19 +115,22 @@ FieldLayout ExpandFieldRecipe(const std::string& name, const nlohmann::json& rec
             out.groupsPlantsSpawnDots[static_cast<std::size_t>(row * cols + col)]._autoAssignFrom =
                 "Group_" + std::to_string(row + 1) + "_" + std::to_string(col + 1);
     Engine::Random::InitState(static_cast<std::uint64_t>(seed));
-    const glm::vec2 first(-static_cast<float>(nx) * tile * 0.5f + tile * 0.5f, -static_cast<float>(nz) * tile * 0.5f + tile * 0.5f);
+    const glm::vec2 first(-static_cast<float>(nx) * tile * 0.5f + tile * 0.5f,
+                          -static_cast<float>(nz) * tile * 0.5f + tile * 0.5f);
     for (int i = 0; i < nx; ++i) {
         for (int j = 0; j < nz; ++j) {
             const glm::vec2 c(first.x + tile * static_cast<float>(i), first.y + tile * static_cast<float>(j));
             const AABB2D cell{c, glm::vec2(tile * 0.5f)};
             bool blocked = false;
-            for (const Block& b : blocks) blocked = blocked || cell.Intersects(b.Box());
+            for (const Block& b : blocks)
+                blocked = blocked || cell.Intersects(b.Box());
             if (blocked) continue;
             const int col = i * cols / nx;
             const int row = j * rows / nz;
             // A quarter turn per tile at random hides the repeat of the tile's jitter pattern.
             const float angle = 90.0f * static_cast<float>(Engine::Random::Range(0, 4));
-            out.groupsPlantsSpawnDots[static_cast<std::size_t>(row * cols + col)].spawnDots.push_back({{c.x, 0.0f, c.y}, angle});
+            out.groupsPlantsSpawnDots[static_cast<std::size_t>(row * cols + col)].spawnDots.push_back(
+                {{c.x, 0.0f, c.y}, angle});
         }
     }
 
@@ -126,11 +138,13 @@ FieldLayout ExpandFieldRecipe(const std::string& name, const nlohmann::json& rec
     const ContentNode spawnNode = r.Required("harvesterSpawnDots");
     for (int k = 0; k < spawnCount; ++k) {
         const float course = 360.0f * static_cast<float>(k) / static_cast<float>(spawnCount);
-        const glm::vec2 p(std::sin(glm::radians(course)) * half.x * ring, std::cos(glm::radians(course)) * half.y * ring);
+        const glm::vec2 p(std::sin(glm::radians(course)) * half.x * ring,
+                          std::cos(glm::radians(course)) * half.y * ring);
         for (const Block& b : blocks) {
             const AABB2D keepOut{b.Center, b.Size * 0.5f + glm::vec2(SpawnClearance)};
             if (keepOut.Contains(p))
-                spawnNode.Fail("spawn point " + std::to_string(k) + " lies within " + std::to_string(SpawnClearance) +
+                spawnNode.Fail("spawn point " + std::to_string(k) + " lies within " +
+                               std::to_string(SpawnClearance) +
                                " of a block; move the block or change spawnRing");
         }
         out.harvesterSpawnDots.push_back({{p.x, 0.0f, p.y}, std::fmod(course + 180.0f, 360.0f)});
@@ -140,7 +154,8 @@ FieldLayout ExpandFieldRecipe(const std::string& name, const nlohmann::json& rec
     const glm::vec2 cellSize(size.x / static_cast<float>(cols), size.y / static_cast<float>(rows));
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < cols; ++col) {
-            const glm::vec2 c(-half.x + cellSize.x * (static_cast<float>(col) + 0.5f), -half.y + cellSize.y * (static_cast<float>(row) + 0.5f));
+            const glm::vec2 c(-half.x + cellSize.x * (static_cast<float>(col) + 0.5f),
+                              -half.y + cellSize.y * (static_cast<float>(row) + 0.5f));
             const glm::vec2 extents = cellSize * 0.5f - glm::vec2(margin);
             if (!(extents.x > 0.0f && extents.y > 0.0f))
                 r.Fail("boosterMargin leaves no booster area inside a group");

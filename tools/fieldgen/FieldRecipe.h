@@ -14,6 +14,7 @@ namespace FieldGen {
 
 // Builds the layout named name from recipe; file names the layout in errors
 // (Progress::ContentError on a bad recipe, e.g. a spawn point inside a block).
-Field::FieldLayout ExpandFieldRecipe(const std::string& name, const nlohmann::json& recipe, const std::string& file);
+Field::FieldLayout ExpandFieldRecipe(const std::string& name, const nlohmann::json& recipe,
+                                     const std::string& file);
 
 } // namespace FieldGen

@@ -70,10 +70,11 @@ bool GenerateTiles(const fs::path& assets, const Progress::GameContent& content,
     const auto plants = [&](const std::string& id) { return content.FindPlant(id); };
     bool ok = true;
     for (const fs::path& file : JsonFiles(assets / "tiles")) {
-        Field::PlantsTile tile = Field::PlantsTile::ReadAuthoring(Progress::ContentNode::ParseFile(file.string()),
-                                                                  file.string(), plants);
+        Field::PlantsTile tile = Field::PlantsTile::ReadAuthoring(
+            Progress::ContentNode::ParseFile(file.string()), file.string(), plants);
         if (tile.Name != file.stem().string())
-            throw Progress::ContentError(file.string(), "name", "must equal the file name \"" + file.stem().string() + "\"");
+            throw Progress::ContentError(file.string(), "name",
+                                         "must equal the file name \"" + file.stem().string() + "\"");
         Engine::Random::InitState(tile._seed);
         tile.GenerateTile();
         ok = Emit(file, FieldGen::WriteCompactJson(tile.ToJson()), check) && ok;
@@ -86,7 +87,8 @@ bool GenerateFields(const fs::path& assets, bool check) {
     for (const fs::path& file : JsonFiles(assets / "fields")) {
         const nlohmann::json doc = Progress::ContentNode::ParseFile(file.string());
         if (!doc.is_object() || !doc.contains("authoring")) continue; // made by hand
-        const Field::FieldLayout layout = FieldGen::ExpandFieldRecipe(file.stem().string(), doc["authoring"], file.string());
+        const Field::FieldLayout layout =
+            FieldGen::ExpandFieldRecipe(file.stem().string(), doc["authoring"], file.string());
         ok = Emit(file, FieldGen::WriteCompactJson(layout.ToJson()), check) && ok;
     }
     return ok;
@@ -101,7 +103,8 @@ int main(int argc, char** argv) {
     bool check = false;
     app.add_option("what", what, "tiles, fields or all")->check(CLI::IsMember({"tiles", "fields", "all"}));
     app.add_option("--assets", assets, "the assets folder")->check(CLI::ExistingDirectory);
-    app.add_flag("--check", check, "write nothing; exit 1 when a committed file differs from the generator's output");
+    app.add_flag("--check", check,
+                 "write nothing; exit 1 when a committed file differs from the generator's output");
     CLI11_PARSE(app, argc, argv);
 
     try {

@@ -4,12 +4,18 @@ namespace Core {
 
 const char* ToString(GameState state) {
     switch (state) {
-    case GameState::MainMenu: return "MainMenu";
-    case GameState::GamePrepare: return "GamePrepare";
-    case GameState::GamePlay: return "GamePlay";
-    case GameState::GameOver: return "GameOver";
-    case GameState::RateUs: return "RateUs";
-    case GameState::Revive: return "Revive";
+    case GameState::MainMenu:
+        return "MainMenu";
+    case GameState::GamePrepare:
+        return "GamePrepare";
+    case GameState::GamePlay:
+        return "GamePlay";
+    case GameState::GameOver:
+        return "GameOver";
+    case GameState::RateUs:
+        return "RateUs";
+    case GameState::Revive:
+        return "Revive";
     }
     return "Unknown";
 }

@@ -38,7 +38,7 @@ using HubBoxList = std::vector<Field::AABB2D>;
     X(SIGNAL, Signal<Harvesters::HarvesterMachine*>, HarvesterSpawned)                                       \
     X(SUBJECT, Rx::Subject<ResourceModData>, ResourceModified)                                               \
     X(SUBJECT, Rx::Subject<std::int64_t>, TrackTotalPlantsGatheredCost)                                      \
-    X(SIGNAL, Signal<bool SIGNALS_COMMA bool>, ShowRateUs)                                                         \
+    X(SIGNAL, Signal<bool SIGNALS_COMMA bool>, ShowRateUs)                                                   \
     X(SIGNAL, Signal<Harvesters::HarvesterMachine*>, HarvesterExploded)                                      \
     X(SIGNAL, Signal<>, GameStarted)                                                                         \
     X(SIGNAL, Signal<GameOverData>, GameOver)                                                                \
@@ -57,7 +57,7 @@ using HubBoxList = std::vector<Field::AABB2D>;
     X(SIGNAL, Signal<const HubPlayerList*>, PlayersAvailable)                                                \
     X(SIGNAL, Signal<>, PlayerRevived)                                                                       \
     X(SIGNAL, Signal<const Progress::LevelData*>, LevelUnlocked)                                             \
-    X(SIGNAL, Signal<Progress::SkinGroup* SIGNALS_COMMA Progress::SkinData*>, GiftOpen)                      \
+    X(SIGNAL, Signal<Progress::SkinGroup * SIGNALS_COMMA Progress::SkinData*>, GiftOpen)                     \
     X(SUBJECT, Rx::Subject<bool>, PauseStateChanged)                                                         \
     X(SUBJECT, Rx::Subject<Rx::Unit>, PrepareSave)                                                           \
     X(SUBJECT, Rx::Subject<Rx::Unit>, BoosterSpawned)                                                        \
@@ -91,7 +91,7 @@ using HubBoxList = std::vector<Field::AABB2D>;
     X(SUBJECT, Rx::Subject<const HubBoxList*>, BoosterBoundsReady)                                           \
     X(SUBJECT, Rx::Subject<const Boosters::BoosterUIData*>, UpdateBoosterUI)                                 \
     X(SUBJECT, Rx::Subject<BoosterAdsPickupData>, AdsBoosterPickedUp)                                        \
-    X(SIGNAL, Signal<Progress::SkinGroup* SIGNALS_COMMA bool>, ChangeSkinTo)                                 \
+    X(SIGNAL, Signal<Progress::SkinGroup * SIGNALS_COMMA bool>, ChangeSkinTo)                                \
     X(SIGNAL, Signal<CellData>, PreviewSkinSwitched)                                                         \
     X(SIGNAL, Signal<>, ShowSkinPreview)                                                                     \
     X(SIGNAL, Signal<>, HideSkinPreview)                                                                     \

@@ -3,8 +3,7 @@
 
 namespace SignalsFramework {
 
-template <typename T1, typename T2>
-struct NonAllocTuple {
+template <typename T1, typename T2> struct NonAllocTuple {
     T1 X1{};
     T2 X2{};
 };

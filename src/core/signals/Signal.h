@@ -9,14 +9,10 @@
 namespace SignalsFramework {
 
 namespace Detail {
-template <typename... Ts>
-struct PayloadOf;
-template <>
-struct PayloadOf<> { using Type = Rx::Unit; };
-template <typename T>
-struct PayloadOf<T> { using Type = T; };
-template <typename T1, typename T2>
-struct PayloadOf<T1, T2> { using Type = NonAllocTuple<T1, T2>; };
+template <typename... Ts> struct PayloadOf;
+template <> struct PayloadOf<> { using Type = Rx::Unit; };
+template <typename T> struct PayloadOf<T> { using Type = T; };
+template <typename T1, typename T2> struct PayloadOf<T1, T2> { using Type = NonAllocTuple<T1, T2>; };
 } // namespace Detail
 
 template <typename... Ts>
@@ -28,21 +24,13 @@ public:
     using Callback = typename Rx::IObservable<Payload>::Callback;
 
     // Delivers nothing but the fact (Signal<>).
-    void Fire() const
-        requires(sizeof...(Ts) == 0)
-    {
-        _signalStream.OnNext(Rx::Unit{});
-    }
+    void Fire() const requires(sizeof...(Ts) == 0) { _signalStream.OnNext(Rx::Unit{}); }
     // Delivers one value (Signal<T>).
     template <typename U>
-        requires(sizeof...(Ts) == 1)
-    void Fire(const U& data) const {
-        _signalStream.OnNext(data);
-    }
+    requires(sizeof...(Ts) == 1) void Fire(const U& data) const { _signalStream.OnNext(data); }
     // Delivers both values packed as X1 and X2 (Signal<T1, T2>).
     template <typename U1, typename U2>
-        requires(sizeof...(Ts) == 2)
-    void Fire(const U1& data, const U2& data2) const {
+    requires(sizeof...(Ts) == 2) void Fire(const U1& data, const U2& data2) const {
         _signalStream.OnNext(Payload{data, data2});
     }
 

@@ -8,8 +8,7 @@ struct SignalExt {
     // Publishes one Unit value.
     static void Fire(const Rx::Subject<Rx::Unit>& subject) { subject.OnNext(Rx::Unit{}); }
     // Publishes one value.
-    template <typename T, typename U>
-    static void Fire(const Rx::Subject<T>& subject, const U& data) {
+    template <typename T, typename U> static void Fire(const Rx::Subject<T>& subject, const U& data) {
         subject.OnNext(data);
     }
 };

@@ -19,14 +19,18 @@ AppLoop::AppLoop() {
 
 AppLoop::~AppLoop() {
     // Extensions unhook their handlers from this loop, newest first.
-    while (!_extensions.empty()) _extensions.pop_back();
+    while (!_extensions.empty())
+        _extensions.pop_back();
     if (g_current == this) g_current = nullptr;
 }
 
-AppLoop* AppLoop::Current() { return g_current; }
+AppLoop* AppLoop::Current() {
+    return g_current;
+}
 
 PhaseHandlerId AppLoop::AddHandler(FramePhase phase, Handler fn, int priority) {
-    if (phase == FramePhase::Count) throw std::invalid_argument("AppLoop::AddHandler: FramePhase::Count is no phase");
+    if (phase == FramePhase::Count)
+        throw std::invalid_argument("AppLoop::AddHandler: FramePhase::Count is no phase");
     if (!fn) throw std::invalid_argument("AppLoop::AddHandler: empty handler");
     Entry e{_nextId++, priority, _order++, std::move(fn), phase};
     const PhaseHandlerId id = e.id;
@@ -62,7 +66,8 @@ void AppLoop::ApplyPending(FramePhase phase) {
     auto& list = _phases[static_cast<int>(phase)];
     if (_tombstones > 0) {
         const auto before = list.size();
-        list.erase(std::remove_if(list.begin(), list.end(), [](const Entry& e) { return e.id == 0; }), list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [](const Entry& e) { return e.id == 0; }),
+                   list.end());
         _tombstones -= before - list.size();
     }
     bool added = false;
@@ -136,13 +141,14 @@ void AppLoop::RunFrame() {
     }
     if (t.FixedAccumulator < 0.0) t.FixedAccumulator = 0.0;
 
-    for (FramePhase p : {FramePhase::Update, FramePhase::Simulation, FramePhase::Late, FramePhase::LateRoutines,
-                         FramePhase::Render, FramePhase::Audio})
+    for (FramePhase p : {FramePhase::Update, FramePhase::Simulation, FramePhase::Late,
+                         FramePhase::LateRoutines, FramePhase::Render, FramePhase::Audio})
         RunPhase(p);
 }
 
 void AppLoop::RunFrames(std::uint64_t count) {
-    for (std::uint64_t i = 0; i < count && !_quitRequested; ++i) RunFrame();
+    for (std::uint64_t i = 0; i < count && !_quitRequested; ++i)
+        RunFrame();
 }
 
 } // namespace Engine

@@ -62,8 +62,7 @@ public:
     // A per-loop service of a higher module (the reactive dispatcher, the
     // scene runner), built as T(AppLoop&) on first use and destroyed with the
     // loop, newest first.
-    template <class T>
-    T& Extension();
+    template <class T> T& Extension();
 
     // The loop in use by the running application; set by the constructor of the
     // first live loop and cleared by its destructor.
@@ -101,12 +100,10 @@ private:
         std::shared_ptr<void> object;
     };
     std::vector<ExtensionSlot> _extensions;
-    template <class T>
-    static inline const char s_extensionKey = 0;
+    template <class T> static inline const char s_extensionKey = 0;
 };
 
-template <class T>
-T& AppLoop::Extension() {
+template <class T> T& AppLoop::Extension() {
     for (auto& slot : _extensions)
         if (slot.key == &s_extensionKey<T>) return *static_cast<T*>(slot.object.get());
     auto object = std::make_shared<T>(*this);

@@ -18,7 +18,9 @@ void Application::RaisePause(bool paused) {
     _onPause.Invoke(paused);
 }
 
-void Application::RequestQuit() { _loop.RequestQuit(); }
+void Application::RequestQuit() {
+    _loop.RequestQuit();
+}
 
 void Application::UnloadUnusedAssets() {
     ++_unloadCount;

@@ -12,8 +12,7 @@ namespace Engine {
 // Handle of one listener; 0 is never a valid handle.
 using ListenerId = std::uint64_t;
 
-template <class... Args>
-class CallbackList {
+template <class... Args> class CallbackList {
 public:
     using Fn = std::function<void(Args...)>;
 
@@ -40,7 +39,8 @@ public:
     }
     std::size_t Count() const { return _entries.size(); }
     void Clear() {
-        for (auto& e : _entries) e->alive = false;
+        for (auto& e : _entries)
+            e->alive = false;
         _entries.clear();
     }
 

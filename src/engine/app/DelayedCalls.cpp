@@ -52,7 +52,9 @@ DelayedCalls::Node* DelayedCalls::Lookup(DelayedCallId id) const {
     return (n->generation == static_cast<std::uint32_t>(id >> 32) && n->pending) ? n : nullptr;
 }
 
-bool DelayedCalls::IsPending(DelayedCallId id) const { return Lookup(id) != nullptr; }
+bool DelayedCalls::IsPending(DelayedCallId id) const {
+    return Lookup(id) != nullptr;
+}
 
 bool DelayedCalls::Cancel(DelayedCallId id) {
     Node* n = Lookup(id);
@@ -90,8 +92,10 @@ void DelayedCalls::Run(double gameTime) {
             std::size_t out = 0;
             for (std::size_t i = 0; i < c._active.size(); ++i) {
                 const std::uint32_t index = c._active[i];
-                if (c._nodes[index]->pending) c._active[out++] = index;
-                else c.Release(index);
+                if (c._nodes[index]->pending)
+                    c._active[out++] = index;
+                else
+                    c.Release(index);
             }
             c._active.resize(out);
             c._running = false;
@@ -119,14 +123,16 @@ void DelayedCalls::Run(double gameTime) {
 }
 
 void DelayedCalls::Clear() {
-    for (std::uint32_t index : _active) _nodes[index]->pending = false;
+    for (std::uint32_t index : _active)
+        _nodes[index]->pending = false;
     _pending = 0;
     if (_running) return; // released when the run ends
     // Released callbacks may schedule new calls: those land in a fresh list.
     std::vector<std::uint32_t> old;
     old.swap(_active);
     _running = true;
-    for (std::uint32_t index : old) Release(index);
+    for (std::uint32_t index : old)
+        Release(index);
     _running = false;
 }
 

@@ -9,8 +9,7 @@
 
 namespace Engine {
 
-template <class T>
-class IdentitySet {
+template <class T> class IdentitySet {
 public:
     // Adds p; false when it was already in the set.
     bool Insert(T* p) {
@@ -42,7 +41,8 @@ public:
 
     // Empties the set and keeps its storage.
     void Clear() {
-        for (auto& s : _slots) s = Slot{};
+        for (auto& s : _slots)
+            s = Slot{};
         _items.clear();
     }
 
@@ -69,7 +69,8 @@ private:
     std::size_t Probe(const T* p) const {
         const std::size_t mask = _slots.size() - 1;
         std::size_t s = HashOf(p) & mask;
-        while (_slots[s].key && _slots[s].key != p) s = (s + 1) & mask;
+        while (_slots[s].key && _slots[s].key != p)
+            s = (s + 1) & mask;
         return s;
     }
     void Place(const T* p, std::uint32_t index) {
@@ -94,7 +95,8 @@ private:
     }
     void Rehash(std::size_t size) {
         _slots.assign(size, Slot{});
-        for (std::uint32_t i = 0; i < _items.size(); ++i) Place(_items[i], i);
+        for (std::uint32_t i = 0; i < _items.size(); ++i)
+            Place(_items[i], i);
     }
 
     std::vector<T*> _items;

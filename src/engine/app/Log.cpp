@@ -12,9 +12,15 @@ Log::Sink& TestSink() {
 void Log::Write(LogLevel level, std::string_view text) {
     if (!s_enabled) return;
     switch (level) {
-    case LogLevel::Info: spdlog::info("{}", text); break;
-    case LogLevel::Warn: spdlog::warn("{}", text); break;
-    case LogLevel::Error: spdlog::error("{}", text); break;
+    case LogLevel::Info:
+        spdlog::info("{}", text);
+        break;
+    case LogLevel::Warn:
+        spdlog::warn("{}", text);
+        break;
+    case LogLevel::Error:
+        spdlog::error("{}", text);
+        break;
     }
     if (auto& sink = TestSink()) sink(level, text);
 }
@@ -24,7 +30,9 @@ void Log::Enable(bool on) {
     spdlog::default_logger()->set_level(on ? spdlog::level::trace : spdlog::level::off);
 }
 
-void Log::SetTestSink(Sink sink) { TestSink() = std::move(sink); }
+void Log::SetTestSink(Sink sink) {
+    TestSink() = std::move(sink);
+}
 
 void Log::ResetForTests() {
     s_enabled = false;

@@ -22,16 +22,13 @@ public:
     static void Enable(bool on);
     static bool IsEnabled() { return s_enabled; }
 
-    template <class... A>
-    static void Info(spdlog::format_string_t<A...> fmt, A&&... args) {
+    template <class... A> static void Info(spdlog::format_string_t<A...> fmt, A&&... args) {
         if (s_enabled) Write(LogLevel::Info, fmt::format(fmt, std::forward<A>(args)...));
     }
-    template <class... A>
-    static void Warn(spdlog::format_string_t<A...> fmt, A&&... args) {
+    template <class... A> static void Warn(spdlog::format_string_t<A...> fmt, A&&... args) {
         if (s_enabled) Write(LogLevel::Warn, fmt::format(fmt, std::forward<A>(args)...));
     }
-    template <class... A>
-    static void Error(spdlog::format_string_t<A...> fmt, A&&... args) {
+    template <class... A> static void Error(spdlog::format_string_t<A...> fmt, A&&... args) {
         if (s_enabled) Write(LogLevel::Error, fmt::format(fmt, std::forward<A>(args)...));
     }
     // Writes a line that is already formatted (no braces are interpreted).

@@ -21,7 +21,9 @@ Random::State Seeded(std::uint64_t seed) {
     return s;
 }
 
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 // Uniform in [0, bound) without modulo bias (Lemire's multiply-and-reject).
 std::uint32_t Below(std::uint32_t bound) {
@@ -40,7 +42,9 @@ std::uint32_t Below(std::uint32_t bound) {
 
 Random::State Random::s_state = Seeded(0);
 
-void Random::InitState(std::uint64_t seed) { s_state = Seeded(seed); }
+void Random::InitState(std::uint64_t seed) {
+    s_state = Seeded(seed);
+}
 
 void Random::SetState(const State& state) {
     // The all-zero state is the generator's one fixed point.

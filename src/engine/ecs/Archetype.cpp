@@ -19,7 +19,8 @@ void Archetype::Build(std::span<const TypeIndex> sortedTypes, const TypeRegistry
         if (t == registry.CleanupEntityType()) IsCleanupEntity = true;
         if (info.IsCleanup()) HasCleanup = true;
         if (info.IsShared()) {
-            if (SharedTypes.size() >= MaxSharedPerArchetype) throw std::invalid_argument("too many shared components in one archetype");
+            if (SharedTypes.size() >= MaxSharedPerArchetype)
+                throw std::invalid_argument("too many shared components in one archetype");
             slot.Shared = static_cast<std::int8_t>(SharedTypes.size());
             SharedTypes.push_back(t);
         } else if (info.HasColumn()) {

@@ -6,7 +6,8 @@
 namespace ECS {
 
 class BeginSimulationEntityCommandBufferSystem : public EntityCommandBufferSystem {
-    ECS_SYSTEM(BeginSimulationEntityCommandBufferSystem, EntityCommandBufferSystem, "ECS.BeginSimulationEntityCommandBufferSystem");
+    ECS_SYSTEM(BeginSimulationEntityCommandBufferSystem, EntityCommandBufferSystem,
+               "ECS.BeginSimulationEntityCommandBufferSystem");
     ECS_PLACEMENT(InGroup<SimulationSystemGroup>().First());
 };
 

@@ -5,10 +5,14 @@
 namespace ECS {
 
 // An entity carrying this tag is left out of queries unless they ask for it.
-struct Disabled { ECS_COMPONENT("ECS.Disabled"); };
+struct Disabled {
+    ECS_COMPONENT("ECS.Disabled");
+};
 
 // Marks an entity that was destroyed while it held cleanup components; it
 // lingers with only those until the last one is removed.
-struct CleanupEntity { ECS_COMPONENT("ECS.CleanupEntity"); };
+struct CleanupEntity {
+    ECS_COMPONENT("ECS.CleanupEntity");
+};
 
 } // namespace ECS

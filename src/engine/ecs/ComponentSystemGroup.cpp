@@ -9,7 +9,9 @@
 
 namespace ECS {
 
-ComponentSystemGroup::ComponentSystemGroup() { AlwaysUpdate = true; }
+ComponentSystemGroup::ComponentSystemGroup() {
+    AlwaysUpdate = true;
+}
 
 void ComponentSystemGroup::AddSystemToUpdateList(SystemBase* system) {
     if (system == nullptr || system == this) return;
@@ -22,7 +24,7 @@ void ComponentSystemGroup::RemoveSystemFromUpdateList(SystemBase* system) {
     auto it = std::find(_systems.begin(), _systems.end(), system);
     if (it == _systems.end()) return;
     if (_updating) {
-        *it = nullptr;  // compacted after the update pass
+        *it = nullptr; // compacted after the update pass
         _removalPending = true;
     } else {
         _systems.erase(it);
@@ -37,7 +39,8 @@ void ComponentSystemGroup::OnUpdate() {
         ~Done() {
             G._updating = false;
             if (G._removalPending) {
-                G._systems.erase(std::remove(G._systems.begin(), G._systems.end(), nullptr), G._systems.end());
+                G._systems.erase(std::remove(G._systems.begin(), G._systems.end(), nullptr),
+                                 G._systems.end());
                 G._removalPending = false;
             }
         }
@@ -53,7 +56,7 @@ struct Node {
     SystemBase* System;
     const SystemTypeInfo* Info;
     const SystemPlacement* Placement;
-    int Set;  // 0 first, 1 unflagged, 2 last
+    int Set; // 0 first, 1 unflagged, 2 last
 };
 
 bool ReadsEarlier(const Node& a, const Node& b) {
@@ -74,8 +77,10 @@ void ComponentSystemGroup::SortSystems() {
         if (s == nullptr) continue;
         const SystemPlacement* p = s->GetTypeInfo().EffectivePlacement();
         int set = 1;
-        if (p != nullptr && p->OrderFirst) set = 0;
-        else if (p != nullptr && p->OrderLast) set = 2;
+        if (p != nullptr && p->OrderFirst)
+            set = 0;
+        else if (p != nullptr && p->OrderLast)
+            set = 2;
         if (p != nullptr && p->OrderFirst && p->OrderLast)
             spdlog::warn("{} asks to run both first and last in {}; running it first", s->Name(), Name());
         nodes.push_back(Node{s, &s->GetTypeInfo(), p, set});
@@ -98,21 +103,24 @@ void ComponentSystemGroup::SortSystems() {
             return;
         }
         if (static_cast<std::size_t>(other) == self) return;
-        const int a = selfBefore ? static_cast<int>(self) : other;  // a runs before b
+        const int a = selfBefore ? static_cast<int>(self) : other; // a runs before b
         const int b = selfBefore ? other : static_cast<int>(self);
         if (nodes[static_cast<std::size_t>(a)].Set != nodes[static_cast<std::size_t>(b)].Set) {
             if (nodes[static_cast<std::size_t>(a)].Set > nodes[static_cast<std::size_t>(b)].Set)
-                spdlog::warn("Ignoring the constraint of {} to update {} {} in {}: their first/last flags order them the other way",
+                spdlog::warn("Ignoring the constraint of {} to update {} {} in {}: their first/last flags "
+                             "order them the other way",
                              nodes[self].Info->Name, kind, registry.NameOf(target), Name());
-            return;  // already satisfied by the set order
+            return; // already satisfied by the set order
         }
         edges[static_cast<std::size_t>(a)].push_back(b);
         ++incoming[static_cast<std::size_t>(b)];
     };
     for (std::size_t i = 0; i < n; ++i) {
         if (nodes[i].Placement == nullptr) continue;
-        for (SystemTypeId t : nodes[i].Placement->Before) constrain(i, t, true);
-        for (SystemTypeId t : nodes[i].Placement->After) constrain(i, t, false);
+        for (SystemTypeId t : nodes[i].Placement->Before)
+            constrain(i, t, true);
+        for (SystemTypeId t : nodes[i].Placement->After)
+            constrain(i, t, false);
     }
     std::vector<SystemBase*> sorted;
     sorted.reserve(n);
@@ -122,12 +130,14 @@ void ComponentSystemGroup::SortSystems() {
             int best = -1;
             for (std::size_t i = 0; i < n; ++i) {
                 if (placed[i] || nodes[i].Set != set || incoming[i] != 0) continue;
-                if (best < 0 || ReadsEarlier(nodes[i], nodes[static_cast<std::size_t>(best)])) best = static_cast<int>(i);
+                if (best < 0 || ReadsEarlier(nodes[i], nodes[static_cast<std::size_t>(best)]))
+                    best = static_cast<int>(i);
             }
             if (best < 0) break;
             placed[static_cast<std::size_t>(best)] = true;
             sorted.push_back(nodes[static_cast<std::size_t>(best)].System);
-            for (int next : edges[static_cast<std::size_t>(best)]) --incoming[static_cast<std::size_t>(next)];
+            for (int next : edges[static_cast<std::size_t>(best)])
+                --incoming[static_cast<std::size_t>(next)];
         }
         std::string cycle;
         for (std::size_t i = 0; i < n; ++i)

@@ -5,7 +5,8 @@
 //
 //   struct Radius { ECS_COMPONENT("Field.Radius"); float Value; };
 //   struct Hit    { ECS_BUFFER("Detection.Hit", 8); ECS::Entity Target; };
-//   struct Mesh   { ECS_CLEANUP_SHARED("Render.Mesh"); const void* Id; bool operator==(const Mesh&) const = default; };
+//   struct Mesh   { ECS_CLEANUP_SHARED("Render.Mesh"); const void* Id; bool operator==(const Mesh&) const =
+//   default; };
 //
 // A type that cannot be edited gets a specialisation of ComponentTraits instead.
 #include "engine/ecs/TypeHash.h"
@@ -18,17 +19,21 @@ namespace ECS {
 
 // What a component type is; decides storage and lifetime rules.
 enum class ComponentKind : std::uint8_t {
-    Plain,          // a value per entity, stored in the chunk
-    Tag,            // a plain component without data: only changes the archetype
-    Buffer,         // a small dynamic array per entity, inline up to a capacity
-    Shared,         // one value per chunk, compared by value
-    Cleanup,        // survives the entity's destruction until removed
-    CleanupShared,  // shared and cleanup at once
-    Managed,        // a non-owning pointer to an object that lives elsewhere
+    Plain,         // a value per entity, stored in the chunk
+    Tag,           // a plain component without data: only changes the archetype
+    Buffer,        // a small dynamic array per entity, inline up to a capacity
+    Shared,        // one value per chunk, compared by value
+    Cleanup,       // survives the entity's destruction until removed
+    CleanupShared, // shared and cleanup at once
+    Managed,       // a non-owning pointer to an object that lives elsewhere
 };
 
-constexpr bool IsCleanupKind(ComponentKind k) { return k == ComponentKind::Cleanup || k == ComponentKind::CleanupShared; }
-constexpr bool IsSharedKind(ComponentKind k) { return k == ComponentKind::Shared || k == ComponentKind::CleanupShared; }
+constexpr bool IsCleanupKind(ComponentKind k) {
+    return k == ComponentKind::Cleanup || k == ComponentKind::CleanupShared;
+}
+constexpr bool IsSharedKind(ComponentKind k) {
+    return k == ComponentKind::Shared || k == ComponentKind::CleanupShared;
+}
 
 // Default number of buffer elements kept inside the chunk before moving to the heap.
 inline constexpr int DefaultBufferCapacity = 8;
@@ -38,8 +43,10 @@ template <class T> struct ComponentTraits {
     static constexpr std::string_view Name = T::EcsTypeName;
     static constexpr ComponentKind DeclaredKind = T::EcsKind;
     static constexpr int InlineCapacity = [] {
-        if constexpr (requires { T::EcsInlineCapacity; }) return static_cast<int>(T::EcsInlineCapacity);
-        else return DefaultBufferCapacity;
+        if constexpr (requires { T::EcsInlineCapacity; })
+            return static_cast<int>(T::EcsInlineCapacity);
+        else
+            return DefaultBufferCapacity;
     }();
 };
 
@@ -54,8 +61,10 @@ concept Component = requires {
 template <Component T> constexpr ComponentKind KindOf() {
     using U = std::remove_cv_t<T>;
     constexpr ComponentKind k = ComponentTraits<U>::DeclaredKind;
-    if constexpr (k == ComponentKind::Plain && std::is_empty_v<U>) return ComponentKind::Tag;
-    else return k;
+    if constexpr (k == ComponentKind::Plain && std::is_empty_v<U>)
+        return ComponentKind::Tag;
+    else
+        return k;
 }
 
 // The stable hash of a component type.
@@ -65,15 +74,15 @@ template <Component T> constexpr std::uint64_t StableHashOf() {
 
 } // namespace ECS
 
-#define ECS_DECLARE_COMPONENT_KIND_(NAME, KIND)                                                \
-    static constexpr ::std::string_view EcsTypeName = NAME;                                    \
+#define ECS_DECLARE_COMPONENT_KIND_(NAME, KIND)                                                              \
+    static constexpr ::std::string_view EcsTypeName = NAME;                                                  \
     static constexpr ::ECS::ComponentKind EcsKind = ::ECS::ComponentKind::KIND
 
 // A plain value (or a tag, when the type has no data members).
 #define ECS_COMPONENT(NAME) ECS_DECLARE_COMPONENT_KIND_(NAME, Plain)
 // A buffer element type; CAPACITY elements live inside the chunk.
-#define ECS_BUFFER(NAME, CAPACITY)                                                             \
-    static constexpr int EcsInlineCapacity = CAPACITY;                                         \
+#define ECS_BUFFER(NAME, CAPACITY)                                                                           \
+    static constexpr int EcsInlineCapacity = CAPACITY;                                                       \
     ECS_DECLARE_COMPONENT_KIND_(NAME, Buffer)
 // A shared value: needs operator==; a member `std::uint64_t GetHashCode() const`
 // when its bytes are not a unique representation of the value.

@@ -21,18 +21,25 @@ struct ComponentType {
     template <Component T> static ComponentType Of() {
         return {TypeIndexOf<T>(), std::is_const_v<T> ? AccessMode::ReadOnly : AccessMode::ReadWrite};
     }
-    template <Component T> static ComponentType ReadWrite() { return {TypeIndexOf<T>(), AccessMode::ReadWrite}; }
-    template <Component T> static ComponentType ReadOnly() { return {TypeIndexOf<T>(), AccessMode::ReadOnly}; }
+    template <Component T> static ComponentType ReadWrite() {
+        return {TypeIndexOf<T>(), AccessMode::ReadWrite};
+    }
+    template <Component T> static ComponentType ReadOnly() {
+        return {TypeIndexOf<T>(), AccessMode::ReadOnly};
+    }
     // The registered type with this stable hash; an unknown hash is an argument error.
     static ComponentType FromStableHash(std::uint64_t stableHash, AccessMode access = AccessMode::ReadWrite) {
         const TypeInfo* info = TypeRegistry::Instance().FindByHash(stableHash);
         if (info == nullptr)
-            throw std::invalid_argument("no component type is registered with stable hash " + std::to_string(stableHash));
+            throw std::invalid_argument("no component type is registered with stable hash " +
+                                        std::to_string(stableHash));
         return {info->Index, access};
     }
 
     const TypeInfo& Info() const { return TypeRegistry::Instance().Get(Index); }
-    friend bool operator==(ComponentType a, ComponentType b) { return a.Index == b.Index && a.Access == b.Access; }
+    friend bool operator==(ComponentType a, ComponentType b) {
+        return a.Index == b.Index && a.Access == b.Access;
+    }
 };
 
 } // namespace ECS

@@ -19,15 +19,16 @@ namespace Detail {
 inline void GrowBuffer(BufferHeader* h, std::int32_t minCapacity, std::size_t elemSize) {
     if (minCapacity <= h->Capacity) return;
     std::int32_t capacity = std::max<std::int32_t>(minCapacity, h->Capacity * 2);
-    auto* fresh = static_cast<std::byte*>(::operator new(static_cast<std::size_t>(capacity) * elemSize, std::align_val_t{16}));
+    auto* fresh = static_cast<std::byte*>(
+        ::operator new (static_cast<std::size_t>(capacity) * elemSize, std::align_val_t{16}));
     const std::byte* old = h->Heap ? h->Heap : reinterpret_cast<const std::byte*>(h + 1);
     if (h->Length > 0) std::memcpy(fresh, old, static_cast<std::size_t>(h->Length) * elemSize);
-    if (h->Heap) ::operator delete(h->Heap, std::align_val_t{16});
+    if (h->Heap) ::operator delete (h->Heap, std::align_val_t{16});
     h->Heap = fresh;
     h->Capacity = capacity;
 }
 inline void FreeBuffer(BufferHeader* h) {
-    if (h->Heap) ::operator delete(h->Heap, std::align_val_t{16});
+    if (h->Heap) ::operator delete (h->Heap, std::align_val_t{16});
     h->Heap = nullptr;
 }
 } // namespace Detail
@@ -41,7 +42,9 @@ public:
     int Length() const { return _h->Length; }
     int Capacity() const { return _h->Capacity; }
     bool IsEmpty() const { return _h->Length == 0; }
-    T* Data() const { return reinterpret_cast<T*>(_h->Heap ? _h->Heap : reinterpret_cast<std::byte*>(_h + 1)); }
+    T* Data() const {
+        return reinterpret_cast<T*>(_h->Heap ? _h->Heap : reinterpret_cast<std::byte*>(_h + 1));
+    }
 
     T& operator[](int i) const {
         assert(i >= 0 && i < _h->Length);

@@ -6,7 +6,8 @@
 namespace ECS {
 
 class EndSimulationEntityCommandBufferSystem : public EntityCommandBufferSystem {
-    ECS_SYSTEM(EndSimulationEntityCommandBufferSystem, EntityCommandBufferSystem, "ECS.EndSimulationEntityCommandBufferSystem");
+    ECS_SYSTEM(EndSimulationEntityCommandBufferSystem, EntityCommandBufferSystem,
+               "ECS.EndSimulationEntityCommandBufferSystem");
     ECS_PLACEMENT(InGroup<SimulationSystemGroup>().Last());
 };
 

@@ -19,7 +19,9 @@ struct Entity {
     // Entities created in a command buffer carry a negative index until playback.
     constexpr bool IsPlaceholder() const { return Index < 0; }
 
-    friend constexpr bool operator==(Entity a, Entity b) { return a.Index == b.Index && a.Version == b.Version; }
+    friend constexpr bool operator==(Entity a, Entity b) {
+        return a.Index == b.Index && a.Version == b.Version;
+    }
     friend constexpr bool operator!=(Entity a, Entity b) { return !(a == b); }
     // Orders by index then version, so sorted entity lists do not depend on addresses.
     friend constexpr bool operator<(Entity a, Entity b) {
@@ -31,12 +33,18 @@ struct Entity {
 constexpr std::uint64_t HashEntity(Entity e) {
     std::uint64_t x = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(e.Index)) << 32) |
                       static_cast<std::uint32_t>(e.Version);
-    x ^= x >> 33; x *= 0xff51afd7ed558ccdULL; x ^= x >> 33; x *= 0xc4ceb9fe1a85ec53ULL; x ^= x >> 33;
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    x ^= x >> 33;
     return x;
 }
 
 } // namespace ECS
 
 template <> struct std::hash<ECS::Entity> {
-    std::size_t operator()(ECS::Entity e) const noexcept { return static_cast<std::size_t>(ECS::HashEntity(e)); }
+    std::size_t operator()(ECS::Entity e) const noexcept {
+        return static_cast<std::size_t>(ECS::HashEntity(e));
+    }
 };

@@ -11,9 +11,9 @@ namespace ECS {
 namespace Detail {
 void ByteStream::Grow(std::size_t need) {
     std::size_t capacity = std::max<std::size_t>(need, std::max<std::size_t>(_capacity * 2, 4096));
-    auto* fresh = static_cast<std::byte*>(::operator new(capacity, std::align_val_t{16}));
+    auto* fresh = static_cast<std::byte*>(::operator new (capacity, std::align_val_t{16}));
     if (_size > 0) std::memcpy(fresh, _data, _size);
-    if (_data) ::operator delete(_data, std::align_val_t{16});
+    if (_data) ::operator delete (_data, std::align_val_t{16});
     _data = fresh;
     _capacity = capacity;
 }
@@ -41,17 +41,21 @@ CommandStream& EntityCommandBuffer::ThreadStream() {
     return _threads[index];
 }
 
-bool EntityCommandBuffer::IsEmpty() const { return CommandCount() == 0; }
+bool EntityCommandBuffer::IsEmpty() const {
+    return CommandCount() == 0;
+}
 
 int EntityCommandBuffer::CommandCount() const {
     int n = _main.Commands;
-    for (const CommandStream& s : _threads) n += s.Commands;
+    for (const CommandStream& s : _threads)
+        n += s.Commands;
     return n;
 }
 
 void EntityCommandBuffer::Clear() {
     _main.Clear();
-    for (CommandStream& s : _threads) s.Clear();
+    for (CommandStream& s : _threads)
+        s.Clear();
     _placeholders.store(0, std::memory_order_relaxed);
 }
 
@@ -69,7 +73,8 @@ void EntityCommandBuffer::Playback(EntityManager& em) {
     } clear{*this};
     // Jobs still writing components finish before any command lands.
     if (JobScheduler::AnyJobsInFlight()) em.CompleteAllJobs();
-    _placeholderMap.assign(static_cast<std::size_t>(_placeholders.load(std::memory_order_relaxed)), Entity::Null());
+    _placeholderMap.assign(static_cast<std::size_t>(_placeholders.load(std::memory_order_relaxed)),
+                           Entity::Null());
     PlayStream(em, _main);
     _order.clear();
     for (std::size_t si = 0; si < _threads.size(); ++si) {
@@ -83,7 +88,8 @@ void EntityCommandBuffer::Playback(EntityManager& em) {
     }
     if (_order.empty()) return;
     // Stable: commands of one sort key keep their recording order.
-    std::stable_sort(_order.begin(), _order.end(), [](const ParallelRef& a, const ParallelRef& b) { return a.SortKey < b.SortKey; });
+    std::stable_sort(_order.begin(), _order.end(),
+                     [](const ParallelRef& a, const ParallelRef& b) { return a.SortKey < b.SortKey; });
     for (const ParallelRef& r : _order) {
         CommandStream& s = _threads[static_cast<std::size_t>(r.Stream)];
         PlayCommand(em, s, s.Bytes.Data() + r.Offset);
@@ -119,7 +125,7 @@ void EntityCommandBuffer::PlayCommand(EntityManager& em, CommandStream& s, const
             return;
         }
     }
-    if (!em.Exists(e)) return;  // destroyed meanwhile (or never created): nothing to do
+    if (!em.Exists(e)) return; // destroyed meanwhile (or never created): nothing to do
     const TypeRegistry& registry = TypeRegistry::Instance();
     if (h.Op == CommandOp::Destroy) {
         em.DestroyEntity(e);
@@ -143,7 +149,8 @@ void EntityCommandBuffer::PlayCommand(EntityManager& em, CommandStream& s, const
             break;
         case CommandOp::SetBuffer: {
             const std::vector<std::byte>& bytes = s.Buffers[static_cast<std::size_t>(h.Aux)];
-            em.SetBufferRaw(e, h.Type, bytes.data(), static_cast<int>(bytes.size() / std::max<std::uint32_t>(1, info.ValueSize)));
+            em.SetBufferRaw(e, h.Type, bytes.data(),
+                            static_cast<int>(bytes.size() / std::max<std::uint32_t>(1, info.ValueSize)));
             break;
         }
         case CommandOp::AppendBuffer: {
@@ -151,7 +158,8 @@ void EntityCommandBuffer::PlayCommand(EntityManager& em, CommandStream& s, const
             auto* header = static_cast<BufferHeader*>(em.ComponentPtrOrNull(e, h.Type));
             Detail::GrowBuffer(header, header->Length + 1, info.ValueSize);
             std::byte* data = header->Heap ? header->Heap : reinterpret_cast<std::byte*>(header + 1);
-            std::memcpy(data + static_cast<std::size_t>(header->Length) * info.ValueSize, payload, info.ValueSize);
+            std::memcpy(data + static_cast<std::size_t>(header->Length) * info.ValueSize, payload,
+                        info.ValueSize);
             ++header->Length;
             break;
         }
@@ -169,7 +177,8 @@ void EntityCommandBuffer::PlayCommand(EntityManager& em, CommandStream& s, const
         }
     } catch (const std::invalid_argument& error) {
         // One bad command must not drop the rest of the buffer.
-        spdlog::error("Command buffer playback: {} on entity ({}:{}) skipped: {}", info.Name, e.Index, e.Version, error.what());
+        spdlog::error("Command buffer playback: {} on entity ({}:{}) skipped: {}", info.Name, e.Index,
+                      e.Version, error.what());
     }
 }
 

@@ -33,8 +33,13 @@ public:
     ByteStream() = default;
     ByteStream(const ByteStream&) = delete;
     ByteStream& operator=(const ByteStream&) = delete;
-    ByteStream(ByteStream&& o) noexcept : _data(o._data), _size(o._size), _capacity(o._capacity) { o._data = nullptr; o._size = o._capacity = 0; }
-    ~ByteStream() { if (_data) ::operator delete(_data, std::align_val_t{16}); }
+    ByteStream(ByteStream&& o) noexcept : _data(o._data), _size(o._size), _capacity(o._capacity) {
+        o._data = nullptr;
+        o._size = o._capacity = 0;
+    }
+    ~ByteStream() {
+        if (_data) ::operator delete (_data, std::align_val_t{16});
+    }
 
     std::byte* Append(std::size_t bytes) {
         if (_size + bytes > _capacity) Grow(_size + bytes);
@@ -53,7 +58,17 @@ private:
     std::size_t _capacity = 0;
 };
 
-enum class CommandOp : std::uint8_t { Create, Destroy, Add, Set, Remove, SetBuffer, AppendBuffer, SetShared, AddObject };
+enum class CommandOp : std::uint8_t {
+    Create,
+    Destroy,
+    Add,
+    Set,
+    Remove,
+    SetBuffer,
+    AppendBuffer,
+    SetShared,
+    AddObject
+};
 
 // 32 bytes; the payload follows, padded to 8 bytes.
 struct CommandHeader {
@@ -63,7 +78,7 @@ struct CommandHeader {
     Entity Target;
     std::int32_t SortKey;
     std::uint32_t PayloadSize;
-    std::int32_t Aux;  // recorded buffer slot
+    std::int32_t Aux; // recorded buffer slot
     std::int32_t Pad2;
 };
 static_assert(sizeof(CommandHeader) == 32);
@@ -77,11 +92,13 @@ struct CommandStream {
 
     void Clear() {
         Bytes.Clear();
-        for (std::size_t i = 0; i < BufferCount; ++i) Buffers[i].clear();
+        for (std::size_t i = 0; i < BufferCount; ++i)
+            Buffers[i].clear();
         BufferCount = 0;
         Commands = 0;
     }
-    std::byte* Record(CommandOp op, TypeIndex type, Entity target, std::int32_t sortKey, std::uint32_t payload, std::int32_t aux = 0) {
+    std::byte* Record(CommandOp op, TypeIndex type, Entity target, std::int32_t sortKey,
+                      std::uint32_t payload, std::int32_t aux = 0) {
         const std::size_t padded = (payload + 7u) & ~std::size_t{7};
         std::byte* p = Bytes.Append(sizeof(CommandHeader) + padded);
         CommandHeader h{op, {}, type, target, sortKey, payload, aux, 0};
@@ -109,7 +126,10 @@ public:
         bytes.resize(at + sizeof(T));
         std::memcpy(bytes.data() + at, &value, sizeof(T));
     }
-    void AddRange(std::span<const T> values) { for (const T& v : values) Add(v); }
+    void AddRange(std::span<const T> values) {
+        for (const T& v : values)
+            Add(v);
+    }
     int Length() const { return static_cast<int>(Bytes().size() / sizeof(T)); }
     T operator[](int i) const {
         T v;
@@ -132,13 +152,27 @@ public:
     class ParallelWriter {
     public:
         ParallelWriter() = default;
-        Entity CreateEntity(int sortKey, EntityArchetype archetype = {}) const { return _ecb->CreateIn(Stream(), sortKey, archetype); }
-        void DestroyEntity(int sortKey, Entity e) const { Stream().Record(Detail::CommandOp::Destroy, InvalidTypeIndex, e, sortKey, 0); }
-        template <Component T> void AddComponent(int sortKey, Entity e, const T& value = T{}) const { EntityCommandBuffer::AddIn(Stream(), sortKey, e, value); }
-        template <Component T> void SetComponent(int sortKey, Entity e, const T& value) const { EntityCommandBuffer::SetIn(Stream(), sortKey, e, value); }
-        template <Component T> void RemoveComponent(int sortKey, Entity e) const { Stream().Record(Detail::CommandOp::Remove, TypeIndexOf<T>(), e, sortKey, 0); }
-        template <Component T> void AppendToBuffer(int sortKey, Entity e, const T& value) const { EntityCommandBuffer::AppendIn(Stream(), sortKey, e, value); }
-        template <Component T> void SetSharedComponent(int sortKey, Entity e, const T& value) const { EntityCommandBuffer::SharedIn(Stream(), sortKey, e, value); }
+        Entity CreateEntity(int sortKey, EntityArchetype archetype = {}) const {
+            return _ecb->CreateIn(Stream(), sortKey, archetype);
+        }
+        void DestroyEntity(int sortKey, Entity e) const {
+            Stream().Record(Detail::CommandOp::Destroy, InvalidTypeIndex, e, sortKey, 0);
+        }
+        template <Component T> void AddComponent(int sortKey, Entity e, const T& value = T{}) const {
+            EntityCommandBuffer::AddIn(Stream(), sortKey, e, value);
+        }
+        template <Component T> void SetComponent(int sortKey, Entity e, const T& value) const {
+            EntityCommandBuffer::SetIn(Stream(), sortKey, e, value);
+        }
+        template <Component T> void RemoveComponent(int sortKey, Entity e) const {
+            Stream().Record(Detail::CommandOp::Remove, TypeIndexOf<T>(), e, sortKey, 0);
+        }
+        template <Component T> void AppendToBuffer(int sortKey, Entity e, const T& value) const {
+            EntityCommandBuffer::AppendIn(Stream(), sortKey, e, value);
+        }
+        template <Component T> void SetSharedComponent(int sortKey, Entity e, const T& value) const {
+            EntityCommandBuffer::SharedIn(Stream(), sortKey, e, value);
+        }
 
     private:
         friend class EntityCommandBuffer;
@@ -153,19 +187,30 @@ public:
 
     // A placeholder for an entity created at playback.
     Entity CreateEntity(EntityArchetype archetype = {}) { return CreateIn(_main, MainKey, archetype); }
-    void DestroyEntity(Entity e) { _main.Record(Detail::CommandOp::Destroy, InvalidTypeIndex, e, MainKey, 0); }
+    void DestroyEntity(Entity e) {
+        _main.Record(Detail::CommandOp::Destroy, InvalidTypeIndex, e, MainKey, 0);
+    }
     // Records the destruction of every entity the query matches now.
     void DestroyEntity(const EntityQuery& query) {
         query.ForEachChunk([this](ArchetypeChunk chunk, int) {
-            for (Entity e : chunk.GetEntities()) DestroyEntity(e);
+            for (Entity e : chunk.GetEntities())
+                DestroyEntity(e);
         });
     }
     // Adds T with the value (a tag, or default value, without one).
-    template <Component T> void AddComponent(Entity e, const T& value = T{}) { AddIn(_main, MainKey, e, value); }
-    void AddComponent(Entity e, ComponentType type) { _main.Record(Detail::CommandOp::Add, type.Index, e, MainKey, 0); }
+    template <Component T> void AddComponent(Entity e, const T& value = T{}) {
+        AddIn(_main, MainKey, e, value);
+    }
+    void AddComponent(Entity e, ComponentType type) {
+        _main.Record(Detail::CommandOp::Add, type.Index, e, MainKey, 0);
+    }
     template <Component T> void SetComponent(Entity e, const T& value) { SetIn(_main, MainKey, e, value); }
-    template <Component T> void RemoveComponent(Entity e) { _main.Record(Detail::CommandOp::Remove, TypeIndexOf<T>(), e, MainKey, 0); }
-    void RemoveComponent(Entity e, ComponentType type) { _main.Record(Detail::CommandOp::Remove, type.Index, e, MainKey, 0); }
+    template <Component T> void RemoveComponent(Entity e) {
+        _main.Record(Detail::CommandOp::Remove, TypeIndexOf<T>(), e, MainKey, 0);
+    }
+    void RemoveComponent(Entity e, ComponentType type) {
+        _main.Record(Detail::CommandOp::Remove, type.Index, e, MainKey, 0);
+    }
     // A fresh buffer to fill; at playback it replaces (or adds) the entity's buffer of T.
     template <Component T> RecordedBuffer<T> SetBuffer(Entity e) {
         static_assert(KindOf<T>() == ComponentKind::Buffer, "SetBuffer needs a buffer element type");
@@ -174,18 +219,27 @@ public:
         return RecordedBuffer<T>(&_main, slot);
     }
     template <Component T> RecordedBuffer<T> AddBuffer(Entity e) { return SetBuffer<T>(e); }
-    template <Component T> void AppendToBuffer(Entity e, const T& value) { AppendIn(_main, MainKey, e, value); }
-    template <Component T> void SetSharedComponent(Entity e, const T& value) { SharedIn(_main, MainKey, e, value); }
-    template <Component T> void AddSharedComponent(Entity e, const T& value) { SharedIn(_main, MainKey, e, value); }
+    template <Component T> void AppendToBuffer(Entity e, const T& value) {
+        AppendIn(_main, MainKey, e, value);
+    }
+    template <Component T> void SetSharedComponent(Entity e, const T& value) {
+        SharedIn(_main, MainKey, e, value);
+    }
+    template <Component T> void AddSharedComponent(Entity e, const T& value) {
+        SharedIn(_main, MainKey, e, value);
+    }
     // Attaches a managed object (non-owning).
     template <Component T> void AddComponentObject(Entity e, T* object) {
         static_assert(KindOf<T>() == ComponentKind::Managed, "AddComponentObject needs a managed type");
         void* p = object;
-        std::memcpy(_main.Record(Detail::CommandOp::AddObject, TypeIndexOf<T>(), e, MainKey, sizeof(void*)), &p, sizeof p);
+        std::memcpy(_main.Record(Detail::CommandOp::AddObject, TypeIndexOf<T>(), e, MainKey, sizeof(void*)),
+                    &p, sizeof p);
     }
     void SetEnabled(Entity e, bool enabled) {
-        if (enabled) RemoveComponent<Disabled>(e);
-        else AddComponent<Disabled>(e);
+        if (enabled)
+            RemoveComponent<Disabled>(e);
+        else
+            AddComponent<Disabled>(e);
     }
 
     ParallelWriter AsParallelWriter();
@@ -204,31 +258,46 @@ private:
         const int id = _placeholders.fetch_add(1, std::memory_order_relaxed);
         const Entity placeholder{-(id + 1), 0};
         Archetype* a = archetype.Raw();
-        std::memcpy(s.Record(Detail::CommandOp::Create, InvalidTypeIndex, placeholder, sortKey, sizeof(Archetype*)), &a, sizeof a);
+        std::memcpy(
+            s.Record(Detail::CommandOp::Create, InvalidTypeIndex, placeholder, sortKey, sizeof(Archetype*)),
+            &a, sizeof a);
         return placeholder;
     }
-    template <Component T> static void AddIn(Detail::CommandStream& s, int sortKey, Entity e, const T& value) {
-        if constexpr (IsSharedKind(KindOf<T>())) SharedIn(s, sortKey, e, value);
-        else if constexpr (std::is_empty_v<T> || KindOf<T>() == ComponentKind::Buffer || KindOf<T>() == ComponentKind::Managed)
+    template <Component T>
+    static void AddIn(Detail::CommandStream& s, int sortKey, Entity e, const T& value) {
+        if constexpr (IsSharedKind(KindOf<T>()))
+            SharedIn(s, sortKey, e, value);
+        else if constexpr (std::is_empty_v<T> || KindOf<T>() == ComponentKind::Buffer ||
+                           KindOf<T>() == ComponentKind::Managed)
             s.Record(Detail::CommandOp::Add, TypeIndexOf<T>(), e, sortKey, 0);
-        else std::memcpy(s.Record(Detail::CommandOp::Add, TypeIndexOf<T>(), e, sortKey, sizeof(T)), &value, sizeof(T));
+        else
+            std::memcpy(s.Record(Detail::CommandOp::Add, TypeIndexOf<T>(), e, sortKey, sizeof(T)), &value,
+                        sizeof(T));
     }
-    template <Component T> static void SetIn(Detail::CommandStream& s, int sortKey, Entity e, const T& value) {
-        if constexpr (IsSharedKind(KindOf<T>())) SharedIn(s, sortKey, e, value);
-        else if constexpr (std::is_empty_v<T>) s.Record(Detail::CommandOp::Add, TypeIndexOf<T>(), e, sortKey, 0);
+    template <Component T>
+    static void SetIn(Detail::CommandStream& s, int sortKey, Entity e, const T& value) {
+        if constexpr (IsSharedKind(KindOf<T>()))
+            SharedIn(s, sortKey, e, value);
+        else if constexpr (std::is_empty_v<T>)
+            s.Record(Detail::CommandOp::Add, TypeIndexOf<T>(), e, sortKey, 0);
         else {
             static_assert(KindOf<T>() != ComponentKind::Buffer && KindOf<T>() != ComponentKind::Managed,
                           "use SetBuffer / AddComponentObject");
-            std::memcpy(s.Record(Detail::CommandOp::Set, TypeIndexOf<T>(), e, sortKey, sizeof(T)), &value, sizeof(T));
+            std::memcpy(s.Record(Detail::CommandOp::Set, TypeIndexOf<T>(), e, sortKey, sizeof(T)), &value,
+                        sizeof(T));
         }
     }
-    template <Component T> static void AppendIn(Detail::CommandStream& s, int sortKey, Entity e, const T& value) {
+    template <Component T>
+    static void AppendIn(Detail::CommandStream& s, int sortKey, Entity e, const T& value) {
         static_assert(KindOf<T>() == ComponentKind::Buffer, "AppendToBuffer needs a buffer element type");
-        std::memcpy(s.Record(Detail::CommandOp::AppendBuffer, TypeIndexOf<T>(), e, sortKey, sizeof(T)), &value, sizeof(T));
+        std::memcpy(s.Record(Detail::CommandOp::AppendBuffer, TypeIndexOf<T>(), e, sortKey, sizeof(T)),
+                    &value, sizeof(T));
     }
-    template <Component T> static void SharedIn(Detail::CommandStream& s, int sortKey, Entity e, const T& value) {
+    template <Component T>
+    static void SharedIn(Detail::CommandStream& s, int sortKey, Entity e, const T& value) {
         static_assert(IsSharedKind(KindOf<T>()), "SetSharedComponent needs a shared component type");
-        std::memcpy(s.Record(Detail::CommandOp::SetShared, TypeIndexOf<T>(), e, sortKey, sizeof(T)), &value, sizeof(T));
+        std::memcpy(s.Record(Detail::CommandOp::SetShared, TypeIndexOf<T>(), e, sortKey, sizeof(T)), &value,
+                    sizeof(T));
     }
 
     Detail::CommandStream& ThreadStream();

@@ -39,7 +39,8 @@ void EntityCommandBufferSystem::OnUpdate() {
         }
     } recycle{*this};
     EntityManager& em = GetEntityManager();
-    for (EntityCommandBuffer* b : _playing) b->Playback(em);
+    for (EntityCommandBuffer* b : _playing)
+        b->Playback(em);
 }
 
 void EntityCommandBufferSystem::OnDestroy() {

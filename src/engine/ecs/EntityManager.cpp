@@ -12,8 +12,8 @@
 namespace ECS {
 
 namespace {
-constexpr std::size_t ChunksPerSlab = 128;           // 2 MiB of chunks
-constexpr std::size_t SlabAlign = 2 * 1024 * 1024;   // lets the kernel back a slab with one huge page
+constexpr std::size_t ChunksPerSlab = 128;         // 2 MiB of chunks
+constexpr std::size_t SlabAlign = 2 * 1024 * 1024; // lets the kernel back a slab with one huge page
 
 std::string Describe(Entity e) {
     return "entity (" + std::to_string(e.Index) + ":" + std::to_string(e.Version) + ")";
@@ -35,16 +35,25 @@ void InitOne(const TypeInfo& info, std::byte* p, std::size_t count) {
     } else if (info.IsManaged() || info.DefaultIsZero) {
         std::memset(p, 0, count * info.ChunkSize);
     } else {
-        for (std::size_t k = 0; k < count; ++k) std::memcpy(p + k * info.ChunkSize, info.DefaultValue.data(), info.ChunkSize);
+        for (std::size_t k = 0; k < count; ++k)
+            std::memcpy(p + k * info.ChunkSize, info.DefaultValue.data(), info.ChunkSize);
     }
 }
 } // namespace
 
 namespace Detail {
-const void* SharedValueOf(EntityManager& em, TypeIndex type, int valueIndex) { return em.SharedComponents().Get(type, valueIndex); }
-int FindSharedValue(EntityManager& em, TypeIndex type, const void* value) { return em.SharedComponents().Find(type, value); }
-void BeginMainThreadIteration(EntityManager& em) { em.BeginIteration(); }
-void EndMainThreadIteration(EntityManager& em) { em.EndIteration(); }
+const void* SharedValueOf(EntityManager& em, TypeIndex type, int valueIndex) {
+    return em.SharedComponents().Get(type, valueIndex);
+}
+int FindSharedValue(EntityManager& em, TypeIndex type, const void* value) {
+    return em.SharedComponents().Find(type, value);
+}
+void BeginMainThreadIteration(EntityManager& em) {
+    em.BeginIteration();
+}
+void EndMainThreadIteration(EntityManager& em) {
+    em.EndIteration();
+}
 void ThrowMissingParameter(const TypeInfo& info) {
     throw std::invalid_argument("entity has no component " + info.Name);
 }
@@ -52,7 +61,7 @@ void ThrowMissingParameter(const TypeInfo& info) {
 
 EntityManager::EntityManager() {
     _records.resize(1);
-    _records[0].Version = 0;  // slot 0 stands for the null entity
+    _records[0].Version = 0; // slot 0 stands for the null entity
     std::vector<TypeIndex> none;
     _emptyArchetype = GetOrCreateArchetype(none);
 }
@@ -70,7 +79,8 @@ EntityManager::~EntityManager() {
                     Detail::FreeBuffer(reinterpret_cast<BufferHeader*>(a->ComponentPtr(c, col, i)));
         }
     }
-    for (void* slab : _slabs) ::operator delete(slab, std::align_val_t{SlabAlign});
+    for (void* slab : _slabs)
+        ::operator delete (slab, std::align_val_t{SlabAlign});
 }
 
 // ---------------------------------------------------------------- guards
@@ -83,17 +93,21 @@ void EntityManager::BeginStructuralChange() {
     if (JobScheduler::InJob())
         throw std::logic_error("structural change inside a job; record it in a command buffer");
     if (_iterationDepth > 0)
-        throw std::logic_error("structural change while a query is being iterated; record it in a command buffer");
+        throw std::logic_error(
+            "structural change while a query is being iterated; record it in a command buffer");
     JobScheduler::Instance().CompleteAll();
 }
 
 void EntityManager::BeginIteration() {
-    if (JobScheduler::InJob()) throw std::logic_error("queries are iterated inside jobs with Schedule/ScheduleParallel");
+    if (JobScheduler::InJob())
+        throw std::logic_error("queries are iterated inside jobs with Schedule/ScheduleParallel");
     SyncMainThread();
     ++_iterationDepth;
 }
 
-void EntityManager::CompleteAllJobs() { JobScheduler::Instance().CompleteAll(); }
+void EntityManager::CompleteAllJobs() {
+    JobScheduler::Instance().CompleteAll();
+}
 
 const EntityManager::Record& EntityManager::RequireRecord(Entity entity) const {
     if (!Exists(entity)) throw std::invalid_argument(Describe(entity) + " does not exist");
@@ -103,12 +117,14 @@ const EntityManager::Record& EntityManager::RequireRecord(Entity entity) const {
 void EntityManager::RequireType(Entity entity, TypeIndex type) const {
     const Record& r = RequireRecord(entity);
     if (!r.Target->Owner->Has(type))
-        throw std::invalid_argument(Describe(entity) + " has no component " + TypeRegistry::Instance().Get(type).Name);
+        throw std::invalid_argument(Describe(entity) + " has no component " +
+                                    TypeRegistry::Instance().Get(type).Name);
 }
 
 void EntityManager::ThrowMissing(Entity entity, TypeIndex type) const {
     RequireRecord(entity);
-    throw std::invalid_argument(Describe(entity) + " has no component " + TypeRegistry::Instance().Get(type).Name);
+    throw std::invalid_argument(Describe(entity) + " has no component " +
+                                TypeRegistry::Instance().Get(type).Name);
 }
 
 // ---------------------------------------------------------------- archetypes
@@ -134,7 +150,8 @@ Archetype* EntityManager::GetOrCreateArchetype(std::vector<TypeIndex>& types) {
 
 EntityArchetype EntityManager::CreateArchetype(std::span<const ComponentType> types) {
     _scratchTypes.clear();
-    for (const ComponentType& t : types) _scratchTypes.push_back(t.Index);
+    for (const ComponentType& t : types)
+        _scratchTypes.push_back(t.Index);
     return EntityArchetype(GetOrCreateArchetype(_scratchTypes));
 }
 
@@ -174,7 +191,8 @@ EntityArchetype EntityManager::GetArchetype(Entity entity) const {
 
 void EntityManager::GetComponentTypes(Entity entity, std::vector<ComponentType>& out) const {
     out.clear();
-    for (TypeIndex t : RequireRecord(entity).Target->Owner->Types) out.push_back(ComponentType{t, AccessMode::ReadWrite});
+    for (TypeIndex t : RequireRecord(entity).Target->Owner->Types)
+        out.push_back(ComponentType{t, AccessMode::ReadWrite});
 }
 
 // ---------------------------------------------------------------- chunks
@@ -223,13 +241,14 @@ void AddToNonFull(Chunk* c) {
 void EntityManager::AddSlab() {
     // Chunks come from large contiguous blocks so that iterating an archetype
     // walks memory mostly forwards, which the hardware prefetchers follow.
-    void* slab = ::operator new(ChunksPerSlab * sizeof(Chunk), std::align_val_t{SlabAlign});
+    void* slab = ::operator new (ChunksPerSlab * sizeof(Chunk), std::align_val_t{SlabAlign});
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     madvise(slab, ChunksPerSlab * sizeof(Chunk), MADV_HUGEPAGE);
 #endif
     _slabs.push_back(slab);
     auto* chunks = static_cast<Chunk*>(slab);
-    for (std::size_t i = ChunksPerSlab; i-- > 0;) _chunkPool.push_back(new (&chunks[i]) Chunk);
+    for (std::size_t i = ChunksPerSlab; i-- > 0;)
+        _chunkPool.push_back(new (&chunks[i]) Chunk);
 }
 
 void EntityManager::ReleaseChunk(Chunk* c) {
@@ -239,7 +258,8 @@ void EntityManager::ReleaseChunk(Chunk* c) {
     a->Chunks[static_cast<std::size_t>(c->ListIndex)] = last;
     last->ListIndex = c->ListIndex;
     a->Chunks.pop_back();
-    for (std::size_t k = 0; k < a->SharedTypes.size(); ++k) _shared.Release(a->SharedTypes[k], c->SharedValues[k]);
+    for (std::size_t k = 0; k < a->SharedTypes.size(); ++k)
+        _shared.Release(a->SharedTypes[k], c->SharedValues[k]);
     c->Owner = nullptr;
     _chunkPool.push_back(c);
 }
@@ -247,7 +267,8 @@ void EntityManager::ReleaseChunk(Chunk* c) {
 void EntityManager::InitComponents(Archetype* a, Chunk* c, int begin, int count, const Archetype*) {
     const TypeRegistry& registry = TypeRegistry::Instance();
     for (std::size_t col = 0; col < a->Columns.size(); ++col)
-        InitOne(registry.Get(a->Columns[col].Type), a->ComponentPtr(c, static_cast<int>(col), begin), static_cast<std::size_t>(count));
+        InitOne(registry.Get(a->Columns[col].Type), a->ComponentPtr(c, static_cast<int>(col), begin),
+                static_cast<std::size_t>(count));
 }
 
 void EntityManager::RemoveFromChunk(Chunk* c, int index) {
@@ -257,13 +278,16 @@ void EntityManager::RemoveFromChunk(Chunk* c, int index) {
         const Entity moved = c->Entities()[last];
         c->Entities()[index] = moved;
         for (std::size_t col = 0; col < a->Columns.size(); ++col)
-            std::memcpy(a->ComponentPtr(c, static_cast<int>(col), index), a->ComponentPtr(c, static_cast<int>(col), last), a->Columns[col].Size);
+            std::memcpy(a->ComponentPtr(c, static_cast<int>(col), index),
+                        a->ComponentPtr(c, static_cast<int>(col), last), a->Columns[col].Size);
         _records[static_cast<std::size_t>(moved.Index)].IndexInChunk = index;
     }
     const bool wasFull = c->Count == c->Capacity;
     --c->Count;
-    if (c->Count == 0) ReleaseChunk(c);
-    else if (wasFull) AddToNonFull(c);
+    if (c->Count == 0)
+        ReleaseChunk(c);
+    else if (wasFull)
+        AddToNonFull(c);
 }
 
 // ---------------------------------------------------------------- entities
@@ -281,7 +305,9 @@ Entity EntityManager::AllocateRecord() {
     return Entity{index, _records[static_cast<std::size_t>(index)].Version};
 }
 
-Entity EntityManager::CreateEntity() { return CreateEntity(EntityArchetype(_emptyArchetype)); }
+Entity EntityManager::CreateEntity() {
+    return CreateEntity(EntityArchetype(_emptyArchetype));
+}
 
 Entity EntityManager::CreateEntity(EntityArchetype archetype) {
     Entity e;
@@ -304,7 +330,8 @@ void EntityManager::CreateEntities(EntityArchetype archetype, std::span<Entity> 
     while (done < out.size()) {
         Chunk* c = ChunkWithSpace(a, defaults);
         const int begin = c->Count;
-        const int n = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(c->Capacity - begin), out.size() - done));
+        const int n = static_cast<int>(
+            std::min<std::size_t>(static_cast<std::size_t>(c->Capacity - begin), out.size() - done));
         Entity* entities = c->Entities();
         Entity* dst = out.data() + done;
         // Reused slots first (most recently freed first), then fresh ones.
@@ -363,8 +390,10 @@ void EntityManager::MoveEntity(Entity e, Archetype* to, TypeIndex overrideShared
         const Archetype::Column& column = to->Columns[col];
         std::byte* d = to->ComponentPtr(dst, static_cast<int>(col), di);
         const Archetype::Slot s = from->Find(column.Type);
-        if (s.Column >= 0) std::memcpy(d, from->ComponentPtr(src, s.Column, si), column.Size);
-        else InitOne(registry.Get(column.Type), d, 1);
+        if (s.Column >= 0)
+            std::memcpy(d, from->ComponentPtr(src, s.Column, si), column.Size);
+        else
+            InitOne(registry.Get(column.Type), d, 1);
     }
     for (int bc : from->BufferColumns)
         if (!to->Has(from->Columns[static_cast<std::size_t>(bc)].Type))
@@ -378,7 +407,8 @@ void EntityManager::FreeEntity(Entity e) {
     Record& r = _records[static_cast<std::size_t>(e.Index)];
     Chunk* c = r.Target;
     Archetype* a = c->Owner;
-    for (int bc : a->BufferColumns) Detail::FreeBuffer(reinterpret_cast<BufferHeader*>(a->ComponentPtr(c, bc, r.IndexInChunk)));
+    for (int bc : a->BufferColumns)
+        Detail::FreeBuffer(reinterpret_cast<BufferHeader*>(a->ComponentPtr(c, bc, r.IndexInChunk)));
     RemoveFromChunk(c, r.IndexInChunk);
     r.Target = nullptr;
     r.IndexInChunk = 0;
@@ -392,12 +422,15 @@ void EntityManager::DestroyEntity(Entity entity) {
     if (!Exists(entity)) return;
     Archetype* from = _records[static_cast<std::size_t>(entity.Index)].Target->Owner;
     if (from->IsCleanupEntity) return;
-    if (from->HasCleanup) MoveEntity(entity, CleanupArchetypeFor(from));
-    else FreeEntity(entity);
+    if (from->HasCleanup)
+        MoveEntity(entity, CleanupArchetypeFor(from));
+    else
+        FreeEntity(entity);
 }
 
 void EntityManager::DestroyEntity(std::span<const Entity> entities) {
-    for (Entity e : entities) DestroyEntity(e);
+    for (Entity e : entities)
+        DestroyEntity(e);
 }
 
 void EntityManager::DestroyEntity(const EntityQuery& query) {
@@ -407,11 +440,12 @@ void EntityManager::DestroyEntity(const EntityQuery& query) {
     const ChunkFilter filter = query.ResolveFilter();
     _scratchEntities.clear();
     for (Archetype* a : q.Matching) {
-        if (a->IsCleanupEntity) continue;  // destroyed already
+        if (a->IsCleanupEntity) continue; // destroyed already
         if (a->HasCleanup) {
             // These keep their cleanup components; moved one by one after the sweep.
             for (Chunk* c : a->Chunks)
-                if (filter.Passes(*a, *c)) _scratchEntities.insert(_scratchEntities.end(), c->Entities(), c->Entities() + c->Count);
+                if (filter.Passes(*a, *c))
+                    _scratchEntities.insert(_scratchEntities.end(), c->Entities(), c->Entities() + c->Count);
             continue;
         }
         // Whole chunks go at once: no entity is moved to fill a hole.
@@ -419,7 +453,8 @@ void EntityManager::DestroyEntity(const EntityQuery& query) {
             Chunk* c = a->Chunks[ci];
             if (!filter.Passes(*a, *c)) continue;
             for (int col : a->BufferColumns)
-                for (int i = 0; i < c->Count; ++i) Detail::FreeBuffer(reinterpret_cast<BufferHeader*>(a->ComponentPtr(c, col, i)));
+                for (int i = 0; i < c->Count; ++i)
+                    Detail::FreeBuffer(reinterpret_cast<BufferHeader*>(a->ComponentPtr(c, col, i)));
             const Entity* entities = c->Entities();
             for (int i = 0; i < c->Count; ++i) {
                 Record& r = _records[static_cast<std::size_t>(entities[i].Index)];
@@ -433,7 +468,8 @@ void EntityManager::DestroyEntity(const EntityQuery& query) {
             ReleaseChunk(c);
         }
     }
-    for (std::size_t i = 0; i < _scratchEntities.size(); ++i) DestroyEntity(_scratchEntities[i]);
+    for (std::size_t i = 0; i < _scratchEntities.size(); ++i)
+        DestroyEntity(_scratchEntities[i]);
 }
 
 // ---------------------------------------------------------------- components
@@ -456,8 +492,10 @@ bool EntityManager::RemoveType(Entity entity, TypeIndex type) {
     Archetype* from = r.Target->Owner;
     if (!from->Has(type) || type == TypeRegistry::Instance().CleanupEntityType()) return false;
     Archetype* to = ArchetypeWithout(from, type);
-    if (from->IsCleanupEntity && !to->HasCleanup) FreeEntity(entity);  // last cleanup component gone
-    else MoveEntity(entity, to);
+    if (from->IsCleanupEntity && !to->HasCleanup)
+        FreeEntity(entity); // last cleanup component gone
+    else
+        MoveEntity(entity, to);
     return true;
 }
 
@@ -492,7 +530,8 @@ const void* EntityManager::GetSharedRaw(Entity entity, TypeIndex type) const {
     const Record& r = RequireRecord(entity);
     const Archetype::Slot s = r.Target->Owner->Find(type);
     if (s.Shared < 0)
-        throw std::invalid_argument(Describe(entity) + " has no shared component " + TypeRegistry::Instance().Get(type).Name);
+        throw std::invalid_argument(Describe(entity) + " has no shared component " +
+                                    TypeRegistry::Instance().Get(type).Name);
     return _shared.Get(type, r.Target->SharedValues[s.Shared]);
 }
 
@@ -500,7 +539,8 @@ int EntityManager::SharedIndexOf(Entity entity, TypeIndex type) const {
     const Record& r = RequireRecord(entity);
     const Archetype::Slot s = r.Target->Owner->Find(type);
     if (s.Shared < 0)
-        throw std::invalid_argument(Describe(entity) + " has no shared component " + TypeRegistry::Instance().Get(type).Name);
+        throw std::invalid_argument(Describe(entity) + " has no shared component " +
+                                    TypeRegistry::Instance().Get(type).Name);
     return r.Target->SharedValues[s.Shared];
 }
 
@@ -517,7 +557,9 @@ void EntityManager::SetBufferRaw(Entity entity, TypeIndex type, const void* elem
     auto* h = static_cast<BufferHeader*>(RequireColumn(entity, type));
     h->Length = 0;
     Detail::GrowBuffer(h, count, info.ValueSize);
-    if (count > 0) std::memcpy(h->Heap ? h->Heap : reinterpret_cast<std::byte*>(h + 1), elements, static_cast<std::size_t>(count) * info.ValueSize);
+    if (count > 0)
+        std::memcpy(h->Heap ? h->Heap : reinterpret_cast<std::byte*>(h + 1), elements,
+                    static_cast<std::size_t>(count) * info.ValueSize);
     h->Length = count;
 }
 
@@ -525,8 +567,10 @@ void EntityManager::SetEnabled(Entity entity, bool enabled) {
     const TypeIndex disabled = TypeRegistry::Instance().DisabledType();
     if (!Exists(entity)) throw std::invalid_argument(Describe(entity) + " does not exist");
     if (_records[static_cast<std::size_t>(entity.Index)].Target->Owner->IsCleanupEntity) return;
-    if (enabled) RemoveType(entity, disabled);
-    else AddType(entity, disabled);
+    if (enabled)
+        RemoveType(entity, disabled);
+    else
+        AddType(entity, disabled);
 }
 
 // ---------------------------------------------------------------- queries

@@ -54,12 +54,16 @@ public:
     EntityArchetype CreateArchetype(std::initializer_list<ComponentType> types) {
         return CreateArchetype(std::span<const ComponentType>(types.begin(), types.size()));
     }
-    template <Component... Ts> EntityArchetype CreateArchetype() { return CreateArchetype({ComponentType::Of<Ts>()...}); }
+    template <Component... Ts> EntityArchetype CreateArchetype() {
+        return CreateArchetype({ComponentType::Of<Ts>()...});
+    }
 
     // ---- entities
     Entity CreateEntity();
     Entity CreateEntity(EntityArchetype archetype);
-    Entity CreateEntity(std::initializer_list<ComponentType> types) { return CreateEntity(CreateArchetype(types)); }
+    Entity CreateEntity(std::initializer_list<ComponentType> types) {
+        return CreateEntity(CreateArchetype(types));
+    }
     // Creates out.size() entities of the archetype at once.
     void CreateEntities(EntityArchetype archetype, std::span<Entity> out);
     void CreateEntities(EntityArchetype archetype, int count, std::span<Entity> out);
@@ -78,7 +82,9 @@ public:
 
     // ---- components
     bool HasComponent(Entity entity, ComponentType type) const { return HasType(entity, type.Index); }
-    template <Component T> bool HasComponent(Entity entity) const { return HasType(entity, TypeIndexOf<T>()); }
+    template <Component T> bool HasComponent(Entity entity) const {
+        return HasType(entity, TypeIndexOf<T>());
+    }
     // Adds the type with its default value; false when the entity already had it.
     bool AddComponent(Entity entity, ComponentType type) { return AddType(entity, type.Index); }
     template <Component T> bool AddComponent(Entity entity) { return AddType(entity, TypeIndexOf<T>()); }
@@ -88,7 +94,9 @@ public:
     }
     // Removes the type; false when the entity did not have it.
     bool RemoveComponent(Entity entity, ComponentType type) { return RemoveType(entity, type.Index); }
-    template <Component T> bool RemoveComponent(Entity entity) { return RemoveType(entity, TypeIndexOf<T>()); }
+    template <Component T> bool RemoveComponent(Entity entity) {
+        return RemoveType(entity, TypeIndexOf<T>());
+    }
 
     template <Component T> T GetComponentData(Entity entity) const {
         SyncMainThread();
@@ -103,16 +111,19 @@ public:
     template <Component T> void SetComponentData(Entity entity, const T& value) {
         SyncMainThread();
         const TypeIndex t = TypeIndexOf<T>();
-        if constexpr (std::is_empty_v<T>) RequireType(entity, t);
-        else std::memcpy(RequireColumn(entity, t), &value, sizeof(T));
+        if constexpr (std::is_empty_v<T>)
+            RequireType(entity, t);
+        else
+            std::memcpy(RequireColumn(entity, t), &value, sizeof(T));
     }
 
     // Sets T on many entities: entities[i] gets valueOf(i). Runs of entities that
     // sit next to each other in a chunk (as after CreateEntities) are written
     // without a lookup per entity.
     template <Component T, class Fn> void SetComponentData(std::span<const Entity> entities, Fn&& valueOf) {
-        static_assert(!std::is_empty_v<T> && KindOf<T>() != ComponentKind::Buffer && KindOf<T>() != ComponentKind::Managed &&
-                      !IsSharedKind(KindOf<T>()), "batch set of a plain component");
+        static_assert(!std::is_empty_v<T> && KindOf<T>() != ComponentKind::Buffer &&
+                          KindOf<T>() != ComponentKind::Managed && !IsSharedKind(KindOf<T>()),
+                      "batch set of a plain component");
         SyncMainThread();
         const TypeIndex t = TypeIndexOf<T>();
         const std::size_t n = entities.size();
@@ -158,9 +169,13 @@ public:
         static_assert(IsSharedKind(KindOf<T>()), "SetSharedComponent needs a shared component type");
         SetSharedRaw(entity, TypeIndexOf<T>(), &value);
     }
-    template <Component T> void AddSharedComponent(Entity entity, const T& value) { SetSharedComponent(entity, value); }
+    template <Component T> void AddSharedComponent(Entity entity, const T& value) {
+        SetSharedComponent(entity, value);
+    }
     // Index of the entity's value in the shared store (0 = default value).
-    template <Component T> int GetSharedComponentIndex(Entity entity) const { return SharedIndexOf(entity, TypeIndexOf<T>()); }
+    template <Component T> int GetSharedComponentIndex(Entity entity) const {
+        return SharedIndexOf(entity, TypeIndexOf<T>());
+    }
     // The shared value stored at an index (from GetSharedComponentIndex or a chunk).
     template <Component T> T GetSharedComponentByIndex(int index) const {
         static_assert(IsSharedKind(KindOf<T>()), "GetSharedComponentByIndex needs a shared component type");
@@ -220,10 +235,13 @@ public:
         if (entity.Index <= 0 || static_cast<std::size_t>(entity.Index) >= _records.size()) return nullptr;
         const Record& r = _records[static_cast<std::size_t>(entity.Index)];
         const Chunk* c = r.Target;
-        if (c == nullptr || r.Version != entity.Version || static_cast<std::uint32_t>(type) >= static_cast<std::uint32_t>(c->SlotCount)) return nullptr;
+        if (c == nullptr || r.Version != entity.Version ||
+            static_cast<std::uint32_t>(type) >= static_cast<std::uint32_t>(c->SlotCount))
+            return nullptr;
         const TypeSlot& s = c->Slots[type];
         if (s.Column < 0) return nullptr;
-        return const_cast<std::byte*>(c->Data) + s.Offset + static_cast<std::size_t>(s.Size) * static_cast<std::size_t>(r.IndexInChunk);
+        return const_cast<std::byte*>(c->Data) + s.Offset +
+               static_cast<std::size_t>(s.Size) * static_cast<std::size_t>(r.IndexInChunk);
     }
 
     // Main-thread iteration bookkeeping (used by queries).
@@ -253,7 +271,7 @@ private:
     }
     [[noreturn]] void ThrowMissing(Entity entity, TypeIndex type) const;
 
-    Archetype* GetOrCreateArchetype(std::vector<TypeIndex>& types);  // types: unsorted, may repeat
+    Archetype* GetOrCreateArchetype(std::vector<TypeIndex>& types); // types: unsorted, may repeat
     Archetype* ArchetypeWith(Archetype* from, TypeIndex type);
     Archetype* ArchetypeWithout(Archetype* from, TypeIndex type);
     Archetype* CleanupArchetypeFor(Archetype* from);
@@ -264,7 +282,8 @@ private:
     void InitComponents(Archetype* a, Chunk* c, int begin, int count, const Archetype* skipFrom);
     void RemoveFromChunk(Chunk* c, int index);
     // Moves the entity into archetype to; overrideShared sets one shared value on the way.
-    void MoveEntity(Entity e, Archetype* to, TypeIndex overrideShared = InvalidTypeIndex, int overrideValue = 0);
+    void MoveEntity(Entity e, Archetype* to, TypeIndex overrideShared = InvalidTypeIndex,
+                    int overrideValue = 0);
     void FreeEntity(Entity e);
 
     std::vector<Record> _records;
@@ -273,7 +292,7 @@ private:
     std::vector<std::unique_ptr<Archetype>> _archetypes;
     std::unordered_multimap<std::uint64_t, Archetype*> _archetypeBySignature;
     std::vector<Chunk*> _chunkPool;
-    std::vector<void*> _slabs;  // chunk memory, ChunksPerSlab chunks each
+    std::vector<void*> _slabs; // chunk memory, ChunksPerSlab chunks each
     std::vector<std::unique_ptr<QueryData>> _queries;
     SharedComponentStore _shared;
     std::vector<TypeIndex> _scratchTypes;
@@ -287,7 +306,8 @@ private:
 template <Component T> class ComponentLookup {
 public:
     ComponentLookup() = default;
-    ComponentLookup(const EntityManager* em, bool readOnly) : _em(em), _type(TypeIndexOf<T>()), _readOnly(readOnly) {}
+    ComponentLookup(const EntityManager* em, bool readOnly)
+        : _em(em), _type(TypeIndexOf<T>()), _readOnly(readOnly) {}
     bool HasComponent(Entity e) const { return _em->HasType(e, _type); }
     bool Exists(Entity e) const { return _em->Exists(e); }
     bool IsReadOnly() const { return _readOnly; }
@@ -321,7 +341,8 @@ private:
 template <Component T> class BufferLookup {
 public:
     BufferLookup() = default;
-    BufferLookup(const EntityManager* em, bool readOnly) : _em(em), _type(TypeIndexOf<T>()), _readOnly(readOnly) {}
+    BufferLookup(const EntityManager* em, bool readOnly)
+        : _em(em), _type(TypeIndexOf<T>()), _readOnly(readOnly) {}
     bool HasBuffer(Entity e) const { return _em->HasType(e, _type); }
     DynamicBuffer<T> operator[](Entity e) const {
         void* p = _em->ComponentPtrOrNull(e, _type);

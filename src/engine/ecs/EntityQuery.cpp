@@ -11,7 +11,8 @@ bool Mentions(const std::vector<ComponentType>& list, TypeIndex t) {
     return false;
 }
 void RequireMainThread() {
-    if (JobScheduler::InJob()) throw std::logic_error("queries are evaluated on the main thread, not inside jobs");
+    if (JobScheduler::InJob())
+        throw std::logic_error("queries are evaluated on the main thread, not inside jobs");
 }
 } // namespace
 
@@ -22,7 +23,8 @@ bool QueryData::Matches(const Archetype& a) const {
         if (a.Has(c.Index)) return false;
     if (!Desc.Any.empty()) {
         bool any = false;
-        for (const ComponentType& c : Desc.Any) any = any || a.Has(c.Index);
+        for (const ComponentType& c : Desc.Any)
+            any = any || a.Has(c.Index);
         if (!any) return false;
     }
     if (a.HasDisabled && Desc.Options != EntityQueryOptions::IncludeDisabled) {
@@ -55,7 +57,7 @@ bool EntityQuery::IsEmpty() const {
     const ChunkFilter filter = ResolveFilter();
     for (const Archetype* a : _data->Matching)
         for (const Chunk* c : a->Chunks)
-            if (filter.Passes(*a, *c)) return false;  // chunks are never empty
+            if (filter.Passes(*a, *c)) return false; // chunks are never empty
     return true;
 }
 

@@ -30,7 +30,7 @@ class EntityManager;
 
 enum class EntityQueryOptions : std::uint8_t {
     Default = 0,
-    IncludeDisabled = 1,  // match entities carrying the Disabled tag too
+    IncludeDisabled = 1, // match entities carrying the Disabled tag too
 };
 
 // What a query matches.
@@ -44,14 +44,38 @@ struct EntityQueryDesc {
 // Fluent construction of an EntityQueryDesc; const T means read-only access.
 class EntityQueryBuilder {
 public:
-    template <Component... Ts> EntityQueryBuilder& WithAll() { (_desc.All.push_back(ComponentType::Of<Ts>()), ...); return *this; }
-    template <Component... Ts> EntityQueryBuilder& WithAllRO() { (_desc.All.push_back(ComponentType::ReadOnly<Ts>()), ...); return *this; }
-    template <Component... Ts> EntityQueryBuilder& WithAny() { (_desc.Any.push_back(ComponentType::Of<Ts>()), ...); return *this; }
-    template <Component... Ts> EntityQueryBuilder& WithNone() { (_desc.None.push_back(ComponentType::ReadOnly<Ts>()), ...); return *this; }
-    EntityQueryBuilder& WithAll(ComponentType t) { _desc.All.push_back(t); return *this; }
-    EntityQueryBuilder& WithAny(ComponentType t) { _desc.Any.push_back(t); return *this; }
-    EntityQueryBuilder& WithNone(ComponentType t) { _desc.None.push_back(t); return *this; }
-    EntityQueryBuilder& WithOptions(EntityQueryOptions o) { _desc.Options = o; return *this; }
+    template <Component... Ts> EntityQueryBuilder& WithAll() {
+        (_desc.All.push_back(ComponentType::Of<Ts>()), ...);
+        return *this;
+    }
+    template <Component... Ts> EntityQueryBuilder& WithAllRO() {
+        (_desc.All.push_back(ComponentType::ReadOnly<Ts>()), ...);
+        return *this;
+    }
+    template <Component... Ts> EntityQueryBuilder& WithAny() {
+        (_desc.Any.push_back(ComponentType::Of<Ts>()), ...);
+        return *this;
+    }
+    template <Component... Ts> EntityQueryBuilder& WithNone() {
+        (_desc.None.push_back(ComponentType::ReadOnly<Ts>()), ...);
+        return *this;
+    }
+    EntityQueryBuilder& WithAll(ComponentType t) {
+        _desc.All.push_back(t);
+        return *this;
+    }
+    EntityQueryBuilder& WithAny(ComponentType t) {
+        _desc.Any.push_back(t);
+        return *this;
+    }
+    EntityQueryBuilder& WithNone(ComponentType t) {
+        _desc.None.push_back(t);
+        return *this;
+    }
+    EntityQueryBuilder& WithOptions(EntityQueryOptions o) {
+        _desc.Options = o;
+        return *this;
+    }
     const EntityQueryDesc& Desc() const { return _desc; }
     operator const EntityQueryDesc&() const { return _desc; }
 
@@ -74,7 +98,7 @@ struct QueryData {
 // A shared component filter resolved to a value index for one iteration.
 struct ChunkFilter {
     TypeIndex Type = InvalidTypeIndex;
-    int Value = 0;  // -1: the value is in no chunk
+    int Value = 0; // -1: the value is in no chunk
     bool Passes(const Archetype& a, const Chunk& c) const {
         if (Type == InvalidTypeIndex) return true;
         const Archetype::Slot s = a.Find(Type);
@@ -93,16 +117,21 @@ void EndMainThreadIteration(EntityManager& em);
 // starts several new streams.
 inline void PrefetchChunk(const Chunk* c) {
     for (const Archetype::Column& col : c->Owner->Columns)
-        for (std::uint32_t line = 0; line < 4; ++line) __builtin_prefetch(c->Data + col.Offset + line * 64u);
+        for (std::uint32_t line = 0; line < 4; ++line)
+            __builtin_prefetch(c->Data + col.Offset + line * 64u);
 }
 } // namespace Detail
 
 // A buffer component column of one chunk.
 template <class T> class BufferAccessor {
 public:
-    BufferAccessor(std::byte* base, std::uint32_t stride, int count) : _base(base), _stride(stride), _count(count) {}
+    BufferAccessor(std::byte* base, std::uint32_t stride, int count)
+        : _base(base), _stride(stride), _count(count) {}
     int Length() const { return _count; }
-    DynamicBuffer<T> operator[](int i) const { return DynamicBuffer<T>(reinterpret_cast<BufferHeader*>(_base + static_cast<std::size_t>(_stride) * static_cast<std::size_t>(i))); }
+    DynamicBuffer<T> operator[](int i) const {
+        return DynamicBuffer<T>(reinterpret_cast<BufferHeader*>(_base + static_cast<std::size_t>(_stride) *
+                                                                            static_cast<std::size_t>(i)));
+    }
 
 private:
     std::byte* _base;
@@ -115,19 +144,24 @@ class ArchetypeChunk {
 public:
     ArchetypeChunk(Chunk* chunk) : _chunk(chunk) {}
     int Count() const { return _chunk->Count; }
-    std::span<const Entity> GetEntities() const { return {_chunk->Entities(), static_cast<std::size_t>(_chunk->Count)}; }
+    std::span<const Entity> GetEntities() const {
+        return {_chunk->Entities(), static_cast<std::size_t>(_chunk->Count)};
+    }
     template <Component T> bool Has() const { return _chunk->Owner->Has(TypeIndexOf<T>()); }
     // The chunk's array of T (empty when the chunk has no such column).
     template <Component T> std::span<T> GetComponents() const {
         const Archetype::Slot s = _chunk->Owner->Find(TypeIndexOf<T>());
         if (s.Column < 0) return {};
-        return {reinterpret_cast<T*>(_chunk->Owner->ColumnData(_chunk, s.Column)), static_cast<std::size_t>(_chunk->Count)};
+        return {reinterpret_cast<T*>(_chunk->Owner->ColumnData(_chunk, s.Column)),
+                static_cast<std::size_t>(_chunk->Count)};
     }
     template <Component T> BufferAccessor<T> GetBuffers() const {
         const TypeIndex t = TypeIndexOf<T>();
         const Archetype::Slot s = _chunk->Owner->Find(t);
         if (s.Column < 0) Detail::ThrowMissingParameter(TypeRegistry::Instance().Get(t));
-        return BufferAccessor<T>(_chunk->Owner->ColumnData(_chunk, s.Column), _chunk->Owner->Columns[static_cast<std::size_t>(s.Column)].Size, _chunk->Count);
+        return BufferAccessor<T>(_chunk->Owner->ColumnData(_chunk, s.Column),
+                                 _chunk->Owner->Columns[static_cast<std::size_t>(s.Column)].Size,
+                                 _chunk->Count);
     }
     template <Component T> T* GetComponentObject(int i) const {
         const Archetype::Slot s = _chunk->Owner->Find(TypeIndexOf<T>());
@@ -149,7 +183,9 @@ private:
 namespace Detail {
 
 template <class F> struct LambdaArgs : LambdaArgs<decltype(&std::decay_t<F>::operator())> {};
-template <class C, class R, class... A> struct LambdaArgs<R (C::*)(A...) const> { using Tuple = std::tuple<A...>; };
+template <class C, class R, class... A> struct LambdaArgs<R (C::*)(A...) const> {
+    using Tuple = std::tuple<A...>;
+};
 template <class C, class R, class... A> struct LambdaArgs<R (C::*)(A...)> { using Tuple = std::tuple<A...>; };
 
 struct EntityParam {
@@ -178,8 +214,10 @@ template <class T> struct ComponentParam {
         }
     }
     T& At(int i) const {
-        if constexpr (IsSharedKind(KindOf<T>())) return *P;
-        else return P[i];
+        if constexpr (IsSharedKind(KindOf<T>()))
+            return *P;
+        else
+            return P[i];
     }
 };
 template <class T> struct BufferParam {
@@ -192,7 +230,10 @@ template <class T> struct BufferParam {
         Base = a.ColumnData(c, s.Column);
         Stride = a.Columns[static_cast<std::size_t>(s.Column)].Size;
     }
-    DynamicBuffer<T> At(int i) const { return DynamicBuffer<T>(reinterpret_cast<BufferHeader*>(Base + static_cast<std::size_t>(Stride) * static_cast<std::size_t>(i))); }
+    DynamicBuffer<T> At(int i) const {
+        return DynamicBuffer<T>(reinterpret_cast<BufferHeader*>(Base + static_cast<std::size_t>(Stride) *
+                                                                           static_cast<std::size_t>(i)));
+    }
 };
 template <class T> struct ObjectParam {
     void** P = nullptr;
@@ -213,19 +254,22 @@ template <class T, class P> struct ParamSelect<T*, P> { using Type = ObjectParam
 template <class P> using ParamFor = typename ParamSelect<std::remove_cvref_t<P>, P>::Type;
 
 template <class Fn, class... P, std::size_t... I>
-inline void RunChunkImpl(Fn& fn, EntityManager& em, Chunk* c, int first, std::tuple<P...>*, std::index_sequence<I...>) {
+inline void RunChunkImpl(Fn& fn, EntityManager& em, Chunk* c, int first, std::tuple<P...>*,
+                         std::index_sequence<I...>) {
     std::tuple<ParamFor<P>...> acc;
     (std::get<I>(acc).Bind(em, *c->Owner, c, first), ...);
     const int n = c->Count;
     // Unrolled so short per-chunk loops keep the pipeline full.
 #pragma GCC unroll 4
-    for (int i = 0; i < n; ++i) fn(std::get<I>(acc).At(i)...);
+    for (int i = 0; i < n; ++i)
+        fn(std::get<I>(acc).At(i)...);
 }
 
 // Calls fn once per entity of the chunk.
 template <class Fn> inline void RunChunk(Fn& fn, EntityManager& em, Chunk* c, int first) {
     using Args = typename LambdaArgs<Fn>::Tuple;
-    RunChunkImpl(fn, em, c, first, static_cast<Args*>(nullptr), std::make_index_sequence<std::tuple_size_v<Args>>{});
+    RunChunkImpl(fn, em, c, first, static_cast<Args*>(nullptr),
+                 std::make_index_sequence<std::tuple_size_v<Args>>{});
 }
 
 } // namespace Detail
@@ -323,15 +367,18 @@ private:
                 }
                 return;
             }
-            tbb::parallel_for(tbb::blocked_range<std::size_t>(0, chunks.size(), 1), [&](const tbb::blocked_range<std::size_t>& r) {
-                InJobScope scope;
-                // Workers share fn, so it is called as const: a job body keeps no state of its own.
-                const auto& shared = fn;
-                for (std::size_t i = r.begin(); i != r.end(); ++i) {
-                    if (i + 1 != r.end()) Detail::PrefetchChunk(chunks[i + 1].Target);
-                    Detail::RunChunk(shared, *em, chunks[i].Target, chunks[i].FirstEntityIndex);
-                }
-            });
+            tbb::parallel_for(tbb::blocked_range<std::size_t>(0, chunks.size(), 1),
+                              [&](const tbb::blocked_range<std::size_t>& r) {
+                                  InJobScope scope;
+                                  // Workers share fn, so it is called as const: a job body keeps no state of
+                                  // its own.
+                                  const auto& shared = fn;
+                                  for (std::size_t i = r.begin(); i != r.end(); ++i) {
+                                      if (i + 1 != r.end()) Detail::PrefetchChunk(chunks[i + 1].Target);
+                                      Detail::RunChunk(shared, *em, chunks[i].Target,
+                                                       chunks[i].FirstEntityIndex);
+                                  }
+                              });
         });
         return scheduler.Submit(state, std::span<const JobHandle>(&dependsOn, 1));
     }

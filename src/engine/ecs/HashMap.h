@@ -17,7 +17,11 @@ namespace ECS {
 template <class K> struct KeyHash {
     std::uint64_t operator()(const K& key) const {
         std::uint64_t x = static_cast<std::uint64_t>(std::hash<K>{}(key));
-        x ^= x >> 30; x *= 0xbf58476d1ce4e5b9ULL; x ^= x >> 27; x *= 0x94d049bb133111ebULL; x ^= x >> 31;
+        x ^= x >> 30;
+        x *= 0xbf58476d1ce4e5b9ULL;
+        x ^= x >> 27;
+        x *= 0x94d049bb133111ebULL;
+        x ^= x >> 31;
         return x;
     }
 };
@@ -41,7 +45,8 @@ public:
         if (capacity <= 0) return;
         _entries.reserve(static_cast<std::size_t>(capacity));
         std::size_t slots = 8;
-        while (slots * 3 < static_cast<std::size_t>(capacity) * 4 + 4) slots *= 2;
+        while (slots * 3 < static_cast<std::size_t>(capacity) * 4 + 4)
+            slots *= 2;
         if (slots > _slots.size()) Rehash(slots);
     }
     void Clear() {
@@ -58,8 +63,10 @@ public:
     }
     // Adds or replaces.
     void Set(const K& key, const V& value) {
-        if (V* v = Find(key)) *v = value;
-        else Insert(key, value);
+        if (V* v = Find(key))
+            *v = value;
+        else
+            Insert(key, value);
     }
     V& operator[](const K& key) {
         if (V* v = Find(key)) return *v;
@@ -67,7 +74,8 @@ public:
     }
     V* Find(const K& key) {
         const std::int32_t slot = SlotOf(key);
-        return slot < 0 ? nullptr : &_entries[static_cast<std::size_t>(_slots[static_cast<std::size_t>(slot)])].Value;
+        return slot < 0 ? nullptr
+                        : &_entries[static_cast<std::size_t>(_slots[static_cast<std::size_t>(slot)])].Value;
     }
     const V* Find(const K& key) const { return const_cast<HashMap*>(this)->Find(key); }
     bool ContainsKey(const K& key) const { return SlotOf(key) >= 0; }
@@ -105,22 +113,25 @@ private:
     std::int32_t SlotOf(const K& key) const {
         if (_slots.empty()) return -1;
         const std::size_t mask = _slots.size() - 1;
-        for (std::size_t i = H{}(key) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = H{}(key)&mask;; i = (i + 1) & mask) {
             const std::int32_t s = _slots[i];
             if (s == Empty) return -1;
-            if (s >= 0 && _entries[static_cast<std::size_t>(s)].Key == key) return static_cast<std::int32_t>(i);
+            if (s >= 0 && _entries[static_cast<std::size_t>(s)].Key == key)
+                return static_cast<std::int32_t>(i);
         }
     }
     V& Insert(const K& key, const V& value) {
         if ((_used + 1) * 4 > _slots.size() * 3) {
             // Grow while live entries would fill more than half; else just drop deleted markers.
             std::size_t slots = std::max<std::size_t>(8, _slots.size());
-            while ((_entries.size() + 1) * 2 > slots) slots *= 2;
+            while ((_entries.size() + 1) * 2 > slots)
+                slots *= 2;
             Rehash(slots);
         }
         const std::size_t mask = _slots.size() - 1;
-        std::size_t i = H{}(key) & mask;
-        while (_slots[i] >= 0) i = (i + 1) & mask;
+        std::size_t i = H{}(key)&mask;
+        while (_slots[i] >= 0)
+            i = (i + 1) & mask;
         if (_slots[i] == Empty) ++_used;
         _slots[i] = static_cast<std::int32_t>(_entries.size());
         _entries.push_back(Entry{key, value});
@@ -131,15 +142,16 @@ private:
         const std::size_t mask = slots - 1;
         for (std::size_t e = 0; e < _entries.size(); ++e) {
             std::size_t i = H{}(_entries[e].Key) & mask;
-            while (_slots[i] != Empty) i = (i + 1) & mask;
+            while (_slots[i] != Empty)
+                i = (i + 1) & mask;
             _slots[i] = static_cast<std::int32_t>(e);
         }
         _used = _entries.size();
     }
 
     std::vector<Entry> _entries;
-    std::vector<std::int32_t> _slots;  // power of two; entry index, Empty or Deleted
-    std::size_t _used = 0;             // slots not Empty
+    std::vector<std::int32_t> _slots; // power of two; entry index, Empty or Deleted
+    std::size_t _used = 0;            // slots not Empty
 };
 
 } // namespace ECS

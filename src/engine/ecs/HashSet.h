@@ -16,7 +16,8 @@ public:
     void Clear() { _map.Clear(); }
     // fn(key) in insertion order (disturbed only by Remove).
     template <class Fn> void ForEach(Fn&& fn) const {
-        for (const auto& e : _map) fn(e.Key);
+        for (const auto& e : _map)
+            fn(e.Key);
     }
 
 private:

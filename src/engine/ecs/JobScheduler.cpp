@@ -11,8 +11,12 @@ namespace {
 thread_local bool t_inJob = false;
 }
 
-InJobScope::InJobScope() : _previous(t_inJob) { t_inJob = true; }
-InJobScope::~InJobScope() { t_inJob = _previous; }
+InJobScope::InJobScope() : _previous(t_inJob) {
+    t_inJob = true;
+}
+InJobScope::~InJobScope() {
+    t_inJob = _previous;
+}
 
 JobScheduler& JobScheduler::Instance() {
     static JobScheduler scheduler;
@@ -29,7 +33,9 @@ JobScheduler::~JobScheduler() {
     }
 }
 
-bool JobScheduler::InJob() { return t_inJob; }
+bool JobScheduler::InJob() {
+    return t_inJob;
+}
 
 JobState* JobScheduler::Acquire() {
     if (t_inJob) throw std::logic_error("jobs cannot schedule jobs");
@@ -116,7 +122,7 @@ void JobScheduler::SetWorkerCount(int count) {
     _control.reset();
     if (count > 0)
         _control = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism,
-                                                        static_cast<std::size_t>(count));
+                                                         static_cast<std::size_t>(count));
 }
 
 int JobScheduler::WorkerCount() const {
@@ -131,14 +137,18 @@ void JobHandle::Complete() const {
 }
 
 bool JobHandle::IsCompleted() const {
-    return _state == nullptr || _state->Generation != _generation || _state->Finished.load(std::memory_order_acquire);
+    return _state == nullptr || _state->Generation != _generation ||
+           _state->Finished.load(std::memory_order_acquire);
 }
 
 JobHandle JobHandle::CombineDependencies(std::span<const JobHandle> handles) {
     const JobHandle* pending = nullptr;
     int count = 0;
     for (const JobHandle& h : handles)
-        if (!h.IsCompleted()) { pending = &h; ++count; }
+        if (!h.IsCompleted()) {
+            pending = &h;
+            ++count;
+        }
     if (count == 0) return {};
     if (count == 1) return *pending;
     return JobScheduler::Instance().Schedule([] {}, handles);
@@ -155,7 +165,8 @@ JobHandle JobHandle::CombineDependencies(JobHandle a, JobHandle b, JobHandle c) 
 }
 
 void JobHandle::CompleteAll(std::span<const JobHandle> handles) {
-    for (const JobHandle& h : handles) h.Complete();
+    for (const JobHandle& h : handles)
+        h.Complete();
 }
 
 } // namespace ECS

@@ -49,7 +49,9 @@ public:
         }
         _invoke = [](void* p) { (*static_cast<D*>(p))(); };
     }
-    void operator()() { if (_invoke) _invoke(_target); }
+    void operator()() {
+        if (_invoke) _invoke(_target);
+    }
     void Reset() {
         if (_destroy) _destroy(_target, true);
         _invoke = nullptr;
@@ -151,20 +153,31 @@ template <class F> JobHandle ParallelFor(int count, int batchSize, F&& fn, JobHa
         [count, grain, fn = std::forward<F>(fn)] {
             // Workers share fn, so it is called as const: the body keeps no state of its own.
             if (count <= grain) {
-                for (int i = 0; i < count; ++i) fn(i);
+                for (int i = 0; i < count; ++i)
+                    fn(i);
                 return;
             }
-            tbb::parallel_for(tbb::blocked_range<int>(0, count, grain), [&fn](const tbb::blocked_range<int>& r) {
-                InJobScope scope;
-                for (int i = r.begin(); i != r.end(); ++i) fn(i);
-            });
+            tbb::parallel_for(tbb::blocked_range<int>(0, count, grain),
+                              [&fn](const tbb::blocked_range<int>& r) {
+                                  InJobScope scope;
+                                  for (int i = r.begin(); i != r.end(); ++i)
+                                      fn(i);
+                              });
         },
         dependsOn);
 }
-inline void CompleteAll() { JobScheduler::Instance().CompleteAll(); }
-inline void SetWorkerCount(int count) { JobScheduler::Instance().SetWorkerCount(count); }
-inline int WorkerCount() { return JobScheduler::Instance().WorkerCount(); }
-inline bool InJob() { return JobScheduler::InJob(); }
+inline void CompleteAll() {
+    JobScheduler::Instance().CompleteAll();
+}
+inline void SetWorkerCount(int count) {
+    JobScheduler::Instance().SetWorkerCount(count);
+}
+inline int WorkerCount() {
+    return JobScheduler::Instance().WorkerCount();
+}
+inline bool InJob() {
+    return JobScheduler::InJob();
+}
 } // namespace Jobs
 
 template <class F> JobHandle JobScheduler::Schedule(F&& fn, std::span<const JobHandle> dependsOn) {

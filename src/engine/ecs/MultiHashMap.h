@@ -10,7 +10,9 @@ namespace ECS {
 
 template <class K, class V, class H = KeyHash<K>> class MultiHashMap {
 public:
-    explicit MultiHashMap(int capacity = 0) : _keys(capacity) { _values.reserve(static_cast<std::size_t>(capacity > 0 ? capacity : 0)); }
+    explicit MultiHashMap(int capacity = 0) : _keys(capacity) {
+        _values.reserve(static_cast<std::size_t>(capacity > 0 ? capacity : 0));
+    }
 
     void Add(const K& key, const V& value) {
         const std::int32_t index = static_cast<std::int32_t>(_values.size());
@@ -38,7 +40,8 @@ public:
     bool Remove(const K& key) { return _keys.Remove(key); }
     // fn(key) for each key, in order of first insertion.
     template <class Fn> void ForEachKey(Fn&& fn) const {
-        for (const auto& e : _keys) fn(e.Key);
+        for (const auto& e : _keys)
+            fn(e.Key);
     }
     int KeyCount() const { return _keys.Count(); }
     void Clear() {

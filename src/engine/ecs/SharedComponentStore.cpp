@@ -13,7 +13,7 @@ SharedComponentStore::Table& SharedComponentStore::TableFor(TypeIndex type) {
         t.Size = info.ValueSize;
         t.Values.assign(info.DefaultValue.begin(), info.DefaultValue.end());
         t.Hashes.push_back(info.Hash(info.DefaultValue.empty() ? nullptr : info.DefaultValue.data()));
-        t.RefCounts.push_back(1);  // the default value never goes away
+        t.RefCounts.push_back(1); // the default value never goes away
         t.Live.push_back(true);
     }
     return t;
@@ -26,7 +26,8 @@ int SharedComponentStore::Find(TypeIndex type, const void* value) const {
     const TypeInfo& info = TypeRegistry::Instance().Get(type);
     const std::uint64_t h = info.Hash(value);
     for (std::size_t i = 0; i < t.Live.size(); ++i)
-        if (t.Live[i] && t.Hashes[i] == h && info.Equals(t.Values.data() + i * t.Size, value)) return static_cast<int>(i);
+        if (t.Live[i] && t.Hashes[i] == h && info.Equals(t.Values.data() + i * t.Size, value))
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -74,7 +75,8 @@ const void* SharedComponentStore::Get(TypeIndex type, int index) const {
 int SharedComponentStore::LiveCount(TypeIndex type) const {
     if (static_cast<std::size_t>(type) >= _tables.size()) return 0;
     int n = 0;
-    for (bool live : _tables[static_cast<std::size_t>(type)].Live) n += live ? 1 : 0;
+    for (bool live : _tables[static_cast<std::size_t>(type)].Live)
+        n += live ? 1 : 0;
     return n;
 }
 

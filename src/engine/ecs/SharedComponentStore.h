@@ -33,7 +33,7 @@ private:
         std::vector<int> FreeSlots;
     };
     Table& TableFor(TypeIndex type);
-    std::vector<Table> _tables;  // by TypeIndex
+    std::vector<Table> _tables; // by TypeIndex
 };
 
 } // namespace ECS

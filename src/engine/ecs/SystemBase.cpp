@@ -5,11 +5,17 @@
 
 namespace ECS {
 
-EntityManager& SystemBase::GetEntityManager() const { return _world->GetEntityManager(); }
+EntityManager& SystemBase::GetEntityManager() const {
+    return _world->GetEntityManager();
+}
 
-std::string_view SystemBase::Name() const { return _typeInfo->Name; }
+std::string_view SystemBase::Name() const {
+    return _typeInfo->Name;
+}
 
-float SystemBase::DeltaTime() const { return _world->Time().DeltaTime; }
+float SystemBase::DeltaTime() const {
+    return _world->Time().DeltaTime;
+}
 
 EntityQuery SystemBase::GetEntityQuery(const EntityQueryDesc& desc) {
     EntityQuery q = _world->GetEntityManager().CreateEntityQuery(desc);

@@ -6,7 +6,8 @@
 //       ECS_PLACEMENT(ECS::InGroup<SomeGroup>().After<OtherSystem>());
 //   protected:
 //       void OnCreate() override { _query = GetEntityQuery(ECS::EntityQueryBuilder().WithAll<Position>()); }
-//       void OnUpdate() override { Dependency = _query.ScheduleParallel([](Position& p) { ... }, Dependency); }
+//       void OnUpdate() override { Dependency = _query.ScheduleParallel([](Position& p) { ... }, Dependency);
+//       }
 //   };
 //
 // A system updates while Enabled and, unless AlwaysUpdate is set, only while one

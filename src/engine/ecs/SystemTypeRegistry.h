@@ -22,19 +22,19 @@ namespace ECS {
 
 // How the world hosts a system type.
 enum class SystemKind : std::uint8_t {
-    Managed,    // a class derived from SystemBase
-    Unmanaged,  // a struct derived from ISystem
-    Invalid,    // neither: describes something the world cannot host
+    Managed,   // a class derived from SystemBase
+    Unmanaged, // a struct derived from ISystem
+    Invalid,   // neither: describes something the world cannot host
 };
 
 struct SystemTypeInfo {
     SystemTypeId Id = nullptr;
-    std::string Name;                       // fully qualified, '.'-separated
-    const SystemTypeInfo* Base = nullptr;   // registered base class; null at the root
-    std::function<std::unique_ptr<SystemBase>()> Factory;  // empty for abstract classes
-    std::optional<SystemPlacement> DeclaredPlacement;      // declared by this very class
+    std::string Name;                                     // fully qualified, '.'-separated
+    const SystemTypeInfo* Base = nullptr;                 // registered base class; null at the root
+    std::function<std::unique_ptr<SystemBase>()> Factory; // empty for abstract classes
+    std::optional<SystemPlacement> DeclaredPlacement;     // declared by this very class
     bool IsGroup = false;
-    bool AutoCreate = true;                 // false: the bootstrap leaves it out
+    bool AutoCreate = true; // false: the bootstrap leaves it out
     SystemKind Kind = SystemKind::Managed;
 
     bool IsAbstract() const { return !Factory; }

@@ -21,7 +21,8 @@ TypeIndex TypeRegistry::RegisterInfo(TypeInfo info) {
     if (auto it = _byHash.find(info.StableHash); it != _byHash.end()) {
         const TypeInfo& existing = *_byIndex[static_cast<std::size_t>(it->second)];
         if (existing.Name != info.Name)
-            throw std::logic_error("component type hash collision: \"" + info.Name + "\" and \"" + existing.Name + "\"");
+            throw std::logic_error("component type hash collision: \"" + info.Name + "\" and \"" +
+                                   existing.Name + "\"");
         return it->second;
     }
     const int index = _count.load(std::memory_order_relaxed);

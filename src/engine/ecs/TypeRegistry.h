@@ -51,7 +51,9 @@ struct TypeInfo {
     bool (*Equals)(const void*, const void*) = nullptr;
     std::uint64_t (*Hash)(const void*) = nullptr;
 
-    bool IsTag() const { return Kind == ComponentKind::Tag || (Kind == ComponentKind::Cleanup && ValueSize == 0); }
+    bool IsTag() const {
+        return Kind == ComponentKind::Tag || (Kind == ComponentKind::Cleanup && ValueSize == 0);
+    }
     bool IsShared() const { return IsSharedKind(Kind); }
     bool IsCleanup() const { return IsCleanupKind(Kind); }
     bool IsBuffer() const { return Kind == ComponentKind::Buffer; }
@@ -101,7 +103,9 @@ template <Component T> TypeIndex TypeIndexOf() {
 
 namespace Detail {
 template <class T> std::uint64_t HashValue(const void* p) {
-    if constexpr (requires(const T& t) { { t.GetHashCode() } -> std::convertible_to<std::uint64_t>; }) {
+    if constexpr (requires(const T& t) {
+                      { t.GetHashCode() } -> std::convertible_to<std::uint64_t>;
+                  }) {
         return static_cast<std::uint64_t>(static_cast<const T*>(p)->GetHashCode());
     } else {
         static_assert(std::has_unique_object_representations_v<T>,
@@ -110,7 +114,9 @@ template <class T> std::uint64_t HashValue(const void* p) {
     }
 }
 template <class T> bool EqualValues(const void* a, const void* b) {
-    if constexpr (requires(const T& x, const T& y) { { x == y } -> std::convertible_to<bool>; }) {
+    if constexpr (requires(const T& x, const T& y) {
+                      { x == y } -> std::convertible_to<bool>;
+                  }) {
         return *static_cast<const T*>(a) == *static_cast<const T*>(b);
     } else {
         static_assert(std::has_unique_object_representations_v<T>, "shared component needs operator==");
@@ -140,11 +146,16 @@ template <Component T> TypeIndex TypeRegistry::Register() {
             const T def{};
             std::memcpy(info.DefaultValue.data(), &def, sizeof(T));
             info.DefaultIsZero = true;
-            for (std::byte b : info.DefaultValue) if (b != std::byte{0}) { info.DefaultIsZero = false; break; }
+            for (std::byte b : info.DefaultValue)
+                if (b != std::byte{0}) {
+                    info.DefaultIsZero = false;
+                    break;
+                }
         }
         if constexpr (kind == ComponentKind::Buffer) {
             info.InlineCapacity = ComponentTraits<T>::InlineCapacity;
-            const std::uint32_t inlineBytes = static_cast<std::uint32_t>(info.InlineCapacity) * info.ValueSize;
+            const std::uint32_t inlineBytes =
+                static_cast<std::uint32_t>(info.InlineCapacity) * info.ValueSize;
             info.ChunkSize = (static_cast<std::uint32_t>(sizeof(BufferHeader)) + inlineBytes + 15u) & ~15u;
             info.ChunkAlign = 16;
         } else if constexpr (IsSharedKind(kind)) {

@@ -28,7 +28,8 @@ World::~World() {
         }
     }
     // Systems go before the entity manager they may still refer to.
-    while (!_owned.empty()) _owned.pop_back();
+    while (!_owned.empty())
+        _owned.pop_back();
     if (DefaultGameObjectInjectionWorld == this) DefaultGameObjectInjectionWorld = nullptr;
 }
 
@@ -38,7 +39,8 @@ SystemBase* World::GetExistingSystem(SystemTypeId id) const {
 }
 
 SystemBase* World::Construct(const SystemTypeInfo& type) {
-    if (type.Kind == SystemKind::Invalid) throw std::invalid_argument("system type " + type.Name + " cannot be hosted");
+    if (type.Kind == SystemKind::Invalid)
+        throw std::invalid_argument("system type " + type.Name + " cannot be hosted");
     if (type.IsAbstract()) throw std::invalid_argument("system type " + type.Name + " is abstract");
     std::unique_ptr<SystemBase> system = type.Factory();
     system->_world = this;
@@ -128,7 +130,8 @@ void World::VisitSystemTree(const std::function<void(const SystemBase&, int)>& f
         void Walk(const SystemBase& s, int depth) const {
             Fn(s, depth);
             if (s.IsGroup())
-                for (const SystemBase* child : static_cast<const ComponentSystemGroup&>(s).Systems()) Walk(*child, depth + 1);
+                for (const SystemBase* child : static_cast<const ComponentSystemGroup&>(s).Systems())
+                    Walk(*child, depth + 1);
         }
     } walker{fn};
     walker.Walk(*root, 0);

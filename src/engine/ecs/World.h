@@ -24,8 +24,12 @@ enum class WorldFlags : std::uint32_t {
     Simulation = 1u << 1,
     Editor = 1u << 2,
 };
-constexpr WorldFlags operator|(WorldFlags a, WorldFlags b) { return WorldFlags(std::uint32_t(a) | std::uint32_t(b)); }
-constexpr bool HasFlag(WorldFlags set, WorldFlags f) { return (std::uint32_t(set) & std::uint32_t(f)) != 0; }
+constexpr WorldFlags operator|(WorldFlags a, WorldFlags b) {
+    return WorldFlags(std::uint32_t(a) | std::uint32_t(b));
+}
+constexpr bool HasFlag(WorldFlags set, WorldFlags f) {
+    return (std::uint32_t(set) & std::uint32_t(f)) != 0;
+}
 
 // Time handed to systems for one world update.
 struct WorldTime {
@@ -93,15 +97,19 @@ private:
 
 template <class T> T* World::GetOrCreateSystem() {
     SystemBase* s = GetOrCreateSystem(SystemTypeRegistry::Instance().Register<T>());
-    if constexpr (std::is_base_of_v<SystemBase, T>) return static_cast<T*>(s);
-    else return &static_cast<UnmanagedSystemHost<T>*>(s)->Data;
+    if constexpr (std::is_base_of_v<SystemBase, T>)
+        return static_cast<T*>(s);
+    else
+        return &static_cast<UnmanagedSystemHost<T>*>(s)->Data;
 }
 
 template <class T> T* World::GetExistingSystem() const {
     SystemBase* s = GetExistingSystem(SystemTypeIdOf<T>());
     if (s == nullptr) return nullptr;
-    if constexpr (std::is_base_of_v<SystemBase, T>) return static_cast<T*>(s);
-    else return &static_cast<UnmanagedSystemHost<T>*>(s)->Data;
+    if constexpr (std::is_base_of_v<SystemBase, T>)
+        return static_cast<T*>(s);
+    else
+        return &static_cast<UnmanagedSystemHost<T>*>(s)->Data;
 }
 
 } // namespace ECS

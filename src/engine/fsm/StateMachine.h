@@ -19,14 +19,12 @@
 namespace Engine {
 
 // One reported change; From is empty for the first state entered.
-template <class TState>
-struct StateTransition {
+template <class TState> struct StateTransition {
     std::optional<TState> From;
     TState To;
 };
 
-template <class TState>
-class StateMachine {
+template <class TState> class StateMachine {
     static_assert(std::is_enum_v<TState>, "StateMachine runs over an enum of states");
 
 public:
@@ -67,7 +65,8 @@ public:
             }
         } done{*this};
         // By index: listeners may ask for further changes while we go.
-        for (std::size_t i = 0; i < _queued.size(); ++i) RunChange(_queued[i]);
+        for (std::size_t i = 0; i < _queued.size(); ++i)
+            RunChange(_queued[i]);
     }
 
     // Calls the current state's update method (the per-frame callback).
@@ -81,7 +80,8 @@ public:
     void AttachTo(AppLoop& loop, int priority = 0) {
         Detach();
         _loop = &loop;
-        _handler = loop.AddHandler(FramePhase::Update, [this] { Update(); }, priority);
+        _handler = loop.AddHandler(
+            FramePhase::Update, [this] { Update(); }, priority);
     }
     void Detach() {
         if (_loop) _loop->RemoveHandler(_handler);

@@ -9,18 +9,39 @@ Input* g_current = nullptr;
 
 bool MapKey(SDL_Keycode code, Key& out) {
     switch (code) {
-    case SDLK_F1: out = Key::F1; return true;
-    case SDLK_ESCAPE: out = Key::Escape; return true;
-    case SDLK_AC_BACK: out = Key::Back; return true;
-    case SDLK_BACKSPACE: out = Key::Backspace; return true;
-    case SDLK_DELETE: out = Key::Delete; return true;
+    case SDLK_F1:
+        out = Key::F1;
+        return true;
+    case SDLK_ESCAPE:
+        out = Key::Escape;
+        return true;
+    case SDLK_AC_BACK:
+        out = Key::Back;
+        return true;
+    case SDLK_BACKSPACE:
+        out = Key::Backspace;
+        return true;
+    case SDLK_DELETE:
+        out = Key::Delete;
+        return true;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: out = Key::Enter; return true;
-    case SDLK_LEFT: out = Key::Left; return true;
-    case SDLK_RIGHT: out = Key::Right; return true;
-    case SDLK_HOME: out = Key::Home; return true;
-    case SDLK_END: out = Key::End; return true;
-    default: return false;
+    case SDLK_KP_ENTER:
+        out = Key::Enter;
+        return true;
+    case SDLK_LEFT:
+        out = Key::Left;
+        return true;
+    case SDLK_RIGHT:
+        out = Key::Right;
+        return true;
+    case SDLK_HOME:
+        out = Key::Home;
+        return true;
+    case SDLK_END:
+        out = Key::End;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -37,7 +58,9 @@ Input::~Input() {
     if (g_current == this) g_current = nullptr;
 }
 
-Input* Input::Current() { return g_current; }
+Input* Input::Current() {
+    return g_current;
+}
 
 void Input::BeginFrame() {
     _pointer.BeginFrame();
@@ -101,8 +124,12 @@ void Input::HandleEvent(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocus(true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: SetFocus(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SetFocus(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            SetFocus(false);
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             // The drawable keeps its ratio to the window (high-density screens).
             const glm::vec2 ratio = glm::vec2(_drawable) / glm::vec2(_screen);
@@ -111,7 +138,8 @@ void Input::HandleEvent(const SDL_Event& e) {
             OnScreenResized.Invoke(_screen);
             break;
         }
-        default: break;
+        default:
+            break;
         }
         break;
     // A touch also arrives as mouse events marked SDL_TOUCH_MOUSEID; they are

@@ -58,10 +58,10 @@ public:
 
     // Application events; the app wires them to the loop, saving and pausing.
     CallbackList<> OnQuit;
-    CallbackList<bool> OnFocusChanged;          // true when focus is gained
-    CallbackList<> OnWillEnterBackground;       // save now: the system may end the app
+    CallbackList<bool> OnFocusChanged;    // true when focus is gained
+    CallbackList<> OnWillEnterBackground; // save now: the system may end the app
     CallbackList<> OnDidEnterForeground;
-    CallbackList<glm::ivec2> OnScreenResized;   // new window size
+    CallbackList<glm::ivec2> OnScreenResized; // new window size
     CallbackList<Key> OnKeyPressed;
     // Every event taken from the platform queue, before it is handled here
     // (the debug panel feeds its own input from it).

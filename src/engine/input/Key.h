@@ -5,9 +5,9 @@ namespace Engine {
 
 // The keys the game and the interface react to.
 enum class Key : std::uint8_t {
-    F1,        // debug options panel
+    F1, // debug options panel
     Escape,
-    Back,      // the phone's back button
+    Back, // the phone's back button
     Backspace,
     Delete,
     Enter,

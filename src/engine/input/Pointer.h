@@ -17,9 +17,9 @@ enum class PointerPhase : std::uint8_t { Down, Move, Up };
 struct PointerEvent {
     PointerPhase Phase = PointerPhase::Move;
     PointerSource Source = PointerSource::None;
-    bool Cancelled = false;  // an Up caused by losing focus, not by lifting
+    bool Cancelled = false; // an Up caused by losing focus, not by lifting
     glm::vec2 Position{0.0f};
-    float Time = 0.0f;       // unused by the engine; callers may stamp it
+    float Time = 0.0f; // unused by the engine; callers may stamp it
 };
 
 class Pointer {

@@ -9,9 +9,15 @@
 
 namespace Engine {
 
-glm::vec3 Camera::Forward() const { return Rotation * glm::vec3(0.0f, 0.0f, 1.0f); }
-glm::vec3 Camera::Up() const { return Rotation * glm::vec3(0.0f, 1.0f, 0.0f); }
-glm::vec3 Camera::Right() const { return Rotation * glm::vec3(1.0f, 0.0f, 0.0f); }
+glm::vec3 Camera::Forward() const {
+    return Rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+}
+glm::vec3 Camera::Up() const {
+    return Rotation * glm::vec3(0.0f, 1.0f, 0.0f);
+}
+glm::vec3 Camera::Right() const {
+    return Rotation * glm::vec3(1.0f, 0.0f, 0.0f);
+}
 
 void Camera::LookAt(const glm::vec3& target, const glm::vec3& up) {
     glm::vec3 dir = target - Position;

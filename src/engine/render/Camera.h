@@ -35,7 +35,7 @@ public:
     std::string Name;
     glm::vec3 Position{0.0f};
     glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    float FieldOfView = 60.0f;   // vertical, degrees
+    float FieldOfView = 60.0f; // vertical, degrees
     float NearClip = 0.3f;
     float FarClip = 1000.0f;
     // Width over height of the viewport in pixels; the renderer refreshes it every
@@ -45,7 +45,7 @@ public:
     LayerMask CullingMask = RenderLayer::Everything;
     CameraClear Clear = CameraClear::SolidColor;
     glm::vec4 ClearColor{0.45f, 0.62f, 0.80f, 1.0f};
-    float Depth = 0.0f;          // lower draws first
+    float Depth = 0.0f; // lower draws first
     bool Enabled = true;
     // The first enabled camera (by Depth) with this set decides where the shadow map is fitted.
     bool RenderShadows = true;

@@ -19,7 +19,8 @@ void CullingGroup::SetBoundingSphereCount(int count) {
 }
 
 void CullingGroup::Evaluate(const Frustum& frustum) {
-    for (int i = 0; i < _count; ++i) _visible[i] = frustum.Intersects(_spheres[i]) ? 1 : 0;
+    for (int i = 0; i < _count; ++i)
+        _visible[i] = frustum.Intersects(_spheres[i]) ? 1 : 0;
     // Spheres beyond the count are not tracked: never report stale results for them.
     std::fill(_visible.begin() + _count, _visible.end(), std::uint8_t{0});
 }

@@ -16,8 +16,8 @@ public:
 // Where a CPU object keeps its GPU twin and the version it was made from.
 struct GpuSlot {
     std::unique_ptr<DeviceResource> Resource;
-    const void* Owner = nullptr;   // the device that made Resource
-    std::uint64_t Version = 0;     // CPU data version uploaded
+    const void* Owner = nullptr; // the device that made Resource
+    std::uint64_t Version = 0;   // CPU data version uploaded
 };
 
 // Serial numbers for meshes, materials and textures: a stable order for sorting

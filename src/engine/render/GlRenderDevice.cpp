@@ -76,8 +76,9 @@ GLuint Link(bool gles, const char* vs, const char* fs) {
 // Uniform locations of the mesh program (the depth program uses a subset).
 struct MeshProgram {
     GLuint Id = 0;
-    GLint Model = -1, Instanced = -1, ViewProjection = -1, ShadowMatrix = -1, Color = -1, MainTex = -1, ShadowMap = -1,
-          Lit = -1, Shadows = -1, Ambient = -1, LightDir = -1, LightColor = -1, LightCount = -1, ShadowTexel = -1;
+    GLint Model = -1, Instanced = -1, ViewProjection = -1, ShadowMatrix = -1, Color = -1, MainTex = -1,
+          ShadowMap = -1, Lit = -1, Shadows = -1, Ambient = -1, LightDir = -1, LightColor = -1,
+          LightCount = -1, ShadowTexel = -1;
     void Locate() {
         Model = glGetUniformLocation(Id, "u_Model");
         Instanced = glGetUniformLocation(Id, "u_Instanced");
@@ -201,8 +202,8 @@ struct GlRenderDevice::Impl {
         glBindTexture(GL_TEXTURE_2D, res->Name);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const bool alpha = t->Format() == TextureFormat::Alpha8;
-        glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t->Width(), t->Height(), 0, alpha ? GL_RED : GL_RGBA,
-                     GL_UNSIGNED_BYTE, t->Pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t->Width(), t->Height(), 0,
+                     alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
         const GLint filter = t->Filter() == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -236,20 +237,25 @@ struct GlRenderDevice::Impl {
         const MeshData& d = mesh.Data();
         glBindVertexArray(res->Vao);
         glBindBuffer(GL_ARRAY_BUFFER, res->Vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.Vertices.size() * sizeof(Vertex)), d.Vertices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.Vertices.size() * sizeof(Vertex)),
+                     d.Vertices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, res->Ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.Indices.size() * sizeof(std::uint32_t)),
-                     d.Indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(d.Indices.size() * sizeof(std::uint32_t)), d.Indices.data(),
+                     GL_STATIC_DRAW);
         const auto stride = static_cast<GLsizei>(sizeof(Vertex));
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, Position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, Position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, Normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, Normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, Tint)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, Tint)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, Uv)));
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, Uv)));
         slot.Version = mesh.Version();
         return res;
     }
@@ -269,7 +275,8 @@ struct GlRenderDevice::Impl {
     // Binds program, state and per-draw uniforms of a mesh draw; returns the VAO's mesh.
     GlMesh* PrepareMesh(const MeshDrawState& s) {
         const Engine::Mesh& mesh = *s.DrawMesh;
-        if (s.SubMesh < 0 || s.SubMesh >= mesh.SubMeshCount() || mesh.Data().SubMeshes[s.SubMesh].IndexCount == 0)
+        if (s.SubMesh < 0 || s.SubMesh >= mesh.SubMeshCount() ||
+            mesh.Data().SubMeshes[s.SubMesh].IndexCount == 0)
             return nullptr;
         const bool shadowPass = Target == PassTarget::ShadowMap;
         GlMesh* buffers = MeshBuffers(mesh);
@@ -297,13 +304,15 @@ struct GlRenderDevice::Impl {
     const MeshProgram& Current() const { return Target == PassTarget::ShadowMap ? Depth : Mesh; }
 };
 
-GlRenderDevice::GlRenderDevice(bool gles, int shadowMapSize) : _impl(std::make_unique<Impl>()), _shadowSize(shadowMapSize) {
+GlRenderDevice::GlRenderDevice(bool gles, int shadowMapSize)
+    : _impl(std::make_unique<Impl>()), _shadowSize(shadowMapSize) {
     Impl& g = *_impl;
     g.Gles = gles;
     const int version = epoxy_gl_version();
     const bool desktop = epoxy_is_desktop_gl();
     if ((desktop && version < 33) || (!desktop && version < 30))
-        throw std::runtime_error("OpenGL 3.3 or OpenGL ES 3.0 needed, the context offers " + std::to_string(version));
+        throw std::runtime_error("OpenGL 3.3 or OpenGL ES 3.0 needed, the context offers " +
+                                 std::to_string(version));
     _caps.Backend = desktop ? "OpenGL" : "OpenGL ES";
     _caps.Instancing = true;
     _caps.ShadowMaps = true;
@@ -422,7 +431,8 @@ void GlRenderDevice::OnBeginPass(const PassDesc& pass) {
         glScissor(pass.Viewport.x, pass.Viewport.y, pass.Viewport.z, pass.Viewport.w);
         GLbitfield bits = 0;
         if (pass.ClearColor) {
-            glClearColor(pass.ClearColorValue.r, pass.ClearColorValue.g, pass.ClearColorValue.b, pass.ClearColorValue.a);
+            glClearColor(pass.ClearColorValue.r, pass.ClearColorValue.g, pass.ClearColorValue.b,
+                         pass.ClearColorValue.a);
             bits |= GL_COLOR_BUFFER_BIT;
         }
         if (pass.ClearDepth) {
@@ -450,7 +460,8 @@ void GlRenderDevice::OnDrawMesh(const MeshDrawState& state, const glm::mat4& mod
     Impl& g = *_impl;
     if (!g.PrepareMesh(state)) return;
     const MeshProgram& p = g.Current();
-    for (GLuint a = 4; a < 8; ++a) glDisableVertexAttribArray(a);
+    for (GLuint a = 4; a < 8; ++a)
+        glDisableVertexAttribArray(a);
     glUniform1i(p.Instanced, 0);
     glUniformMatrix4fv(p.Model, 1, GL_FALSE, glm::value_ptr(model));
     const SubMesh& sm = state.DrawMesh->Data().SubMeshes[state.SubMesh];
@@ -473,7 +484,8 @@ void GlRenderDevice::OnDrawMeshInstanced(const MeshDrawState& state, const glm::
     glUniform1i(p.Instanced, 1);
     const SubMesh& sm = state.DrawMesh->Data().SubMeshes[state.SubMesh];
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.IndexCount), GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(std::uintptr_t(sm.FirstIndex) * sizeof(std::uint32_t)), count);
+                            reinterpret_cast<void*>(std::uintptr_t(sm.FirstIndex) * sizeof(std::uint32_t)),
+                            count);
 }
 
 void GlRenderDevice::OnDrawDynamic(const DynamicDraw& d) {
@@ -488,19 +500,25 @@ void GlRenderDevice::OnDrawDynamic(const DynamicDraw& d) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.TextureName(d.MainTexture));
     glBindVertexArray(g.DynVao);
-    const std::size_t vAt = g.DynVertices.Write(d.Vertices, sizeof(DynamicVertex) * static_cast<std::size_t>(d.VertexCount));
-    const std::size_t iAt = g.DynIndices.Write(d.Indices, sizeof(std::uint32_t) * static_cast<std::size_t>(d.IndexCount));
+    const std::size_t vAt =
+        g.DynVertices.Write(d.Vertices, sizeof(DynamicVertex) * static_cast<std::size_t>(d.VertexCount));
+    const std::size_t iAt =
+        g.DynIndices.Write(d.Indices, sizeof(std::uint32_t) * static_cast<std::size_t>(d.IndexCount));
     // No base-vertex draws in ES 3.0: point the attributes at this draw's vertices instead.
     glBindBuffer(GL_ARRAY_BUFFER, g.DynVertices.Id);
     const auto stride = static_cast<GLsizei>(sizeof(DynamicVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(vAt + offsetof(DynamicVertex, Position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(vAt + offsetof(DynamicVertex, Position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(vAt + offsetof(DynamicVertex, Uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(vAt + offsetof(DynamicVertex, Uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(vAt + offsetof(DynamicVertex, Color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(vAt + offsetof(DynamicVertex, Color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(vAt + offsetof(DynamicVertex, Edge)));
+    glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(vAt + offsetof(DynamicVertex, Edge)));
     if (d.Scissor) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(d.ScissorRect.x, d.ScissorRect.y, d.ScissorRect.z, d.ScissorRect.w);

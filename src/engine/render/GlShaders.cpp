@@ -3,7 +3,8 @@
 namespace Engine::GlShaders {
 
 const char* Prefix(bool gles) {
-    return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
+    return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp "
+                  "sampler2DShadow;\n"
                 : "#version 330 core\n";
 }
 

@@ -20,12 +20,10 @@ namespace Engine {
 namespace {
 Graphics* g_current = nullptr;
 
-template <typename T>
-void AddUnique(std::vector<T*>& list, T* item) {
+template <typename T> void AddUnique(std::vector<T*>& list, T* item) {
     if (item && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
-template <typename T>
-void RemoveItem(std::vector<T*>& list, T* item) {
+template <typename T> void RemoveItem(std::vector<T*>& list, T* item) {
     auto it = std::find(list.begin(), list.end(), item);
     if (it != list.end()) list.erase(it);
 }
@@ -41,7 +39,9 @@ BoundingSphere WorldSphere(const BoundingSphere& local, const glm::mat4& m) {
     return {glm::vec3(m * glm::vec4(local.Center, 1.0f)), local.Radius * MaxScale(m)};
 }
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 } // namespace
 
 Graphics::Graphics(RenderDevice& device) : _device(device) {
@@ -52,41 +52,66 @@ Graphics::~Graphics() {
     if (g_current == this) g_current = nullptr;
 }
 
-Graphics* Graphics::Current() { return g_current; }
+Graphics* Graphics::Current() {
+    return g_current;
+}
 
-void Graphics::AddCamera(Camera* camera) { AddUnique(_cameras, camera); }
-void Graphics::RemoveCamera(Camera* camera) { RemoveItem(_cameras, camera); }
-void Graphics::AddLight(Light* light) { AddUnique(_lights, light); }
-void Graphics::RemoveLight(Light* light) { RemoveItem(_lights, light); }
-void Graphics::AddCullingGroup(CullingGroup* group) { AddUnique(_cullingGroups, group); }
-void Graphics::RemoveCullingGroup(CullingGroup* group) { RemoveItem(_cullingGroups, group); }
-void Graphics::AddSource(IRenderSource* source) { AddUnique(_sources, source); }
-void Graphics::RemoveSource(IRenderSource* source) { RemoveItem(_sources, source); }
+void Graphics::AddCamera(Camera* camera) {
+    AddUnique(_cameras, camera);
+}
+void Graphics::RemoveCamera(Camera* camera) {
+    RemoveItem(_cameras, camera);
+}
+void Graphics::AddLight(Light* light) {
+    AddUnique(_lights, light);
+}
+void Graphics::RemoveLight(Light* light) {
+    RemoveItem(_lights, light);
+}
+void Graphics::AddCullingGroup(CullingGroup* group) {
+    AddUnique(_cullingGroups, group);
+}
+void Graphics::RemoveCullingGroup(CullingGroup* group) {
+    RemoveItem(_cullingGroups, group);
+}
+void Graphics::AddSource(IRenderSource* source) {
+    AddUnique(_sources, source);
+}
+void Graphics::RemoveSource(IRenderSource* source) {
+    RemoveItem(_sources, source);
+}
 
 void Graphics::AddOverlay(IRenderOverlay* overlay) {
     AddUnique(_overlays, overlay);
     std::stable_sort(_overlays.begin(), _overlays.end(),
-                     [](const IRenderOverlay* a, const IRenderOverlay* b) { return a->OverlayOrder() < b->OverlayOrder(); });
+                     [](const IRenderOverlay* a, const IRenderOverlay* b) {
+                         return a->OverlayOrder() < b->OverlayOrder();
+                     });
 }
-void Graphics::RemoveOverlay(IRenderOverlay* overlay) { RemoveItem(_overlays, overlay); }
+void Graphics::RemoveOverlay(IRenderOverlay* overlay) {
+    RemoveItem(_overlays, overlay);
+}
 
-void Graphics::SetQualityLevel(int level) { _quality = std::clamp(level, 0, 1); }
+void Graphics::SetQualityLevel(int level) {
+    _quality = std::clamp(level, 0, 1);
+}
 
 // ------------------------------------------------------------------ immediate draws
 
 void Graphics::DrawMesh(const Mesh& mesh, const glm::mat4& matrix, const Material& material, int layer,
-                        const Camera* camera, int subMesh, const MaterialPropertyBlock* block, bool castShadows,
-                        bool receiveShadows) {
+                        const Camera* camera, int subMesh, const MaterialPropertyBlock* block,
+                        bool castShadows, bool receiveShadows) {
     if (subMesh < 0 || subMesh >= mesh.SubMeshCount()) return;
-    _draws.push_back({&mesh, &material, ResolveTexture(material, block), camera, ResolveColor(material, block),
-                      WorldSphere(mesh.Bounds(), matrix), static_cast<std::uint32_t>(_matrices.size()), 1, subMesh,
-                      RenderLayer::Bit(layer), castShadows, receiveShadows, false});
+    _draws.push_back({&mesh, &material, ResolveTexture(material, block), camera,
+                      ResolveColor(material, block), WorldSphere(mesh.Bounds(), matrix),
+                      static_cast<std::uint32_t>(_matrices.size()), 1, subMesh, RenderLayer::Bit(layer),
+                      castShadows, receiveShadows, false});
     _matrices.push_back(matrix);
 }
 
-void Graphics::DrawMeshInstanced(const Mesh& mesh, int subMesh, const Material& material, const glm::mat4* matrices,
-                                 int count, const MaterialPropertyBlock* block, bool castShadows, bool receiveShadows,
-                                 int layer, const Camera* camera) {
+void Graphics::DrawMeshInstanced(const Mesh& mesh, int subMesh, const Material& material,
+                                 const glm::mat4* matrices, int count, const MaterialPropertyBlock* block,
+                                 bool castShadows, bool receiveShadows, int layer, const Camera* camera) {
     if (count > MaxInstancesPerDraw)
         throw std::invalid_argument("DrawMeshInstanced: " + std::to_string(count) + " matrices, at most " +
                                     std::to_string(MaxInstancesPerDraw));
@@ -110,9 +135,9 @@ void Graphics::DrawMeshInstanced(const Mesh& mesh, int subMesh, const Material& 
         maxRadius = std::max(maxRadius, local.Radius * MaxScale(m));
     }
     const BoundingSphere bounds{(lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f + maxRadius};
-    _draws.push_back({&mesh, &material, ResolveTexture(material, block), camera, ResolveColor(material, block), bounds,
-                      first, static_cast<std::uint32_t>(count), subMesh, RenderLayer::Bit(layer), castShadows,
-                      receiveShadows, true});
+    _draws.push_back({&mesh, &material, ResolveTexture(material, block), camera,
+                      ResolveColor(material, block), bounds, first, static_cast<std::uint32_t>(count),
+                      subMesh, RenderLayer::Bit(layer), castShadows, receiveShadows, true});
 }
 
 void Graphics::DrawSprites(const Material& material, const SpriteQuad* quads, int count, int layer,
@@ -122,7 +147,8 @@ void Graphics::DrawSprites(const Material& material, const SpriteQuad* quads, in
     const auto first = static_cast<std::uint32_t>(_spriteQuads.size());
     _spriteQuads.insert(_spriteQuads.end(), quads, quads + count);
     if (!texture) texture = ResolveTexture(material, block);
-    _spriteCalls.push_back({&material, texture, camera, ResolveColor(material, block), first, static_cast<std::uint32_t>(count), RenderLayer::Bit(layer), mode});
+    _spriteCalls.push_back({&material, texture, camera, ResolveColor(material, block), first,
+                            static_cast<std::uint32_t>(count), RenderLayer::Bit(layer), mode});
 }
 
 void Graphics::DiscardQueued() {
@@ -177,7 +203,7 @@ void Graphics::FillLights(FrameUniforms& u) const {
         }
         if (u.LightCount < 2) {
             const glm::vec3 dir = glm::dot(l->Direction, l->Direction) > 0.0f ? glm::normalize(l->Direction)
-                                                                               : glm::vec3(0.0f, -1.0f, 0.0f);
+                                                                              : glm::vec3(0.0f, -1.0f, 0.0f);
             u.Lights[u.LightCount++] = {dir, l->Color * l->Intensity};
         }
     }
@@ -198,24 +224,30 @@ bool Graphics::RenderShadowMap(const Camera& camera, const Light& light) {
     int n = 0;
     for (float d : {nearD, farD})
         for (float sx : {-1.0f, 1.0f})
-            for (float sy : {-1.0f, 1.0f}) corners[n++] = camera.Position + f * d + r * (sx * tanX * d) + up * (sy * tanY * d);
+            for (float sy : {-1.0f, 1.0f})
+                corners[n++] = camera.Position + f * d + r * (sx * tanX * d) + up * (sy * tanY * d);
     glm::vec3 centre(0.0f);
-    for (const auto& c : corners) centre += c;
+    for (const auto& c : corners)
+        centre += c;
     centre /= 8.0f;
     float radius = 0.0f;
-    for (const auto& c : corners) radius = std::max(radius, glm::length(c - centre));
+    for (const auto& c : corners)
+        radius = std::max(radius, glm::length(c - centre));
     radius = std::ceil(radius);
 
     const glm::vec3 dir = glm::normalize(light.Direction);
-    const glm::vec3 hint = std::abs(dir.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 hint =
+        std::abs(dir.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
     const float casterMargin = 40.0f; // casters behind the fitted sphere still throw shadows into it
     glm::mat4 lightView = glm::lookAtLH(centre - dir * (radius + casterMargin), centre, hint);
     const int size = _device.ShadowMapSize();
     const float texel = 2.0f * radius / static_cast<float>(size);
     glm::vec4 origin = lightView * glm::vec4(centre, 1.0f);
     const glm::vec2 snapped(std::floor(origin.x / texel) * texel, std::floor(origin.y / texel) * texel);
-    lightView = glm::translate(glm::mat4(1.0f), glm::vec3(snapped.x - origin.x, snapped.y - origin.y, 0.0f)) * lightView;
-    const glm::mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + casterMargin);
+    lightView = glm::translate(glm::mat4(1.0f), glm::vec3(snapped.x - origin.x, snapped.y - origin.y, 0.0f)) *
+                lightView;
+    const glm::mat4 proj =
+        glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + casterMargin);
     _shadowViewProjection = proj * lightView;
     const Frustum lightFrustum = Frustum::FromViewProjection(_shadowViewProjection);
 
@@ -228,7 +260,8 @@ bool Graphics::RenderShadowMap(const Camera& camera, const Light& light) {
     u.ViewProjection = _shadowViewProjection;
     _device.SetFrameUniforms(u);
     for (const QueuedDraw& d : _draws) {
-        if (!d.CastShadows || d.DrawMaterial->IsTransparent() || !Accepts(d, camera, camera.CullingMask)) continue;
+        if (!d.CastShadows || d.DrawMaterial->IsTransparent() || !Accepts(d, camera, camera.CullingMask))
+            continue;
         if (!lightFrustum.Intersects(d.Bounds)) continue;
         DrawQueued(d, lightFrustum, true);
     }
@@ -265,7 +298,8 @@ void Graphics::RenderCamera(Camera& camera, bool shadowsOn) {
         if (d.DrawMaterial->IsTransparent()) {
             _transparent.push_back({glm::dot(d.Bounds.Center - camera.Position, forward), 0, 0, i});
         } else {
-            _opaque.push_back({0.0f, d.DrawMaterial->Id(), (d.DrawMesh->Id() << 8) | std::uint64_t(d.SubMesh & 0xFF), i});
+            _opaque.push_back(
+                {0.0f, d.DrawMaterial->Id(), (d.DrawMesh->Id() << 8) | std::uint64_t(d.SubMesh & 0xFF), i});
         }
     }
     // Opaque draws grouped by material then mesh (fewer state changes); the index
@@ -279,8 +313,10 @@ void Graphics::RenderCamera(Camera& camera, bool shadowsOn) {
         if (a.Distance != b.Distance) return a.Distance > b.Distance;
         return a.Index < b.Index;
     });
-    for (const SortKey& k : _opaque) DrawQueued(_draws[k.Index], frustum, false);
-    for (const SortKey& k : _transparent) DrawQueued(_draws[k.Index], frustum, false);
+    for (const SortKey& k : _opaque)
+        DrawQueued(_draws[k.Index], frustum, false);
+    for (const SortKey& k : _transparent)
+        DrawQueued(_draws[k.Index], frustum, false);
     RenderSprites(camera, frustum);
     RenderOverlays(&camera, rect);
 }
@@ -289,7 +325,8 @@ void Graphics::RenderSprites(const Camera& camera, const Frustum& frustum) {
     const glm::vec3 right = camera.Right(), up = camera.Up();
     const glm::mat4 viewProjection = camera.ViewProjection();
     for (const QueuedSprites& call : _spriteCalls) {
-        if ((call.Layer & camera.CullingMask) == 0 || (call.OnlyCamera && call.OnlyCamera != &camera)) continue;
+        if ((call.Layer & camera.CullingMask) == 0 || (call.OnlyCamera && call.OnlyCamera != &camera))
+            continue;
         _spriteVertices.clear();
         _spriteIndices.clear();
         const glm::vec4 tint = call.Tint;
@@ -315,7 +352,8 @@ void Graphics::RenderSprites(const Camera& camera, const Frustum& frustum) {
                 std::copy(rgba, rgba + 4, v.Color);
                 _spriteVertices.push_back(v);
             }
-            for (std::uint32_t idx : {0u, 1u, 2u, 0u, 2u, 3u}) _spriteIndices.push_back(base + idx);
+            for (std::uint32_t idx : {0u, 1u, 2u, 0u, 2u, 3u})
+                _spriteIndices.push_back(base + idx);
         }
         if (_spriteIndices.empty()) continue;
         DynamicDraw draw;
@@ -335,7 +373,8 @@ void Graphics::RenderOverlays(const Camera* camera, const glm::ivec4& viewport) 
     OverlayContext ctx{camera, viewport, _device.BackBufferSize()};
     for (IRenderOverlay* o : _overlays) {
         const int layer = o->OverlayLayer();
-        if (camera == nullptr ? layer >= 0 : (layer < 0 || (RenderLayer::Bit(layer) & camera->CullingMask) == 0))
+        if (camera == nullptr ? layer >= 0
+                              : (layer < 0 || (RenderLayer::Bit(layer) & camera->CullingMask) == 0))
             continue;
         o->DrawOverlay(_device, ctx);
     }
@@ -343,7 +382,8 @@ void Graphics::RenderOverlays(const Camera* camera, const glm::ivec4& viewport) 
 
 void Graphics::Render() {
     // Iterate by index: a source may register further sources while submitting.
-    for (std::size_t i = 0; i < _sources.size(); ++i) _sources[i]->SubmitDraws(*this);
+    for (std::size_t i = 0; i < _sources.size(); ++i)
+        _sources[i]->SubmitDraws(*this);
 
     const glm::ivec2 bb = _device.BackBufferSize();
     if (_qualitySource) SetQualityLevel(_qualitySource->Level());
@@ -361,7 +401,8 @@ void Graphics::Render() {
         const glm::ivec4 rect = c->PixelRect(bb.x, bb.y);
         if (rect.z > 0 && rect.w > 0) c->Aspect = static_cast<float>(rect.z) / static_cast<float>(rect.w);
     }
-    for (CullingGroup* g : _cullingGroups) g->Evaluate();
+    for (CullingGroup* g : _cullingGroups)
+        g->Evaluate();
 
     bool shadowsOn = false;
     _shadowViewProjection = glm::mat4(1.0f);
@@ -395,10 +436,12 @@ void Graphics::Render() {
         pass.ClearColor = pass.ClearDepth = true;
         _device.BeginPass(pass);
     }
-    for (Camera* c : _sortedCameras) RenderCamera(*c, shadowsOn && c->RenderShadows);
+    for (Camera* c : _sortedCameras)
+        RenderCamera(*c, shadowsOn && c->RenderShadows);
 
     bool anyScreen = false;
-    for (IRenderOverlay* o : _overlays) anyScreen |= o->OverlayLayer() < 0;
+    for (IRenderOverlay* o : _overlays)
+        anyScreen |= o->OverlayLayer() < 0;
     if (anyScreen) {
         PassDesc pass;
         pass.Viewport = {0, 0, bb.x, bb.y};

@@ -67,13 +67,14 @@ public:
     // ---- immediate draws, valid for the next Render() only
     // One mesh; camera nullptr means every camera whose mask holds the layer.
     void DrawMesh(const Mesh& mesh, const glm::mat4& matrix, const Material& material, int layer,
-                  const Camera* camera = nullptr, int subMesh = 0, const MaterialPropertyBlock* block = nullptr,
-                  bool castShadows = true, bool receiveShadows = true);
+                  const Camera* camera = nullptr, int subMesh = 0,
+                  const MaterialPropertyBlock* block = nullptr, bool castShadows = true,
+                  bool receiveShadows = true);
     // Up to 1023 instances of one mesh in one draw call (matrices are copied).
     // Throws std::invalid_argument above 1023.
     void DrawMeshInstanced(const Mesh& mesh, int subMesh, const Material& material, const glm::mat4* matrices,
-                           int count, const MaterialPropertyBlock* block, bool castShadows, bool receiveShadows,
-                           int layer, const Camera* camera = nullptr);
+                           int count, const MaterialPropertyBlock* block, bool castShadows,
+                           bool receiveShadows, int layer, const Camera* camera = nullptr);
     // Camera-facing quads with one material and one texture (nullptr: the
     // material's); each quad's colour is multiplied with the material's (or the
     // block's) "_Color". Drawn after transparent meshes, without writing depth.

@@ -6,7 +6,9 @@
 
 namespace Engine {
 
-void LightComponent::SubmitDraws(Graphics&) { _light.Direction = GetTransform().Forward(); }
+void LightComponent::SubmitDraws(Graphics&) {
+    _light.Direction = GetTransform().Forward();
+}
 
 void LightComponent::OnEnable() {
     _light.Name = Object().Name();

@@ -23,9 +23,15 @@ const MaterialPropertyBlock::Entry* MaterialPropertyBlock::Find(ShaderPropertyId
 void MaterialPropertyBlock::SetFloat(ShaderPropertyId id, float value) {
     Slot(id, Kind::Float).Value = glm::vec4(value, 0.0f, 0.0f, 0.0f);
 }
-void MaterialPropertyBlock::SetColor(ShaderPropertyId id, const glm::vec4& color) { Slot(id, Kind::Vector).Value = color; }
-void MaterialPropertyBlock::SetVector(ShaderPropertyId id, const glm::vec4& value) { Slot(id, Kind::Vector).Value = value; }
-void MaterialPropertyBlock::SetTexture(ShaderPropertyId id, const Texture* texture) { Slot(id, Kind::Texture).Tex = texture; }
+void MaterialPropertyBlock::SetColor(ShaderPropertyId id, const glm::vec4& color) {
+    Slot(id, Kind::Vector).Value = color;
+}
+void MaterialPropertyBlock::SetVector(ShaderPropertyId id, const glm::vec4& value) {
+    Slot(id, Kind::Vector).Value = value;
+}
+void MaterialPropertyBlock::SetTexture(ShaderPropertyId id, const Texture* texture) {
+    Slot(id, Kind::Texture).Tex = texture;
+}
 
 bool MaterialPropertyBlock::TryGetFloat(ShaderPropertyId id, float& out) const {
     const Entry* e = Find(id);
@@ -45,7 +51,9 @@ bool MaterialPropertyBlock::TryGetTexture(ShaderPropertyId id, const Texture*& o
     out = e->Tex;
     return true;
 }
-bool MaterialPropertyBlock::Has(ShaderPropertyId id) const { return Find(id) != nullptr; }
+bool MaterialPropertyBlock::Has(ShaderPropertyId id) const {
+    return Find(id) != nullptr;
+}
 
 void MaterialPropertyBlock::CopyFrom(const MaterialPropertyBlock& other) {
     for (const Entry& e : other._entries) {

@@ -9,14 +9,16 @@ namespace Engine {
 
 Mesh::Mesh(std::string name) : _name(std::move(name)), _id(NextRenderObjectId()) {}
 
-Mesh::Mesh(std::string name, MeshData data) : Mesh(std::move(name)) { SetData(std::move(data)); }
+Mesh::Mesh(std::string name, MeshData data) : Mesh(std::move(name)) {
+    SetData(std::move(data));
+}
 
 void Mesh::SetData(MeshData data) {
     const auto vertexCount = data.Vertices.size();
     for (std::uint32_t index : data.Indices) {
         if (index >= vertexCount)
-            throw std::invalid_argument("mesh '" + _name + "': index " + std::to_string(index) +
-                                        " beyond " + std::to_string(vertexCount) + " vertices");
+            throw std::invalid_argument("mesh '" + _name + "': index " + std::to_string(index) + " beyond " +
+                                        std::to_string(vertexCount) + " vertices");
     }
     if (data.Indices.size() % 3 != 0)
         throw std::invalid_argument("mesh '" + _name + "': index count is not a multiple of 3");

@@ -11,7 +11,9 @@
 namespace Engine {
 
 namespace {
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 } // namespace
 
 void MeshBuilder::BeginSubMesh(int index) {
@@ -73,15 +75,18 @@ void MeshBuilder::AddCylinder(const glm::mat4& m, float radius, float height, in
         const glm::vec3 n0(std::sin(a0), 0.0f, std::cos(a0)), n1(std::sin(a1), 0.0f, std::cos(a1));
         const glm::vec3 mid = glm::normalize(n0 + n1);
         const float u0 = static_cast<float>(i) / segments, u1 = static_cast<float>(i + 1) / segments;
-        const Corner b0{n0 * radius + glm::vec3(0, y0, 0), n0, {u0, 1}}, b1{n1 * radius + glm::vec3(0, y0, 0), n1, {u1, 1}};
-        const Corner t0{n0 * radius + glm::vec3(0, y1, 0), n0, {u0, 0}}, t1{n1 * radius + glm::vec3(0, y1, 0), n1, {u1, 0}};
+        const Corner b0{n0 * radius + glm::vec3(0, y0, 0), n0, {u0, 1}},
+            b1{n1 * radius + glm::vec3(0, y0, 0), n1, {u1, 1}};
+        const Corner t0{n0 * radius + glm::vec3(0, y1, 0), n0, {u0, 0}},
+            t1{n1 * radius + glm::vec3(0, y1, 0), n1, {u1, 0}};
         Triangle(m, b0, b1, t1, mid, tint);
         Triangle(m, b0, t1, t0, mid, tint);
         if (capped) {
             const glm::vec3 up(0, 1, 0), down(0, -1, 0);
-            Triangle(m, {glm::vec3(0, y1, 0), up, {0.5f, 0.5f}}, {t0.Position, up, {0, 0}}, {t1.Position, up, {1, 0}}, up, tint);
-            Triangle(m, {glm::vec3(0, y0, 0), down, {0.5f, 0.5f}}, {b0.Position, down, {0, 1}}, {b1.Position, down, {1, 1}},
-                     down, tint);
+            Triangle(m, {glm::vec3(0, y1, 0), up, {0.5f, 0.5f}}, {t0.Position, up, {0, 0}},
+                     {t1.Position, up, {1, 0}}, up, tint);
+            Triangle(m, {glm::vec3(0, y0, 0), down, {0.5f, 0.5f}}, {b0.Position, down, {0, 1}},
+                     {b1.Position, down, {1, 1}}, down, tint);
         }
     }
 }
@@ -96,13 +101,14 @@ void MeshBuilder::AddCone(const glm::mat4& m, float radius, float height, int se
     for (int i = 0; i < segments; ++i) {
         const float a0 = step * i, a1 = step * (i + 1);
         const glm::vec3 d0(std::sin(a0), 0.0f, std::cos(a0)), d1(std::sin(a1), 0.0f, std::cos(a1));
-        const glm::vec3 n0 = glm::normalize(d0 + glm::vec3(0, slope, 0)), n1 = glm::normalize(d1 + glm::vec3(0, slope, 0));
+        const glm::vec3 n0 = glm::normalize(d0 + glm::vec3(0, slope, 0)),
+                        n1 = glm::normalize(d1 + glm::vec3(0, slope, 0));
         const glm::vec3 nm = glm::normalize(n0 + n1);
         Triangle(m, {d0 * radius, n0, {0, 1}}, {d1 * radius, n1, {1, 1}}, {tip, nm, {0.5f, 0}}, nm, tint);
         if (capped) {
             const glm::vec3 down(0, -1, 0);
-            Triangle(m, {glm::vec3(0.0f), down, {0.5f, 0.5f}}, {d0 * radius, down, {0, 0}}, {d1 * radius, down, {1, 0}},
-                     down, tint);
+            Triangle(m, {glm::vec3(0.0f), down, {0.5f, 0.5f}}, {d0 * radius, down, {0, 0}},
+                     {d1 * radius, down, {1, 0}}, down, tint);
         }
     }
 }

@@ -39,8 +39,8 @@ private:
         glm::vec2 Uv;
     };
     // Adds a triangle with the given outward normal direction, fixing the winding if needed.
-    void Triangle(const glm::mat4& m, const Corner& a, const Corner& b, const Corner& c, const glm::vec3& outward,
-                  const glm::vec4& tint);
+    void Triangle(const glm::mat4& m, const Corner& a, const Corner& b, const Corner& c,
+                  const glm::vec3& outward, const glm::vec4& tint);
     std::vector<std::vector<Vertex>> _triangles; // per sub-mesh, three vertices per triangle
     int _current = 0;
 };

@@ -12,7 +12,8 @@ namespace Engine {
 void MeshRenderer::SetModel(const Model& model) {
     _mesh = &model.GetMesh();
     std::vector<const Material*> materials;
-    for (int i = 0; i < static_cast<int>(model.Slots().size()); ++i) materials.push_back(&model.DefaultMaterial(i));
+    for (int i = 0; i < static_cast<int>(model.Slots().size()); ++i)
+        materials.push_back(&model.DefaultMaterial(i));
     SetSharedMaterials(std::move(materials));
 }
 
@@ -30,7 +31,8 @@ void MeshRenderer::SubmitDraws(Graphics& graphics) {
     const int n = std::min(_mesh->SubMeshCount(), MaterialCount());
     for (int i = 0; i < n; ++i) {
         const Material* mat = SharedMaterial(i);
-        if (mat) graphics.DrawMesh(*_mesh, m, *mat, Layer, nullptr, i, BlockFor(i), CastShadows, ReceiveShadows);
+        if (mat)
+            graphics.DrawMesh(*_mesh, m, *mat, Layer, nullptr, i, BlockFor(i), CastShadows, ReceiveShadows);
     }
 }
 

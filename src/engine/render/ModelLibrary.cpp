@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <limits>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -33,13 +33,16 @@ public:
         throw ModelError(_source, key, shown, problem);
     }
 
-    void OnlyKeys(const json& obj, const std::string& path, std::initializer_list<const char*> allowed) const {
+    void OnlyKeys(const json& obj, const std::string& path,
+                  std::initializer_list<const char*> allowed) const {
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             bool ok = false;
-            for (const char* a : allowed) ok |= it.key() == a;
+            for (const char* a : allowed)
+                ok |= it.key() == a;
             if (!ok) {
                 std::string list;
-                for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
+                for (const char* a : allowed)
+                    list += (list.empty() ? "" : ", ") + std::string(a);
                 Fail(Join(path, it.key()), nullptr, "unknown key (expected one of: " + list + ")");
             }
         }
@@ -57,7 +60,8 @@ public:
 
     std::string String(const json& obj, const std::string& path, const char* key) const {
         const json& v = Required(obj, path, key);
-        if (!v.is_string() || v.get<std::string>().empty()) Fail(Join(path, key), &v, "expected a non-empty string");
+        if (!v.is_string() || v.get<std::string>().empty())
+            Fail(Join(path, key), &v, "expected a non-empty string");
         return v.get<std::string>();
     }
 
@@ -70,7 +74,8 @@ public:
 
     float Positive(const json& obj, const std::string& path, const char* key) const {
         const json& v = Required(obj, path, key);
-        if (!v.is_number() || !(v.get<double>() > 0.0)) Fail(Join(path, key), &v, "expected a number above 0");
+        if (!v.is_number() || !(v.get<double>() > 0.0))
+            Fail(Join(path, key), &v, "expected a number above 0");
         return v.get<float>();
     }
 
@@ -98,7 +103,8 @@ public:
             const json& e = (*it)[i];
             if (!e.is_number()) Fail(where + "[" + std::to_string(i) + "]", &e, "expected a number");
             out[i] = e.get<float>();
-            if (positive && !(out[i] > 0.0f)) Fail(where + "[" + std::to_string(i) + "]", &e, "expected a number above 0");
+            if (positive && !(out[i] > 0.0f))
+                Fail(where + "[" + std::to_string(i) + "]", &e, "expected a number above 0");
         }
         return out;
     }
@@ -107,11 +113,13 @@ public:
         if (!v.is_string()) Fail(where, &v, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
         const std::string s = v.get<std::string>();
         const bool shapeOk = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                             std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+                             std::all_of(s.begin() + 1, s.end(),
+                                         [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
         if (!shapeOk) Fail(where, &v, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
         glm::vec4 c(1.0f);
         for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i)
-            c[static_cast<int>(i)] = static_cast<float>(std::stoi(s.substr(1 + i * 2, 2), nullptr, 16)) / 255.0f;
+            c[static_cast<int>(i)] =
+                static_cast<float>(std::stoi(s.substr(1 + i * 2, 2), nullptr, 16)) / 255.0f;
         return c;
     }
 
@@ -121,7 +129,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Model> ModelLibrary::Parse(std::string_view text, const std::string& source, const std::string& name) {
+std::unique_ptr<Model> ModelLibrary::Parse(std::string_view text, const std::string& source,
+                                           const std::string& name) {
     Reader r(source);
     json root;
     try {
@@ -163,7 +172,9 @@ std::unique_ptr<Model> ModelLibrary::Parse(std::string_view text, const std::str
         if (type == "box" || type == "quad")
             r.OnlyKeys(p, path, {"type", "slot", "position", "rotation", "scale", "tint", "size"});
         else if (type == "cylinder" || type == "cone")
-            r.OnlyKeys(p, path, {"type", "slot", "position", "rotation", "scale", "tint", "radius", "height", "segments", "capped"});
+            r.OnlyKeys(p, path,
+                       {"type", "slot", "position", "rotation", "scale", "tint", "radius", "height",
+                        "segments", "capped"});
         else
             r.Fail(path + ".type", &p["type"], "unknown primitive (expected box, cylinder, cone or quad)");
 
@@ -228,7 +239,8 @@ void ModelLibrary::LoadDirectory(const std::filesystem::path& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    for (const auto& f : files) LoadFile(f);
+    for (const auto& f : files)
+        LoadFile(f);
 }
 
 const Model* ModelLibrary::Find(std::string_view name) const {
@@ -244,7 +256,8 @@ const Model& ModelLibrary::Get(std::string_view name) const {
 
 std::vector<std::string> ModelLibrary::Names() const {
     std::vector<std::string> names;
-    for (const auto& [name, model] : _models) names.push_back(name);
+    for (const auto& [name, model] : _models)
+        names.push_back(name);
     return names;
 }
 

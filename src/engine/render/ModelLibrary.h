@@ -35,7 +35,8 @@ public:
     // Loads one file; the model is named after the file (without .json).
     const Model& LoadFile(const std::filesystem::path& file);
     // Builds a model from JSON text; `source` names the text in errors.
-    static std::unique_ptr<Model> Parse(std::string_view text, const std::string& source, const std::string& name);
+    static std::unique_ptr<Model> Parse(std::string_view text, const std::string& source,
+                                        const std::string& name);
 
     const Model* Find(std::string_view name) const;
     // Throws std::out_of_range naming the missing model.

@@ -10,17 +10,21 @@ NullRenderDevice::NullRenderDevice(int width, int height) {
     SetBackBufferSize(width, height);
 }
 
-bool NullRenderDevice::ReadBackBuffer(std::vector<std::uint8_t>&, int&, int&) { return false; }
+bool NullRenderDevice::ReadBackBuffer(std::vector<std::uint8_t>&, int&, int&) {
+    return false;
+}
 
 void NullRenderDevice::OnBeginFrame() {
     _draws.clear();
     _passes.clear();
 }
 
-void NullRenderDevice::OnBeginPass(const PassDesc& pass) { _passes.push_back(pass); }
+void NullRenderDevice::OnBeginPass(const PassDesc& pass) {
+    _passes.push_back(pass);
+}
 
-RecordedDraw NullRenderDevice::FromState(RecordedDrawKind kind, const MeshDrawState& state, const glm::mat4& first,
-                                         int count) const {
+RecordedDraw NullRenderDevice::FromState(RecordedDrawKind kind, const MeshDrawState& state,
+                                         const glm::mat4& first, int count) const {
     RecordedDraw d;
     d.Kind = kind;
     d.Target = CurrentTarget();

@@ -11,8 +11,8 @@ enum class RecordedDrawKind : std::uint8_t { Mesh, Instanced, Dynamic };
 struct RecordedDraw {
     RecordedDrawKind Kind = RecordedDrawKind::Mesh;
     PassTarget Target = PassTarget::BackBuffer;
-    int Pass = 0;                       // index of the pass in the frame
-    std::uint64_t MeshId = 0;           // 0 for dynamic draws
+    int Pass = 0;             // index of the pass in the frame
+    std::uint64_t MeshId = 0; // 0 for dynamic draws
     int SubMesh = 0;
     int Instances = 0;
     std::uint64_t Triangles = 0;
@@ -22,7 +22,7 @@ struct RecordedDraw {
     glm::vec4 Color{1.0f};
     std::uint64_t TextureId = 0;
     TextureMode Mode = TextureMode::Color;
-    glm::vec3 FirstTranslation{0.0f};   // translation of the first matrix (mesh draws)
+    glm::vec3 FirstTranslation{0.0f}; // translation of the first matrix (mesh draws)
 };
 
 class NullRenderDevice final : public RenderDevice {
@@ -49,7 +49,8 @@ protected:
     void OnEndFrame() override {}
 
 private:
-    RecordedDraw FromState(RecordedDrawKind kind, const MeshDrawState& state, const glm::mat4& first, int count) const;
+    RecordedDraw FromState(RecordedDrawKind kind, const MeshDrawState& state, const glm::mat4& first,
+                           int count) const;
     DeviceCaps _caps;
     std::vector<RecordedDraw> _draws;
     std::vector<PassDesc> _passes;

@@ -46,7 +46,8 @@ void RenderDevice::DrawMeshInstanced(const MeshDrawState& state, const glm::mat4
     } else {
         // A caller that ignores SupportsInstancing still gets a correct picture.
         _stats.DrawCalls += static_cast<std::uint32_t>(count - 1);
-        for (int i = 0; i < count; ++i) OnDrawMesh(state, models[i]);
+        for (int i = 0; i < count; ++i)
+            OnDrawMesh(state, models[i]);
     }
 }
 

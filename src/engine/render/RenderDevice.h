@@ -32,12 +32,12 @@ struct DeviceCaps {
 
 // Counters of one frame.
 struct RenderStats {
-    std::uint32_t DrawCalls = 0;        // every draw call, all passes
+    std::uint32_t DrawCalls = 0; // every draw call, all passes
     std::uint32_t InstancedDrawCalls = 0;
     std::uint32_t ShadowDrawCalls = 0;  // of DrawCalls, those into the shadow map
     std::uint32_t DynamicDrawCalls = 0; // sprites and interface geometry
     std::uint64_t Triangles = 0;
-    std::uint64_t Instances = 0;        // mesh instances drawn (1 per plain draw)
+    std::uint64_t Instances = 0; // mesh instances drawn (1 per plain draw)
     std::uint32_t Passes = 0;
 };
 
@@ -104,9 +104,9 @@ struct DynamicDraw {
     const Texture* MainTexture = nullptr; // nullptr: plain white
     TextureMode Mode = TextureMode::Color;
     bool DepthTest = false;
-    glm::mat4 Transform{1.0f};            // vertex position to clip space
+    glm::mat4 Transform{1.0f}; // vertex position to clip space
     bool Scissor = false;
-    glm::ivec4 ScissorRect{0};            // pixels from the bottom left
+    glm::ivec4 ScissorRect{0}; // pixels from the bottom left
 };
 
 class RenderDevice {

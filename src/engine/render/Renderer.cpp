@@ -20,7 +20,9 @@ void Renderer::SetAllSharedMaterials(const Material* material) {
     std::fill(_materials.begin(), _materials.end(), material);
 }
 
-void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) { _block = block; }
+void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) {
+    _block = block;
+}
 
 void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block, int materialIndex) {
     if (materialIndex < 0) return;
@@ -28,7 +30,9 @@ void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block, int material
     _slotBlocks[materialIndex] = block;
 }
 
-void Renderer::GetPropertyBlock(MaterialPropertyBlock& out) const { out = _block; }
+void Renderer::GetPropertyBlock(MaterialPropertyBlock& out) const {
+    out = _block;
+}
 
 void Renderer::GetPropertyBlock(MaterialPropertyBlock& out, int materialIndex) const {
     if (materialIndex >= 0 && materialIndex < static_cast<int>(_slotBlocks.size()))
@@ -48,7 +52,8 @@ void Renderer::ClearPropertyBlock() {
 }
 
 const MaterialPropertyBlock* Renderer::BlockFor(int materialIndex) const {
-    if (materialIndex >= 0 && materialIndex < static_cast<int>(_slotBlocks.size()) && !_slotBlocks[materialIndex].IsEmpty())
+    if (materialIndex >= 0 && materialIndex < static_cast<int>(_slotBlocks.size()) &&
+        !_slotBlocks[materialIndex].IsEmpty())
         return &_slotBlocks[materialIndex];
     return _block.IsEmpty() ? nullptr : &_block;
 }

@@ -14,7 +14,8 @@
 
 namespace Engine {
 
-void WritePng(const std::filesystem::path& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+void WritePng(const std::filesystem::path& path, int width, int height,
+              const std::vector<std::uint8_t>& rgba) {
     if (width <= 0 || height <= 0 || rgba.size() < std::size_t(width) * height * 4)
         throw std::runtime_error("screenshot " + path.string() + ": no picture to write");
     if (path.has_parent_path()) {

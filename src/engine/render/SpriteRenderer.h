@@ -13,9 +13,9 @@ public:
     SpriteRenderer() { CastShadows = false; }
 
     Sprite Picture;
-    glm::vec2 Size{1.0f, 1.0f};   // world units, before the object's scale
+    glm::vec2 Size{1.0f, 1.0f}; // world units, before the object's scale
     glm::vec4 Color{1.0f};
-    float Rotation = 0.0f;        // radians on screen
+    float Rotation = 0.0f; // radians on screen
 
     BoundingSphere WorldBounds() const override;
     void SubmitDraws(Graphics& graphics) override;

@@ -27,9 +27,9 @@ void CompositeDisposable::Add(Subscription s) {
     // A long-lived bag collecting one-shot subscriptions (First(), timers)
     // would grow forever: drop the handles that ended before growing.
     if (_items.size() == _items.capacity() && !_items.empty()) {
-        _items.erase(std::remove_if(_items.begin(), _items.end(),
-                                    [](const Subscription& x) { return !x.IsActive(); }),
-                     _items.end());
+        _items.erase(
+            std::remove_if(_items.begin(), _items.end(), [](const Subscription& x) { return !x.IsActive(); }),
+            _items.end());
     }
     _items.push_back(std::move(s));
 }
@@ -38,7 +38,8 @@ void CompositeDisposable::Clear() {
     // Swap out first: disposing may run code that adds to this bag again.
     std::vector<Subscription> items;
     items.swap(_items);
-    for (auto& s : items) s.Dispose();
+    for (auto& s : items)
+        s.Dispose();
     if (_items.empty()) {
         items.clear();
         _items.swap(items); // keep the capacity

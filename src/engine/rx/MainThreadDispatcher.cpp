@@ -32,7 +32,8 @@ MainThreadDispatcher::MainThreadDispatcher(Engine::AppLoop& loop)
     _updateHandler = loop.AddHandler(
         FramePhase::Update, [this] { _update.OnNext(_loop.Time().FrameCount); }, kDispatcherPriority);
     _fixedHandler = loop.AddHandler(
-        FramePhase::FixedRoutines, [this] { _fixed.OnNext(_loop.Time().FixedStepCount); }, kDispatcherPriority);
+        FramePhase::FixedRoutines, [this] { _fixed.OnNext(_loop.Time().FixedStepCount); },
+        kDispatcherPriority);
     _lateHandler = loop.AddHandler(
         FramePhase::LateRoutines, [this] { _late.OnNext(_loop.Time().FrameCount); }, kDispatcherPriority);
     _focusListener = loop.App().OnFocusChanged().Add([this](bool f) { _focus.OnNext(f); });
@@ -71,7 +72,8 @@ Subscription MainThreadDispatcher::StartTimer(double seconds, std::function<void
 }
 
 Subscription MainThreadDispatcher::StartInterval(double period, std::function<void(std::int64_t)> tick) {
-    const auto id = _timers->Calls().Every(period, [tick = std::move(tick), n = std::int64_t{0}]() mutable { tick(n++); });
+    const auto id = _timers->Calls().Every(
+        period, [tick = std::move(tick), n = std::int64_t{0}]() mutable { tick(n++); });
     return Subscription(std::weak_ptr<Detail::IDisposeTarget>(_timers), id);
 }
 
@@ -88,18 +90,27 @@ Observable<std::int64_t> Interval(double period) {
 }
 
 namespace {
-template <class T>
-Observable<T> FromDispatcher(const Subject<T>& (MainThreadDispatcher::*stream)() const) {
+template <class T> Observable<T> FromDispatcher(const Subject<T>& (MainThreadDispatcher::*stream)() const) {
     return Observable<T>([stream](typename Observable<T>::Callback cb) {
         return (MainThreadDispatcher::Current().*stream)().Subscribe(std::move(cb));
     });
 }
 } // namespace
 
-Observable<std::uint64_t> EveryUpdate() { return FromDispatcher(&MainThreadDispatcher::EveryUpdate); }
-Observable<std::uint64_t> EveryFixedUpdate() { return FromDispatcher(&MainThreadDispatcher::EveryFixedUpdate); }
-Observable<std::uint64_t> EveryLateUpdate() { return FromDispatcher(&MainThreadDispatcher::EveryLateUpdate); }
-Observable<bool> OnApplicationFocus() { return FromDispatcher(&MainThreadDispatcher::OnApplicationFocus); }
-Observable<bool> OnApplicationPause() { return FromDispatcher(&MainThreadDispatcher::OnApplicationPause); }
+Observable<std::uint64_t> EveryUpdate() {
+    return FromDispatcher(&MainThreadDispatcher::EveryUpdate);
+}
+Observable<std::uint64_t> EveryFixedUpdate() {
+    return FromDispatcher(&MainThreadDispatcher::EveryFixedUpdate);
+}
+Observable<std::uint64_t> EveryLateUpdate() {
+    return FromDispatcher(&MainThreadDispatcher::EveryLateUpdate);
+}
+Observable<bool> OnApplicationFocus() {
+    return FromDispatcher(&MainThreadDispatcher::OnApplicationFocus);
+}
+Observable<bool> OnApplicationPause() {
+    return FromDispatcher(&MainThreadDispatcher::OnApplicationPause);
+}
 
 } // namespace Rx

@@ -17,12 +17,10 @@
 
 namespace Rx {
 
-template <class T>
-class Observable;
+template <class T> class Observable;
 
 // Interface of every source of values of type T (subjects, signals, operators).
-template <class T>
-class IObservable {
+template <class T> class IObservable {
 public:
     using ValueType = T;
     using Callback = std::function<void(const T&)>;
@@ -33,8 +31,8 @@ public:
     Subscription Subscribe(Callback onNext) const { return SubscribeCore(std::move(onNext)); }
     // Same, for listeners that ignore the value (Unit streams mostly).
     template <class F>
-        requires(std::invocable<F&> && !std::invocable<F&, const T&>)
-    Subscription Subscribe(F onNext) const {
+    requires(std::invocable<F&> && !std::invocable<F&, const T&>) Subscription Subscribe(F onNext)
+    const {
         return SubscribeCore([f = std::move(onNext)](const T&) mutable { f(); });
     }
 
@@ -44,8 +42,7 @@ public:
     // Passes on the values for which pred is true.
     Observable<T> Where(std::function<bool(const T&)> pred) const;
     // Passes on f(value).
-    template <class F>
-    Observable<std::decay_t<std::invoke_result_t<F&, const T&>>> Select(F f) const;
+    template <class F> Observable<std::decay_t<std::invoke_result_t<F&, const T&>>> Select(F f) const;
     // Drops the first n values.
     Observable<T> Skip(std::size_t n) const;
     // Passes on the first n values, then ends its subscription by itself.
@@ -58,8 +55,7 @@ protected:
 };
 
 // A source defined by its subscribe function; what operators return.
-template <class T>
-class Observable final : public IObservable<T> {
+template <class T> class Observable final : public IObservable<T> {
 public:
     using Callback = typename IObservable<T>::Callback;
     using SubscribeFn = std::function<Subscription(Callback)>;
@@ -79,14 +75,12 @@ private:
     SubscribeFn _subscribe;
 };
 
-template <class T>
-Observable<T> IObservable<T>::AsObservable() const {
+template <class T> Observable<T> IObservable<T>::AsObservable() const {
     const IObservable<T>* self = this;
     return Observable<T>([self](Callback cb) { return self->SubscribeCore(std::move(cb)); });
 }
 
-template <class T>
-Observable<T> IObservable<T>::Where(std::function<bool(const T&)> pred) const {
+template <class T> Observable<T> IObservable<T>::Where(std::function<bool(const T&)> pred) const {
     return Observable<T>([up = AsObservable(), pred = std::move(pred)](Callback cb) {
         return up.Subscribe([pred, cb = std::move(cb)](const T& v) {
             if (pred(v)) cb(v);
@@ -103,8 +97,7 @@ Observable<std::decay_t<std::invoke_result_t<F&, const T&>>> IObservable<T>::Sel
     });
 }
 
-template <class T>
-Observable<T> IObservable<T>::Skip(std::size_t n) const {
+template <class T> Observable<T> IObservable<T>::Skip(std::size_t n) const {
     return Observable<T>([up = AsObservable(), n](Callback cb) {
         return up.Subscribe([left = n, cb = std::move(cb)](const T& v) mutable {
             if (left > 0) {
@@ -116,8 +109,7 @@ Observable<T> IObservable<T>::Skip(std::size_t n) const {
     });
 }
 
-template <class T>
-Observable<T> IObservable<T>::Take(std::size_t n) const {
+template <class T> Observable<T> IObservable<T>::Take(std::size_t n) const {
     return Observable<T>([up = AsObservable(), n](Callback cb) -> Subscription {
         if (n == 0) return {};
         // The upstream handle is needed inside the callback to end it.

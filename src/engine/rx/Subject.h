@@ -18,8 +18,7 @@
 
 namespace Rx {
 
-template <class T>
-class Subject final : public IObservable<T> {
+template <class T> class Subject final : public IObservable<T> {
 public:
     using Callback = typename IObservable<T>::Callback;
 
@@ -32,16 +31,10 @@ public:
     // Delivers value to every current subscriber.
     void OnNext(const T& value) const;
     // OnNext for Unit subjects.
-    void OnNext() const
-        requires std::is_same_v<T, Unit>
-    {
-        OnNext(Unit{});
-    }
+    void OnNext() const requires std::is_same_v<T, Unit> { OnNext(Unit{}); }
 
     // Subscribers currently registered (not counting ones disposed mid-delivery).
-    std::size_t SubscriberCount() const {
-        return _state ? _state->nodes.size() - _state->tombstones : 0;
-    }
+    std::size_t SubscriberCount() const { return _state ? _state->nodes.size() - _state->tombstones : 0; }
     bool HasObservers() const { return SubscriberCount() > 0; }
 
     // A view that stays safe after the subject is gone (it then delivers nothing).
@@ -67,8 +60,9 @@ private:
 
         // Index of the live subscriber id, or nodes.size().
         std::size_t Find(std::uint64_t id) const {
-            auto it = std::lower_bound(nodes.begin(), nodes.end(), id,
-                                       [](const std::unique_ptr<Node>& n, std::uint64_t x) { return n->id < x; });
+            auto it =
+                std::lower_bound(nodes.begin(), nodes.end(), id,
+                                 [](const std::unique_ptr<Node>& n, std::uint64_t x) { return n->id < x; });
             if (it == nodes.end() || (*it)->id != id || !(*it)->alive) return nodes.size();
             return static_cast<std::size_t>(it - nodes.begin());
         }
@@ -106,8 +100,7 @@ private:
     std::shared_ptr<State> _state;
 };
 
-template <class T>
-void Subject<T>::OnNext(const T& value) const {
+template <class T> void Subject<T>::OnNext(const T& value) const {
     if (!_state) return;
     // A subscriber may destroy the subject; its list lives until we return.
     std::shared_ptr<State> keep = _state;
@@ -126,8 +119,7 @@ void Subject<T>::OnNext(const T& value) const {
     }
 }
 
-template <class T>
-Observable<T> Subject<T>::AsObservable() const {
+template <class T> Observable<T> Subject<T>::AsObservable() const {
     std::weak_ptr<State> weak = _state;
     return Observable<T>([weak](Callback cb) { return Add(weak.lock(), std::move(cb)); });
 }

@@ -73,6 +73,8 @@ Subscription Subscription::Alias() const {
     return s;
 }
 
-void Subscription::AddTo(CompositeDisposable& bag) { bag.Add(std::move(*this)); }
+void Subscription::AddTo(CompositeDisposable& bag) {
+    bag.Add(std::move(*this));
+}
 
 } // namespace Rx

@@ -5,9 +5,13 @@
 
 namespace Engine {
 
-Transform& Behaviour::GetTransform() const { return _object->GetTransform(); }
+Transform& Behaviour::GetTransform() const {
+    return _object->GetTransform();
+}
 
-Scene& Behaviour::GetScene() const { return _object->GetScene(); }
+Scene& Behaviour::GetScene() const {
+    return _object->GetScene();
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;

@@ -6,8 +6,7 @@
 
 namespace Engine {
 
-template <class T>
-class BehaviourRef {
+template <class T> class BehaviourRef {
 public:
     BehaviourRef() = default;
     BehaviourRef(T* behaviour)

@@ -8,7 +8,7 @@ namespace Engine {
 
 // 8 bytes
 struct ObjectId {
-    std::uint32_t Index = 0;      // slot + 1; 0 is the null id
+    std::uint32_t Index = 0; // slot + 1; 0 is the null id
     std::uint32_t Generation = 0;
 
     bool IsNull() const { return Index == 0; }

@@ -134,9 +134,11 @@ void ObjectPooler::CheckAutoPooled() {
             // An element that left out the return still goes back.
             if (_elements[slot].element == element && _elements[slot].inUse) ReturnToPool(*element);
         } catch (const std::exception& ex) {
-            Log::Write(LogLevel::Error, "AutoPooler(" + _name + "):: Internal object error thrown: " + ex.what());
+            Log::Write(LogLevel::Error,
+                       "AutoPooler(" + _name + "):: Internal object error thrown: " + ex.what());
         } catch (...) {
-            Log::Write(LogLevel::Error, "AutoPooler(" + _name + "):: Internal object error thrown: unknown error");
+            Log::Write(LogLevel::Error,
+                       "AutoPooler(" + _name + "):: Internal object error thrown: unknown error");
         }
     }
 }
@@ -151,9 +153,13 @@ void ObjectPooler::ForceReturn(bool autoOnly) {
     }
 }
 
-void ObjectPooler::ForceReturnAutoPooled() { ForceReturn(true); }
+void ObjectPooler::ForceReturnAutoPooled() {
+    ForceReturn(true);
+}
 
-void ObjectPooler::ForceReturnAll() { ForceReturn(false); }
+void ObjectPooler::ForceReturnAll() {
+    ForceReturn(false);
+}
 
 void ObjectPooler::DestroyUnused() {
     for (auto& pool : _pools) {
@@ -174,13 +180,15 @@ int ObjectPooler::PoolIndexOf(std::string_view templateName) const {
 
 std::size_t ObjectPooler::InUseCount() const {
     std::size_t n = 0;
-    for (const auto& p : _pools) n += p.inUse;
+    for (const auto& p : _pools)
+        n += p.inUse;
     return n;
 }
 
 std::size_t ObjectPooler::IdleCount() const {
     std::size_t n = 0;
-    for (const auto& p : _pools) n += p.idle.size();
+    for (const auto& p : _pools)
+        n += p.idle.size();
     return n;
 }
 

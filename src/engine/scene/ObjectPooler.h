@@ -33,13 +33,11 @@ public:
     // Takes an instance of templateName for use; T is the pooled behaviour on
     // the template's root object. Throws TemplateError for an unknown template
     // or a root without T.
-    template <class T>
-    T& Pool(std::string_view templateName) {
+    template <class T> T& Pool(std::string_view templateName) {
         return Cast<T>(Take(templateName, false, &FindOn<T>), templateName);
     }
     // The same, for an instance given back by the auto-return check.
-    template <class T>
-    T& AutoPool(std::string_view templateName) {
+    template <class T> T& AutoPool(std::string_view templateName) {
         return Cast<T>(Take(templateName, true, &FindOn<T>), templateName);
     }
 
@@ -71,14 +69,12 @@ public:
 
 private:
     using Finder = IGenericPoolElement* (*)(SceneObject&);
-    template <class T>
-    static IGenericPoolElement* FindOn(SceneObject& root) {
+    template <class T> static IGenericPoolElement* FindOn(SceneObject& root) {
         static_assert(std::is_base_of_v<Behaviour, T> && std::is_base_of_v<IGenericPoolElement, T>,
                       "a pooled type is a Behaviour implementing IGenericPoolElement");
         return root.GetComponent<T>();
     }
-    template <class T>
-    T& Cast(IGenericPoolElement& e, std::string_view templateName) {
+    template <class T> T& Cast(IGenericPoolElement& e, std::string_view templateName) {
         if (auto* t = dynamic_cast<T*>(&e)) return *t;
         ThrowWrongType(templateName);
     }

@@ -13,15 +13,16 @@ Scene::Scene(AppLoop& loop) : _loop(loop), _pooler(std::make_unique<ObjectPooler
     _updateHandler = loop.AddHandler(FramePhase::Update, [this] { RunUpdate(); });
     _lateHandler = loop.AddHandler(FramePhase::Late, [this] { RunLateUpdate(); });
     // Last thing of the frame, after render and audio have seen the objects.
-    _endOfFrameHandler =
-        loop.AddHandler(FramePhase::Audio, [this] { FlushDestroyed(); }, std::numeric_limits<int>::max());
+    _endOfFrameHandler = loop.AddHandler(
+        FramePhase::Audio, [this] { FlushDestroyed(); }, std::numeric_limits<int>::max());
 }
 
 Scene::~Scene() {
     _loop.RemoveHandler(_updateHandler);
     _loop.RemoveHandler(_lateHandler);
     _loop.RemoveHandler(_endOfFrameHandler);
-    while (!_roots.empty()) DestroyImmediate(*_roots.back());
+    while (!_roots.empty())
+        DestroyImmediate(*_roots.back());
     _pooler.reset();
 }
 
@@ -29,7 +30,8 @@ Scene::~Scene() {
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     if (parent && &parent->GetScene() != this)
-        throw std::invalid_argument("Scene::CreateObject: parent '" + parent->Name() + "' is in another scene");
+        throw std::invalid_argument("Scene::CreateObject: parent '" + parent->Name() +
+                                    "' is in another scene");
     std::uint32_t index;
     if (!_freeSlots.empty()) {
         index = _freeSlots.back();
@@ -76,11 +78,13 @@ SceneObject* Scene::Find(std::string_view path) const {
 
 void Scene::MarkDestroying(SceneObject& obj) {
     obj._destroying = true;
-    for (Transform* c : obj._transform._children) MarkDestroying(c->Object());
+    for (Transform* c : obj._transform._children)
+        MarkDestroying(c->Object());
 }
 
 void Scene::Destroy(SceneObject& obj) {
-    if (&obj.GetScene() != this) throw std::invalid_argument("Scene::Destroy: '" + obj.Name() + "' is in another scene");
+    if (&obj.GetScene() != this)
+        throw std::invalid_argument("Scene::Destroy: '" + obj.Name() + "' is in another scene");
     if (obj._destroying) return;
     MarkDestroying(obj);
     _destroyQueue.push_back(obj.Id());
@@ -140,7 +144,8 @@ void Scene::Release(SceneObject& obj) {
     }
     // Parents hear OnDestroy before their children (in sibling order); memory
     // goes children first.
-    while (!obj._transform._children.empty()) Release(obj._transform._children.front()->Object());
+    while (!obj._transform._children.empty())
+        Release(obj._transform._children.front()->Object());
 
     if (Transform* parent = obj._transform._parent) {
         auto& siblings = parent->_children;
@@ -185,7 +190,8 @@ void Scene::RefreshHierarchy(SceneObject& obj) {
     if (active == obj._activeInHierarchy) return;
     obj._activeInHierarchy = active;
     // By index: callbacks may add components or children as we go.
-    for (std::size_t i = 0; i < obj._components.size(); ++i) RefreshBehaviour(*obj._components[i]);
+    for (std::size_t i = 0; i < obj._components.size(); ++i)
+        RefreshBehaviour(*obj._components[i]);
     for (std::size_t i = 0; i < obj._transform._children.size(); ++i)
         RefreshHierarchy(obj._transform._children[i]->Object());
 }

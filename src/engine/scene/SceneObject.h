@@ -41,27 +41,23 @@ public:
 
     // Adds a component; on an object active in the hierarchy its Awake and
     // OnEnable run before this returns.
-    template <class T, class... Args>
-    T& AddComponent(Args&&... args) {
+    template <class T, class... Args> T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
         Attach(std::move(owned));
         return ref;
     }
     // The first component of type T (or derived), or nullptr.
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (const auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
     // The first T on this object or below it, depth first; inactive objects
     // are searched only when includeInactive.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     // Appends every T on this object and below it, depth first.
-    template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Behaviour>>& Components() const { return _components; }
 
     // Hierarchy shortcuts over the transforms.
@@ -86,8 +82,7 @@ private:
     bool _destroying = false;
 };
 
-template <class T>
-T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* SceneObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !_activeInHierarchy) return nullptr;
     if (T* t = GetComponent<T>()) return t;
     for (std::size_t i = 0; i < ChildCount(); ++i)
@@ -100,7 +95,8 @@ void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInac
     if (!includeInactive && !_activeInHierarchy) return;
     for (const auto& c : _components)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (std::size_t i = 0; i < ChildCount(); ++i) Child(i).GetComponentsInChildren<T>(out, includeInactive);
+    for (std::size_t i = 0; i < ChildCount(); ++i)
+        Child(i).GetComponentsInChildren<T>(out, includeInactive);
 }
 
 } // namespace Engine

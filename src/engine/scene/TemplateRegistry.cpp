@@ -10,7 +10,9 @@ void TemplateRegistry::RegisterFactory(std::string kind, Factory factory) {
     _factories.emplace(std::move(kind), std::move(factory));
 }
 
-bool TemplateRegistry::HasFactory(std::string_view kind) const { return _factories.find(kind) != _factories.end(); }
+bool TemplateRegistry::HasFactory(std::string_view kind) const {
+    return _factories.find(kind) != _factories.end();
+}
 
 void TemplateRegistry::DefineTemplate(std::string name, std::string kind, nlohmann::json record) {
     if (!HasFactory(kind)) throw TemplateError("template '" + name + "': unknown kind '" + kind + "'");
@@ -29,7 +31,8 @@ void TemplateRegistry::DefineTemplates(const nlohmann::json& doc, std::string_vi
     // Check everything first so a bad file defines nothing.
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const std::string key = where + ": " + it.key();
-        if (!it.value().is_object()) throw TemplateError(key + ": expected an object, got " + it.value().dump());
+        if (!it.value().is_object())
+            throw TemplateError(key + ": expected an object, got " + it.value().dump());
         const auto kind = it.value().find("kind");
         if (kind == it.value().end() || !kind->is_string())
             throw TemplateError(key + ".kind: expected the name of a template kind, got " +
@@ -42,7 +45,9 @@ void TemplateRegistry::DefineTemplates(const nlohmann::json& doc, std::string_vi
         DefineTemplate(it.key(), it.value().at("kind").get<std::string>(), it.value());
 }
 
-bool TemplateRegistry::Has(std::string_view name) const { return _templates.find(name) != _templates.end(); }
+bool TemplateRegistry::Has(std::string_view name) const {
+    return _templates.find(name) != _templates.end();
+}
 
 const TemplateRegistry::Template& TemplateRegistry::Get(std::string_view name) const {
     const auto it = _templates.find(name);
@@ -50,14 +55,19 @@ const TemplateRegistry::Template& TemplateRegistry::Get(std::string_view name) c
     return it->second;
 }
 
-const nlohmann::json& TemplateRegistry::Record(std::string_view name) const { return Get(name).record; }
+const nlohmann::json& TemplateRegistry::Record(std::string_view name) const {
+    return Get(name).record;
+}
 
-const std::string& TemplateRegistry::KindOf(std::string_view name) const { return Get(name).kind; }
+const std::string& TemplateRegistry::KindOf(std::string_view name) const {
+    return Get(name).kind;
+}
 
 std::vector<std::string> TemplateRegistry::Names() const {
     std::vector<std::string> names;
     names.reserve(_templates.size());
-    for (const auto& [name, t] : _templates) names.push_back(name);
+    for (const auto& [name, t] : _templates)
+        names.push_back(name);
     return names;
 }
 
@@ -65,7 +75,8 @@ SceneObject& TemplateRegistry::Instantiate(std::string_view name, Scene& scene, 
     const Template& t = Get(name);
     SceneObject& root = _factories.find(t.kind)->second(scene, t.record, parent);
     if (&root.GetScene() != &scene)
-        throw TemplateError("template '" + std::string(name) + "': factory built its object in another scene");
+        throw TemplateError("template '" + std::string(name) +
+                            "': factory built its object in another scene");
     return root;
 }
 

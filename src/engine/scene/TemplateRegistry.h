@@ -27,7 +27,8 @@ class TemplateRegistry {
 public:
     // Builds the object (and its children and behaviours) in scene under
     // parent and returns its root.
-    using Factory = std::function<SceneObject&(Scene& scene, const nlohmann::json& record, SceneObject* parent)>;
+    using Factory =
+        std::function<SceneObject&(Scene& scene, const nlohmann::json& record, SceneObject* parent)>;
 
     // Registers the code of a kind; a kind is registered once.
     void RegisterFactory(std::string kind, Factory factory);

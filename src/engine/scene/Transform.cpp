@@ -56,7 +56,8 @@ void Transform::ResetLocal() {
 void Transform::MarkDirty() {
     if (_dirty) return;
     _dirty = true;
-    for (Transform* c : _children) c->MarkDirty();
+    for (Transform* c : _children)
+        c->MarkDirty();
 }
 
 void Transform::Refresh() const {
@@ -95,8 +96,8 @@ glm::vec3 Transform::LossyScale() const {
 void Transform::SetPosition(const glm::vec3& p) {
     if (_parent) {
         _parent->Refresh();
-        _localPosition =
-            SafeDivide(glm::inverse(_parent->_worldRotation) * (p - _parent->_worldPosition), _parent->_worldScale);
+        _localPosition = SafeDivide(glm::inverse(_parent->_worldRotation) * (p - _parent->_worldPosition),
+                                    _parent->_worldScale);
     } else {
         _localPosition = p;
     }
@@ -126,11 +127,19 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
 
 // ---------------------------------------------------------------- directions
 
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+}
 
-void Transform::SetForward(const glm::vec3& dir) { LookAt(Position() + dir, kUp); }
+void Transform::SetForward(const glm::vec3& dir) {
+    LookAt(Position() + dir, kUp);
+}
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
     const glm::vec3 d = target - Position();
@@ -146,7 +155,9 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
 
 // ---------------------------------------------------------------- yaw
 
-glm::quat Transform::YawRotation(float degrees) { return glm::angleAxis(glm::radians(degrees), kUp); }
+glm::quat Transform::YawRotation(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), kUp);
+}
 
 float Transform::YawOf(const glm::vec3& direction) {
     if (std::abs(direction.x) < 1e-12f && std::abs(direction.z) < 1e-12f) return 0.0f;
@@ -158,9 +169,15 @@ glm::vec3 Transform::DirectionOfYaw(float degrees) {
     return {std::sin(r), 0.0f, std::cos(r)};
 }
 
-float Transform::Yaw() const { return YawOf(Forward()); }
-void Transform::SetYaw(float degrees) { SetRotation(YawRotation(degrees)); }
-void Transform::SetLocalYaw(float degrees) { SetLocalRotation(YawRotation(degrees)); }
+float Transform::Yaw() const {
+    return YawOf(Forward());
+}
+void Transform::SetYaw(float degrees) {
+    SetRotation(YawRotation(degrees));
+}
+void Transform::SetLocalYaw(float degrees) {
+    SetLocalRotation(YawRotation(degrees));
+}
 
 // ---------------------------------------------------------------- spaces
 
@@ -174,7 +191,9 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return SafeDivide(glm::inverse(_worldRotation) * (world - _worldPosition), _worldScale);
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& local) const {
+    return Rotation() * local;
+}
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
     return glm::inverse(Rotation()) * world;
 }
@@ -185,7 +204,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
     if (parent) {
         if (&parent->_owner.GetScene() != &_owner.GetScene())
-            throw std::invalid_argument("Transform::SetParent: '" + parent->_owner.Name() + "' is in another scene");
+            throw std::invalid_argument("Transform::SetParent: '" + parent->_owner.Name() +
+                                        "' is in another scene");
         if (parent->IsChildOf(*this))
             throw std::invalid_argument("Transform::SetParent: '" + _owner.Name() + "' cannot go under '" +
                                         parent->_owner.Name() + "', which is itself or below it");
@@ -246,8 +266,9 @@ bool Transform::IsChildOf(const Transform& other) const {
 
 std::size_t Transform::SiblingIndex() const {
     if (_parent)
-        return static_cast<std::size_t>(std::find(_parent->_children.begin(), _parent->_children.end(), this) -
-                                        _parent->_children.begin());
+        return static_cast<std::size_t>(
+            std::find(_parent->_children.begin(), _parent->_children.end(), this) -
+            _parent->_children.begin());
     const auto& roots = _owner.GetScene().Roots();
     return static_cast<std::size_t>(std::find(roots.begin(), roots.end(), &_owner) - roots.begin());
 }

@@ -10,8 +10,7 @@
 namespace Engine {
 
 // True, with out set, when v is a number that fits Int exactly.
-template <class Int>
-bool JsonToIntegral(const nlohmann::json& v, Int& out) {
+template <class Int> bool JsonToIntegral(const nlohmann::json& v, Int& out) {
     if (v.is_number_integer()) {
         if (v.is_number_unsigned()) {
             auto u = v.get<std::uint64_t>();
@@ -26,7 +25,8 @@ bool JsonToIntegral(const nlohmann::json& v, Int& out) {
     }
     if (v.is_number_float()) {
         double d = v.get<double>();
-        if (!std::isfinite(d) || d != std::floor(d) || d < static_cast<double>(std::numeric_limits<Int>::min()) ||
+        if (!std::isfinite(d) || d != std::floor(d) ||
+            d < static_cast<double>(std::numeric_limits<Int>::min()) ||
             d >= static_cast<double>(std::numeric_limits<Int>::max()))
             return false;
         out = static_cast<Int>(d);

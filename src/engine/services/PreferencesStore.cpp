@@ -70,7 +70,9 @@ void PreferencesStore::KeepAside(const std::string& reason) {
                   reason, aside.string());
 }
 
-bool PreferencesStore::HasKey(const std::string& key) const { return _values.count(key) != 0; }
+bool PreferencesStore::HasKey(const std::string& key) const {
+    return _values.count(key) != 0;
+}
 
 std::string PreferencesStore::GetString(const std::string& key, const std::string& fallback) const {
     auto it = _values.find(key);
@@ -93,7 +95,8 @@ void PreferencesStore::DeleteKey(const std::string& key) {
 std::vector<std::string> PreferencesStore::Keys() const {
     std::vector<std::string> keys;
     keys.reserve(_values.size());
-    for (const auto& [key, value] : _values) keys.push_back(key);
+    for (const auto& [key, value] : _values)
+        keys.push_back(key);
     return keys;
 }
 
@@ -112,7 +115,8 @@ bool PreferencesStore::Flush() {
     if (!_dirty && std::filesystem::exists(_path, ec)) return true;
 
     nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : _values) doc[key] = value;
+    for (const auto& [key, value] : _values)
+        doc[key] = value;
     // Invalid UTF-8 (say, a name typed on a broken keyboard) must not make the
     // whole save fail: such bytes become U+FFFD.
     std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);

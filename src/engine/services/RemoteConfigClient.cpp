@@ -18,9 +18,12 @@ namespace Engine {
 
 const char* ToString(ConfigOrigin origin) {
     switch (origin) {
-    case ConfigOrigin::Default: return "Default";
-    case ConfigOrigin::Cached: return "Cached";
-    case ConfigOrigin::Server: return "Server";
+    case ConfigOrigin::Default:
+        return "Default";
+    case ConfigOrigin::Cached:
+        return "Cached";
+    case ConfigOrigin::Server:
+        return "Server";
     }
     return "?";
 }
@@ -39,8 +42,7 @@ std::string Escape(CURL* easy, const std::string& text) {
     return out;
 }
 
-template <class Int>
-bool IntegralOf(const nlohmann::json& v, Int& out) {
+template <class Int> bool IntegralOf(const nlohmann::json& v, Int& out) {
     if (JsonToIntegral(v, out)) return true;
     if (v.is_string()) {
         const std::string& s = v.get_ref<const std::string&>();
@@ -107,7 +109,8 @@ void RemoteConfigClient::LoadOverride() {
         }
         _override = std::move(doc);
     } catch (const nlohmann::json::parse_error& e) {
-        spdlog::error("Remote configuration override {} ignored: {}", _settings.OverrideFile.string(), e.what());
+        spdlog::error("Remote configuration override {} ignored: {}", _settings.OverrideFile.string(),
+                      e.what());
     }
 }
 
@@ -124,7 +127,8 @@ std::string RemoteConfigClient::RequestUrl(const Attributes& attributes) const {
         sep = '&';
     };
     if (!_userId.empty()) add(_settings.UserIdParameter, _userId);
-    for (const auto& [name, value] : attributes) add(name, value);
+    for (const auto& [name, value] : attributes)
+        add(name, value);
     curl_easy_cleanup(easy);
     return url;
 }
@@ -249,7 +253,8 @@ void RemoteConfigClient::Finish(ConfigResponse response, const std::string& body
 
 void RemoteConfigClient::ApplyValues(const nlohmann::json& fetched) {
     _values = fetched;
-    for (auto it = _override.begin(); it != _override.end(); ++it) _values[it.key()] = it.value();
+    for (auto it = _override.begin(); it != _override.end(); ++it)
+        _values[it.key()] = it.value();
 }
 
 const nlohmann::json* RemoteConfigClient::Find(const std::string& key) const {
@@ -257,7 +262,9 @@ const nlohmann::json* RemoteConfigClient::Find(const std::string& key) const {
     return it == _values.end() ? nullptr : &*it;
 }
 
-bool RemoteConfigClient::HasValue(const std::string& key) const { return Find(key) != nullptr; }
+bool RemoteConfigClient::HasValue(const std::string& key) const {
+    return Find(key) != nullptr;
+}
 
 int RemoteConfigClient::GetInt(const std::string& key, int fallback) const {
     const nlohmann::json* v = Find(key);
@@ -279,7 +286,8 @@ float RemoteConfigClient::GetFloat(const std::string& key, float fallback) const
         const std::string& s = v->get_ref<const std::string&>();
         float parsed = 0;
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), parsed);
-        if (ec == std::errc() && end == s.data() + s.size() && !s.empty() && std::isfinite(parsed)) return parsed;
+        if (ec == std::errc() && end == s.data() + s.size() && !s.empty() && std::isfinite(parsed))
+            return parsed;
     }
     return fallback;
 }

@@ -11,7 +11,9 @@ void Button::Awake() {
     ApplyTint();
 }
 
-bool Button::IsInteractable() const { return Interactable && CanvasGroup::AllowsInteraction(Object()); }
+bool Button::IsInteractable() const {
+    return Interactable && CanvasGroup::AllowsInteraction(Object());
+}
 
 void Button::ApplyTint() {
     if (!TargetGraphic) return;

@@ -12,7 +12,10 @@ namespace Engine {
 
 class Graphic;
 
-class Button : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class Button : public Behaviour,
+               public IPointerDownHandler,
+               public IPointerUpHandler,
+               public IPointerClickHandler {
 public:
     bool Interactable = true;
     // The graphic tinted by state; the graphic on the same object when left empty.

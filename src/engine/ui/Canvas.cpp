@@ -45,10 +45,12 @@ float Canvas::ScaleFactor() const {
     return std::exp2(logW + (logH - logW) * m);
 }
 
-glm::vec2 Canvas::Size() const { return glm::vec2(ScreenSize()) / ScaleFactor(); }
+glm::vec2 Canvas::Size() const {
+    return glm::vec2(ScreenSize()) / ScaleFactor();
+}
 
-void Canvas::Visit(SceneObject& obj, const glm::mat3& parentToCanvas, glm::vec2 parentSize, glm::vec2 parentPivot,
-                   float alpha, bool clipped, const UIRect& clip, bool blocks) {
+void Canvas::Visit(SceneObject& obj, const glm::mat3& parentToCanvas, glm::vec2 parentSize,
+                   glm::vec2 parentPivot, float alpha, bool clipped, const UIRect& clip, bool blocks) {
     if (!obj.ActiveInHierarchy()) return;
     glm::mat3 toCanvas = parentToCanvas;
     glm::vec2 size = parentSize, pivot = parentPivot;
@@ -72,7 +74,8 @@ void Canvas::Visit(SceneObject& obj, const glm::mat3& parentToCanvas, glm::vec2 
     if (const auto* mask = obj.GetComponent<RectMask>(); mask && mask->Enabled()) {
         // Bounding box of the rectangle in canvas space, cut to the enclosing clip.
         glm::vec2 lo(1e30f), hi(-1e30f);
-        const glm::vec2 corners[4] = {local.Min, {local.Max().x, local.Min.y}, local.Max(), {local.Min.x, local.Max().y}};
+        const glm::vec2 corners[4] = {
+            local.Min, {local.Max().x, local.Min.y}, local.Max(), {local.Min.x, local.Max().y}};
         for (const auto& c : corners) {
             const glm::vec2 p = glm::vec2(toCanvas * glm::vec3(c, 1.0f));
             lo = glm::min(lo, p);
@@ -94,7 +97,8 @@ void Canvas::Visit(SceneObject& obj, const glm::mat3& parentToCanvas, glm::vec2 
     for (const auto& c : obj.Components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsActiveAndEnabled())
             _elements.push_back({g, toCanvas, local, alpha, clipped, blocks, clip});
-    for (std::size_t i = 0; i < obj.ChildCount(); ++i) Visit(obj.Child(i), toCanvas, size, pivot, alpha, clipped, clip, blocks);
+    for (std::size_t i = 0; i < obj.ChildCount(); ++i)
+        Visit(obj.Child(i), toCanvas, size, pivot, alpha, clipped, clip, blocks);
 }
 
 void Canvas::Gather() {

@@ -14,8 +14,7 @@ namespace {
 EventSystem* g_current = nullptr;
 
 // The first live component implementing I on obj or its ancestors, up to the canvas.
-template <class I>
-Behaviour* FindHandler(SceneObject* obj) {
+template <class I> Behaviour* FindHandler(SceneObject* obj) {
     for (SceneObject* o = obj; o; o = o->Parent()) {
         for (const auto& c : o->Components())
             if (dynamic_cast<I*>(c.get()) && c->IsActiveAndEnabled()) return c.get();
@@ -56,10 +55,13 @@ EventSystem::~EventSystem() {
     if (g_current == this) g_current = nullptr;
 }
 
-EventSystem* EventSystem::Current() { return g_current; }
+EventSystem* EventSystem::Current() {
+    return g_current;
+}
 
 void EventSystem::AddCanvas(Canvas* canvas) {
-    if (canvas && std::find(_canvases.begin(), _canvases.end(), canvas) == _canvases.end()) _canvases.push_back(canvas);
+    if (canvas && std::find(_canvases.begin(), _canvases.end(), canvas) == _canvases.end())
+        _canvases.push_back(canvas);
 }
 
 void EventSystem::RemoveCanvas(Canvas* canvas) {
@@ -103,14 +105,21 @@ PointerEventData EventSystem::Data(const PointerEvent& e, Canvas* canvas) const 
 }
 
 void EventSystem::Process(const Pointer& pointer) {
-    for (const PointerEvent& e : pointer.Events()) Process(e);
+    for (const PointerEvent& e : pointer.Events())
+        Process(e);
 }
 
 void EventSystem::Process(const PointerEvent& e) {
     switch (e.Phase) {
-    case PointerPhase::Down: Down(e); break;
-    case PointerPhase::Move: Move(e); break;
-    case PointerPhase::Up: Up(e); break;
+    case PointerPhase::Down:
+        Down(e);
+        break;
+    case PointerPhase::Move:
+        Move(e);
+        break;
+    case PointerPhase::Up:
+        Up(e);
+        break;
     }
     _lastPosition = e.Position;
 }
@@ -133,7 +142,8 @@ void EventSystem::Down(const PointerEvent& e) {
 
     // A press anywhere else ends the selection (an input field stops editing).
     Behaviour* selected = _selected.Get();
-    if (selected && (!obj || !obj->GetTransform().IsChildOf(selected->Object().GetTransform()))) SetSelected(nullptr);
+    if (selected && (!obj || !obj->GetTransform().IsChildOf(selected->Object().GetTransform())))
+        SetSelected(nullptr);
 
     if (down) dynamic_cast<IPointerDownHandler*>(down)->OnPointerDown(Data(e, canvas));
 }
@@ -183,7 +193,9 @@ void EventSystem::Up(const PointerEvent& e) {
     _dragHandler.Set(nullptr);
 }
 
-Behaviour* EventSystem::Selected() const { return _selected.Get(); }
+Behaviour* EventSystem::Selected() const {
+    return _selected.Get();
+}
 
 void EventSystem::SetSelected(Behaviour* b) {
     Behaviour* old = _selected.Get();

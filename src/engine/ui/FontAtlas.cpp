@@ -30,7 +30,8 @@ constexpr int kMaxHeight = 4096;
 } // namespace
 
 std::vector<std::string> FontAtlas::DefaultFontFiles() {
-    return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
+    return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+            "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
 }
 
 FontAtlas::FontAtlas(const std::vector<std::string>& files, int width, int height) {
@@ -56,7 +57,8 @@ FontAtlas::FontAtlas(const std::vector<std::string>& files, int width, int heigh
 
     _texture = std::make_unique<Texture>("font atlas", width, height, TextureFormat::Alpha8);
     std::uint8_t* px = _texture->MutablePixels();
-    for (int y = 0; y < kWhiteSize; ++y) std::memset(px + std::size_t(y) * width, 255, kWhiteSize);
+    for (int y = 0; y < kWhiteSize; ++y)
+        std::memset(px + std::size_t(y) * width, 255, kWhiteSize);
     _shelfX = kWhiteSize + 1;
     _texture->MarkChanged();
 }
@@ -122,8 +124,8 @@ Glyph FontAtlas::Render(char32_t cp) {
     g.Advance = advance * f.Scale;
 
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&f.Info, f.Scale, g.GlyphIndex, Padding, 128, 128.0f / Padding, &w, &h,
-                                           &xoff, &yoff);
+    unsigned char* sdf = stbtt_GetGlyphSDF(&f.Info, f.Scale, g.GlyphIndex, Padding, 128, 128.0f / Padding, &w,
+                                           &h, &xoff, &yoff);
     if (!sdf) return g; // a blank (space) has no bitmap
     int x = 0, y = 0;
     if (!Pack(w, h, x, y)) {
@@ -133,7 +135,8 @@ Glyph FontAtlas::Render(char32_t cp) {
     }
     const int width = _texture->Width();
     std::uint8_t* px = _texture->MutablePixels();
-    for (int row = 0; row < h; ++row) std::memcpy(px + std::size_t(y + row) * width + x, sdf + std::size_t(row) * w, w);
+    for (int row = 0; row < h; ++row)
+        std::memcpy(px + std::size_t(y + row) * width + x, sdf + std::size_t(row) * w, w);
     stbtt_FreeSDF(sdf, nullptr);
     _texture->MarkChanged();
     const float tw = static_cast<float>(width), th = static_cast<float>(_texture->Height());

@@ -5,6 +5,8 @@
 
 namespace Engine {
 
-RectTransform* Graphic::Rect() const { return Object().GetComponent<RectTransform>(); }
+RectTransform* Graphic::Rect() const {
+    return Object().GetComponent<RectTransform>();
+}
 
 } // namespace Engine

@@ -16,9 +16,9 @@ class RectTransform;
 struct GraphicContext {
     UIMesh* Mesh = nullptr;
     FontAtlas* Font = nullptr;
-    glm::mat3 ToCanvas{1.0f};  // element space to canvas space
-    UIRect Local;              // the element's rectangle in its own space
-    float Alpha = 1.0f;        // product of the enclosing canvas groups
+    glm::mat3 ToCanvas{1.0f}; // element space to canvas space
+    UIRect Local;             // the element's rectangle in its own space
+    float Alpha = 1.0f;       // product of the enclosing canvas groups
 };
 
 class Graphic : public Behaviour {

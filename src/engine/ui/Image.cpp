@@ -9,14 +9,20 @@
 namespace Engine {
 
 namespace {
-glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) { return glm::vec2(m * glm::vec3(p, 1.0f)); }
+glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) {
+    return glm::vec2(m * glm::vec3(p, 1.0f));
+}
 
 float OriginAngle(FillOrigin o) {
     switch (o) {
-    case FillOrigin::Bottom: return -glm::half_pi<float>();
-    case FillOrigin::Right: return 0.0f;
-    case FillOrigin::Top: return glm::half_pi<float>();
-    default: return glm::pi<float>();
+    case FillOrigin::Bottom:
+        return -glm::half_pi<float>();
+    case FillOrigin::Right:
+        return 0.0f;
+    case FillOrigin::Top:
+        return glm::half_pi<float>();
+    default:
+        return glm::pi<float>();
     }
 }
 
@@ -40,7 +46,8 @@ void Image::Populate(const GraphicContext& c) {
     // Scale of the element: how many pixels one local unit spans (for segment counts).
     const float unitPixels = glm::length(glm::vec2(c.ToCanvas[0])) / c.Mesh->Pixel();
 
-    if (Shape == ImageShape::Rectangle && Picture.SourceTexture && (Fill == FillMethod::None || Fill == FillMethod::Horizontal || Fill == FillMethod::Vertical)) {
+    if (Shape == ImageShape::Rectangle && Picture.SourceTexture &&
+        (Fill == FillMethod::None || Fill == FillMethod::Horizontal || Fill == FillMethod::Vertical)) {
         // A sprite: crop rectangle and uvs together.
         UIRect shown = r;
         glm::vec4 uv = Picture.UvRect;
@@ -63,8 +70,9 @@ void Image::Populate(const GraphicContext& c) {
             }
             shown.Size.y = h;
         }
-        const glm::vec2 corners[4] = {Apply(c.ToCanvas, shown.Min), Apply(c.ToCanvas, {shown.Max().x, shown.Min.y}),
-                                      Apply(c.ToCanvas, shown.Max()), Apply(c.ToCanvas, {shown.Min.x, shown.Max().y})};
+        const glm::vec2 corners[4] = {
+            Apply(c.ToCanvas, shown.Min), Apply(c.ToCanvas, {shown.Max().x, shown.Min.y}),
+            Apply(c.ToCanvas, shown.Max()), Apply(c.ToCanvas, {shown.Min.x, shown.Max().y})};
         c.Mesh->AddQuad(corners, uv, color, Picture.SourceTexture, TextureMode::Color);
         return;
     }
@@ -76,12 +84,14 @@ void Image::Populate(const GraphicContext& c) {
         _poly.pop_back(); // the closing point repeats the first
     } else {
         const float radius = Shape == ImageShape::RoundedRectangle ? CornerRadius : 0.0f;
-        RoundedRectOutline(r, radius, std::max(2, SegmentsFor(radius * unitPixels, glm::half_pi<float>())), _poly);
+        RoundedRectOutline(r, radius, std::max(2, SegmentsFor(radius * unitPixels, glm::half_pi<float>())),
+                           _poly);
     }
 
     auto emit = [&](std::vector<glm::vec2>& poly) {
         if (poly.size() < 3) return;
-        for (auto& p : poly) p = Apply(c.ToCanvas, p);
+        for (auto& p : poly)
+            p = Apply(c.ToCanvas, p);
         c.Mesh->AddConvex(poly.data(), static_cast<int>(poly.size()), color);
     };
 
@@ -94,7 +104,7 @@ void Image::Populate(const GraphicContext& c) {
             n[axis] = -1.0f; // keep p >= max - amount * size
             ClipConvex(_poly, n, -(r.Max()[axis] - amount * r.Size[axis]), _scratch);
         } else {
-            n[axis] = 1.0f;  // keep p <= min + amount * size
+            n[axis] = 1.0f; // keep p <= min + amount * size
             ClipConvex(_poly, n, r.Min[axis] + amount * r.Size[axis], _scratch);
         }
         emit(_poly);
@@ -150,8 +160,10 @@ void Image::PopulateRing(const GraphicContext& c, const glm::vec4& color) {
         _outer.pop_back();
         _inner.pop_back();
     }
-    for (auto& p : _outer) p = Apply(c.ToCanvas, p);
-    for (auto& p : _inner) p = Apply(c.ToCanvas, p);
+    for (auto& p : _outer)
+        p = Apply(c.ToCanvas, p);
+    for (auto& p : _inner)
+        p = Apply(c.ToCanvas, p);
     c.Mesh->AddBand(_outer.data(), _inner.data(), static_cast<int>(_outer.size()), closed, color);
 }
 

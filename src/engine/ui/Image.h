@@ -19,13 +19,13 @@ enum class FillOrigin : unsigned char { Bottom, Right, Top, Left };
 class Image : public Graphic {
 public:
     ImageShape Shape = ImageShape::Rectangle;
-    float CornerRadius = 0.0f;    // rounded rectangles, canvas units
-    float RingThickness = 10.0f;  // rings, canvas units
+    float CornerRadius = 0.0f;   // rounded rectangles, canvas units
+    float RingThickness = 10.0f; // rings, canvas units
     FillMethod Fill = FillMethod::None;
-    float FillAmount = 1.0f;      // 0..1
+    float FillAmount = 1.0f; // 0..1
     FillOrigin Origin = FillOrigin::Left;
-    bool FillClockwise = true;    // radial fills
-    Sprite Picture;               // shown by rectangles when it has a texture
+    bool FillClockwise = true; // radial fills
+    Sprite Picture;            // shown by rectangles when it has a texture
 
     void Populate(const GraphicContext& context) override;
 

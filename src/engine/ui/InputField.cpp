@@ -78,21 +78,29 @@ void InputField::Update() {
         Type(in->TextEntered(), in->KeyPressed(Key::Backspace), in->KeyPressed(Key::Enter));
 }
 
-void InputField::OnPointerClick(const PointerEventData&) { Focus(); }
+void InputField::OnPointerClick(const PointerEventData&) {
+    Focus();
+}
 
-void InputField::OnDeselect() { EndEdit(); }
+void InputField::OnDeselect() {
+    EndEdit();
+}
 
-void InputField::OnDisable() { EndEdit(); }
+void InputField::OnDisable() {
+    EndEdit();
+}
 
 void InputField::Populate(const GraphicContext& c) {
     if (!_focused || !TextComponent) return;
-    const double phase = std::fmod(Now() - _focusTime, static_cast<double>(BlinkPeriod > 0 ? BlinkPeriod : 1.0f));
+    const double phase =
+        std::fmod(Now() - _focusTime, static_cast<double>(BlinkPeriod > 0 ? BlinkPeriod : 1.0f));
     if (phase > BlinkPeriod * 0.5) return;
     const RectTransform* textRect = TextComponent->Rect();
     if (!textRect) return;
     // The caret stands after the last character, one line high.
     const TextLayout& layout = TextComponent->LastLayout();
-    const float size = layout.UsedFontSize() > 0.0f ? layout.UsedFontSize() : TextComponent->Settings.FontSize;
+    const float size =
+        layout.UsedFontSize() > 0.0f ? layout.UsedFontSize() : TextComponent->Settings.FontSize;
     const UIRect r = textRect->LocalRect();
     glm::vec2 end = layout.EndPosition();
     if (_text.empty()) {

@@ -24,8 +24,8 @@ public:
     // Most characters (code points) the text may hold; 0 for no limit.
     int CharacterLimit = 0;
     bool Interactable = true;
-    float CaretWidth = 4.0f;   // canvas units
-    float BlinkPeriod = 1.0f;  // seconds for one on-off cycle
+    float CaretWidth = 4.0f;  // canvas units
+    float BlinkPeriod = 1.0f; // seconds for one on-off cycle
 
     const std::string& GetText() const { return _text; }
     // Replaces the text (cut to the limit, control characters removed) without events.

@@ -11,10 +11,10 @@ namespace Engine {
 class Canvas;
 
 struct PointerEventData {
-    glm::vec2 Position{0.0f};        // screen pixels, bottom-left origin
-    glm::vec2 PressPosition{0.0f};   // where the press began
-    glm::vec2 Delta{0.0f};           // screen pixels since the previous event
-    glm::vec2 CanvasPosition{0.0f};  // Position in the canvas's units
+    glm::vec2 Position{0.0f};       // screen pixels, bottom-left origin
+    glm::vec2 PressPosition{0.0f};  // where the press began
+    glm::vec2 Delta{0.0f};          // screen pixels since the previous event
+    glm::vec2 CanvasPosition{0.0f}; // Position in the canvas's units
     PointerSource Source = PointerSource::None;
     bool Dragging = false;
     Canvas* EventCanvas = nullptr;

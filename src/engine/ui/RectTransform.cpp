@@ -17,9 +17,12 @@ void RectTransform::Stretch() {
     AnchoredPosition = {0.0f, 0.0f};
 }
 
-void RectTransform::AnchorAt(glm::vec2 p) { AnchorMin = AnchorMax = Pivot = p; }
+void RectTransform::AnchorAt(glm::vec2 p) {
+    AnchorMin = AnchorMax = Pivot = p;
+}
 
-void RectTransform::Resolve(glm::vec2 parentSize, glm::vec2 parentPivot, glm::vec2& pivotPosition, glm::vec2& size) const {
+void RectTransform::Resolve(glm::vec2 parentSize, glm::vec2 parentPivot, glm::vec2& pivotPosition,
+                            glm::vec2& size) const {
     const glm::vec2 parentMin = -parentPivot * parentSize;
     const glm::vec2 a0 = parentMin + AnchorMin * parentSize;
     const glm::vec2 a1 = parentMin + AnchorMax * parentSize;
@@ -88,14 +91,18 @@ glm::mat3 RectTransform::LocalToCanvas() const {
     return LocalToParent(pivot);
 }
 
-glm::vec2 RectTransform::CanvasPosition() const { return glm::vec2(LocalToCanvas()[2]); }
+glm::vec2 RectTransform::CanvasPosition() const {
+    return glm::vec2(LocalToCanvas()[2]);
+}
 
 glm::vec2 RectTransform::CanvasToLocal(glm::vec2 p) const {
     const glm::vec3 l = glm::inverse(LocalToCanvas()) * glm::vec3(p, 1.0f);
     return {l.x, l.y};
 }
 
-bool RectTransform::ContainsCanvasPoint(glm::vec2 p) const { return LocalRect().Contains(CanvasToLocal(p)); }
+bool RectTransform::ContainsCanvasPoint(glm::vec2 p) const {
+    return LocalRect().Contains(CanvasToLocal(p));
+}
 
 bool RectTransform::ScreenPointToLocalPoint(glm::vec2 screen, glm::vec2& local) const {
     const Canvas* c = GetCanvas();

@@ -48,7 +48,8 @@ public:
 
     // The element's rectangle inside a parent rectangle of the given size and
     // pivot, as (pivot position in parent space, size). Used by the layout pass.
-    void Resolve(glm::vec2 parentSize, glm::vec2 parentPivot, glm::vec2& pivotPosition, glm::vec2& size) const;
+    void Resolve(glm::vec2 parentSize, glm::vec2 parentPivot, glm::vec2& pivotPosition,
+                 glm::vec2& size) const;
     // Own space to parent space for a resolved pivot position.
     glm::mat3 LocalToParent(glm::vec2 pivotPosition) const;
 };

@@ -56,7 +56,11 @@ void Slider::FromPointer(const PointerEventData& e) {
     SetValue(MinValue + (MaxValue - MinValue) * t);
 }
 
-void Slider::OnPointerDown(const PointerEventData& e) { FromPointer(e); }
-void Slider::OnDrag(const PointerEventData& e) { FromPointer(e); }
+void Slider::OnPointerDown(const PointerEventData& e) {
+    FromPointer(e);
+}
+void Slider::OnDrag(const PointerEventData& e) {
+    FromPointer(e);
+}
 
 } // namespace Engine

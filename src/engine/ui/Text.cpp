@@ -31,7 +31,8 @@ void Text::Populate(const GraphicContext& c) {
     };
     if (OutlineWidth > 0.0f && OutlineColor.a > 0.0f) {
         // Outline width in atlas pixels at the size used.
-        const float atlasPixels = OutlineWidth * FontAtlas::RasterSize / std::max(_layout.UsedFontSize(), 1.0f);
+        const float atlasPixels =
+            OutlineWidth * FontAtlas::RasterSize / std::max(_layout.UsedFontSize(), 1.0f);
         const float edge = FontAtlas::EdgeForOutline(atlasPixels);
         const glm::vec4 oc = OutlineColor * glm::vec4(1, 1, 1, color.a);
         emit(oc, static_cast<std::uint8_t>(std::lround(edge * 255.0f)));

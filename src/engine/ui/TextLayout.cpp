@@ -8,7 +8,9 @@
 namespace Engine {
 
 namespace {
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool IsSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000;
+}
 // Scripts written without spaces may break between any two characters.
 bool BreaksAnywhere(char32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -22,7 +24,7 @@ void TextLayout::Measure(FontAtlas& font, float size, bool wrap, float maxWidth)
     const int n = static_cast<int>(_codes.size());
     int lineStart = 0;
     float width = 0.0f;
-    int breakAt = -1;        // index of the first character of the next line if we break at the last opportunity
+    int breakAt = -1; // index of the first character of the next line if we break at the last opportunity
     auto trimmedWidth = [&](int first, int last) {
         float w = 0.0f, trailing = 0.0f;
         for (int i = first; i < last; ++i) {
@@ -51,14 +53,18 @@ void TextLayout::Measure(FontAtlas& font, float size, bool wrap, float maxWidth)
             int next = breakAt > lineStart ? breakAt : i; // no opportunity: cut the word
             _lines.push_back({lineStart, next, trimmedWidth(lineStart, next)});
             lineStart = next;
-            while (lineStart < n && IsSpace(_codes[lineStart]) && lineStart < i) ++lineStart;
+            while (lineStart < n && IsSpace(_codes[lineStart]) && lineStart < i)
+                ++lineStart;
             width = 0.0f;
-            for (int k = lineStart; k < i; ++k) width += _glyphRefs[k]->Advance * scale;
+            for (int k = lineStart; k < i; ++k)
+                width += _glyphRefs[k]->Advance * scale;
             breakAt = -1;
         }
         width += adv;
-        if (IsSpace(c)) breakAt = i + 1;
-        else if (BreaksAnywhere(c)) breakAt = i + 1;
+        if (IsSpace(c))
+            breakAt = i + 1;
+        else if (BreaksAnywhere(c))
+            breakAt = i + 1;
         if (i + 1 < n && BreaksAnywhere(_codes[i + 1])) breakAt = i + 1;
     }
     _lines.push_back({lineStart, n, trimmedWidth(lineStart, n)});
@@ -74,9 +80,15 @@ void TextLayout::Place(FontAtlas& font, const TextSettings& s, glm::vec2 rect) {
 
     float top; // y of the block's top edge
     switch (s.Vertical) {
-    case VerticalAlign::Top: top = rect.y; break;
-    case VerticalAlign::Bottom: top = blockHeight; break;
-    default: top = (rect.y + blockHeight) * 0.5f; break;
+    case VerticalAlign::Top:
+        top = rect.y;
+        break;
+    case VerticalAlign::Bottom:
+        top = blockHeight;
+        break;
+    default:
+        top = (rect.y + blockHeight) * 0.5f;
+        break;
     }
     float widest = 0.0f;
     _placed.clear();
@@ -85,9 +97,15 @@ void TextLayout::Place(FontAtlas& font, const TextSettings& s, glm::vec2 rect) {
         widest = std::max(widest, line.Width);
         float x;
         switch (s.Horizontal) {
-        case HorizontalAlign::Left: x = 0.0f; break;
-        case HorizontalAlign::Right: x = rect.x - line.Width; break;
-        default: x = (rect.x - line.Width) * 0.5f; break;
+        case HorizontalAlign::Left:
+            x = 0.0f;
+            break;
+        case HorizontalAlign::Right:
+            x = rect.x - line.Width;
+            break;
+        default:
+            x = (rect.x - line.Width) * 0.5f;
+            break;
         }
         const float baseline = top - ascent - step * static_cast<float>(li);
         for (int i = line.First; i < line.Last; ++i) {
@@ -110,10 +128,12 @@ void TextLayout::Place(FontAtlas& font, const TextSettings& s, glm::vec2 rect) {
 
 void TextLayout::Layout(FontAtlas& font, std::string_view text, const TextSettings& s, glm::vec2 rect) {
     _codes.clear();
-    for (std::size_t pos = 0; pos < text.size();) _codes.push_back(Utf8::Next(text, pos));
+    for (std::size_t pos = 0; pos < text.size();)
+        _codes.push_back(Utf8::Next(text, pos));
     // Glyph references stay valid as the atlas grows (node-based map, uvs updated in place).
     _glyphRefs.clear();
-    for (char32_t c : _codes) _glyphRefs.push_back(&font.GetGlyph(c == U'\n' ? U' ' : c));
+    for (char32_t c : _codes)
+        _glyphRefs.push_back(&font.GetGlyph(c == U'\n' ? U' ' : c));
 
     float size = s.FontSize;
     Measure(font, size, s.WordWrap, rect.x);
@@ -122,9 +142,11 @@ void TextLayout::Layout(FontAtlas& font, std::string_view text, const TextSettin
             Measure(font, trial, s.WordWrap, rect.x);
             const float scale = trial / FontAtlas::RasterSize;
             float widest = 0.0f;
-            for (const Line& l : _lines) widest = std::max(widest, l.Width);
-            const float height = (static_cast<float>(_lines.size()) - 1.0f) * font.LineHeight() * scale * s.LineSpacing +
-                                 (font.Ascent() + font.Descent()) * scale;
+            for (const Line& l : _lines)
+                widest = std::max(widest, l.Width);
+            const float height =
+                (static_cast<float>(_lines.size()) - 1.0f) * font.LineHeight() * scale * s.LineSpacing +
+                (font.Ascent() + font.Descent()) * scale;
             return widest <= rect.x + 0.01f && height <= rect.y + 0.01f;
         };
         if (!fits(size)) {

@@ -18,11 +18,11 @@ enum class HorizontalAlign : unsigned char { Left, Center, Right };
 enum class VerticalAlign : unsigned char { Top, Middle, Bottom };
 
 struct TextSettings {
-    float FontSize = 48.0f;      // em size in canvas units
+    float FontSize = 48.0f; // em size in canvas units
     HorizontalAlign Horizontal = HorizontalAlign::Center;
     VerticalAlign Vertical = VerticalAlign::Middle;
     bool WordWrap = true;
-    float LineSpacing = 1.0f;    // multiple of the font's line height
+    float LineSpacing = 1.0f; // multiple of the font's line height
     // Shrink (never grow) the size down to MinSize until the text fits the rectangle.
     bool AutoSize = false;
     float MinSize = 12.0f;

@@ -9,8 +9,12 @@
 namespace Engine {
 
 namespace {
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-glm::vec2 Perp(glm::vec2 v) { return {v.y, -v.x}; } // right-hand normal: outward for counter-clockwise
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+glm::vec2 Perp(glm::vec2 v) {
+    return {v.y, -v.x};
+} // right-hand normal: outward for counter-clockwise
 } // namespace
 
 void UIMesh::Begin(const Texture* shapeTexture, TextureMode shapeMode, glm::vec2 whiteUv, float pixel) {
@@ -27,8 +31,8 @@ void UIMesh::Begin(const Texture* shapeTexture, TextureMode shapeMode, glm::vec2
 void UIMesh::Batch(const Texture* texture, TextureMode mode, std::uint32_t firstIndex) {
     if (!_batches.empty()) {
         UIBatch& b = _batches.back();
-        const bool sameClip = b.Clipped == _clipped &&
-                              (!_clipped || (b.Clip.Min == _clip.Min && b.Clip.Size == _clip.Size));
+        const bool sameClip =
+            b.Clipped == _clipped && (!_clipped || (b.Clip.Min == _clip.Min && b.Clip.Size == _clip.Size));
         if (b.BatchTexture == texture && b.Mode == mode && sameClip) return;
     }
     UIBatch b;
@@ -57,10 +61,12 @@ void UIMesh::AddConvex(const glm::vec2* p, int n, const glm::vec4& color) {
     Batch(_shapeTexture, _shapeMode, static_cast<std::uint32_t>(_indices.size()));
     const auto base = static_cast<std::uint32_t>(_vertices.size());
     const glm::vec4 clear(color.r, color.g, color.b, 0.0f);
-    for (int i = 0; i < n; ++i) Vertex(p[i], _whiteUv, color);
+    for (int i = 0; i < n; ++i)
+        Vertex(p[i], _whiteUv, color);
     // A mirrored element turns its outline clockwise: outward is then to the left.
     float area = 0.0f;
-    for (int i = 0; i < n; ++i) area += p[i].x * p[(i + 1) % n].y - p[(i + 1) % n].x * p[i].y;
+    for (int i = 0; i < n; ++i)
+        area += p[i].x * p[(i + 1) % n].y - p[(i + 1) % n].x * p[i].y;
     const float side = area < 0.0f ? -1.0f : 1.0f;
     // Fringe: every corner pushed out along its corner normal by one pixel.
     for (int i = 0; i < n; ++i) {
@@ -87,7 +93,8 @@ void UIMesh::AddConvex(const glm::vec2* p, int n, const glm::vec4& color) {
     _batches.back().IndexCount = static_cast<std::uint32_t>(_indices.size()) - _batches.back().FirstIndex;
 }
 
-void UIMesh::AddBand(const glm::vec2* outer, const glm::vec2* inner, int count, bool closed, const glm::vec4& color) {
+void UIMesh::AddBand(const glm::vec2* outer, const glm::vec2* inner, int count, bool closed,
+                     const glm::vec4& color) {
     if (count < 2 || color.a <= 0.0f) return;
     Batch(_shapeTexture, _shapeMode, static_cast<std::uint32_t>(_indices.size()));
     const glm::vec4 clear(color.r, color.g, color.b, 0.0f);
@@ -111,8 +118,8 @@ void UIMesh::AddBand(const glm::vec2* outer, const glm::vec2* inner, int count, 
     _batches.back().IndexCount = static_cast<std::uint32_t>(_indices.size()) - _batches.back().FirstIndex;
 }
 
-void UIMesh::AddQuad(const glm::vec2 c[4], const glm::vec4& uv, const glm::vec4& color, const Texture* texture,
-                     TextureMode mode, std::uint8_t edge) {
+void UIMesh::AddQuad(const glm::vec2 c[4], const glm::vec4& uv, const glm::vec4& color,
+                     const Texture* texture, TextureMode mode, std::uint8_t edge) {
     if (color.a <= 0.0f) return;
     Batch(texture, mode, static_cast<std::uint32_t>(_indices.size()));
     const auto base = static_cast<std::uint32_t>(_vertices.size());
@@ -132,8 +139,10 @@ void RoundedRectOutline(const UIRect& r, float radius, int cornerSegments, std::
         return;
     }
     // Corner centres counter-clockwise from bottom right, each sweeping a quarter turn.
-    const glm::vec2 centres[4] = {{hi.x - radius, lo.y + radius}, {hi.x - radius, hi.y - radius},
-                                  {lo.x + radius, hi.y - radius}, {lo.x + radius, lo.y + radius}};
+    const glm::vec2 centres[4] = {{hi.x - radius, lo.y + radius},
+                                  {hi.x - radius, hi.y - radius},
+                                  {lo.x + radius, hi.y - radius},
+                                  {lo.x + radius, lo.y + radius}};
     const float half = glm::half_pi<float>();
     for (int c = 0; c < 4; ++c) {
         const float start = -half + half * c;
@@ -153,14 +162,16 @@ void EllipseArc(const UIRect& r, float start, float sweep, int segments, std::ve
     }
 }
 
-void ClipConvex(std::vector<glm::vec2>& poly, glm::vec2 normal, float offset, std::vector<glm::vec2>& scratch) {
+void ClipConvex(std::vector<glm::vec2>& poly, glm::vec2 normal, float offset,
+                std::vector<glm::vec2>& scratch) {
     scratch.clear();
     const std::size_t n = poly.size();
     for (std::size_t i = 0; i < n; ++i) {
         const glm::vec2 a = poly[i], b = poly[(i + 1) % n];
         const float da = glm::dot(a, normal) - offset, db = glm::dot(b, normal) - offset;
         if (da <= 0.0f) scratch.push_back(a);
-        if ((da < 0.0f && db > 0.0f) || (da > 0.0f && db < 0.0f)) scratch.push_back(a + (b - a) * (da / (da - db)));
+        if ((da < 0.0f && db > 0.0f) || (da > 0.0f && db < 0.0f))
+            scratch.push_back(a + (b - a) * (da / (da - db)));
     }
     poly.swap(scratch);
 }

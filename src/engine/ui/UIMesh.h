@@ -21,7 +21,9 @@ struct UIRect {
     glm::vec2 Min{0.0f};
     glm::vec2 Size{0.0f};
     glm::vec2 Max() const { return Min + Size; }
-    bool Contains(glm::vec2 p) const { return p.x >= Min.x && p.y >= Min.y && p.x <= Min.x + Size.x && p.y <= Min.y + Size.y; }
+    bool Contains(glm::vec2 p) const {
+        return p.x >= Min.x && p.y >= Min.y && p.x <= Min.x + Size.x && p.y <= Min.y + Size.y;
+    }
 };
 
 // One draw of the canvas. 40 bytes.
@@ -41,17 +43,21 @@ public:
     void Begin(const Texture* shapeTexture, TextureMode shapeMode, glm::vec2 whiteUv, float pixel);
 
     // Subsequent geometry is clipped to rect (in canvas units); NoClip ends it.
-    void SetClip(const UIRect& rect) { _clipped = true; _clip = rect; }
+    void SetClip(const UIRect& rect) {
+        _clipped = true;
+        _clip = rect;
+    }
     void NoClip() { _clipped = false; }
 
     // Convex polygon (counter-clockwise points, already in canvas space) in one colour.
     void AddConvex(const glm::vec2* points, int count, const glm::vec4& color);
     // Band between two point rows (outer and inner edge, same count, canvas
     // space); closed joins the last pair to the first. Fringes on both edges.
-    void AddBand(const glm::vec2* outer, const glm::vec2* inner, int count, bool closed, const glm::vec4& color);
+    void AddBand(const glm::vec2* outer, const glm::vec2* inner, int count, bool closed,
+                 const glm::vec4& color);
     // Textured quad: corners bl, br, tr, tl with uv rect (u0, v0 top, u1, v1 bottom).
-    void AddQuad(const glm::vec2 corners[4], const glm::vec4& uv, const glm::vec4& color, const Texture* texture,
-                 TextureMode mode, std::uint8_t edge = 128);
+    void AddQuad(const glm::vec2 corners[4], const glm::vec4& uv, const glm::vec4& color,
+                 const Texture* texture, TextureMode mode, std::uint8_t edge = 128);
 
     const std::vector<DynamicVertex>& Vertices() const { return _vertices; }
     const std::vector<std::uint32_t>& Indices() const { return _indices; }
@@ -82,6 +88,7 @@ void RoundedRectOutline(const UIRect& r, float radius, int cornerSegments, std::
 // (counter-clockwise from +x; negative sweep runs clockwise), segments + 1 points.
 void EllipseArc(const UIRect& r, float start, float sweep, int segments, std::vector<glm::vec2>& out);
 // Cuts a convex polygon to the half plane dot(p, normal) <= offset.
-void ClipConvex(std::vector<glm::vec2>& poly, glm::vec2 normal, float offset, std::vector<glm::vec2>& scratch);
+void ClipConvex(std::vector<glm::vec2>& poly, glm::vec2 normal, float offset,
+                std::vector<glm::vec2>& scratch);
 
 } // namespace Engine

@@ -68,7 +68,8 @@ void Append(std::string& out, char32_t cp) {
 
 std::size_t Length(std::string_view text) {
     std::size_t n = 0;
-    for (std::size_t pos = 0; pos < text.size(); ++n) Next(text, pos);
+    for (std::size_t pos = 0; pos < text.size(); ++n)
+        Next(text, pos);
     return n;
 }
 
@@ -85,7 +86,8 @@ void PopBack(std::string& text) {
 
 std::size_t PrefixBytes(std::string_view text, std::size_t maxCodePoints) {
     std::size_t pos = 0;
-    for (std::size_t n = 0; n < maxCodePoints && pos < text.size(); ++n) Next(text, pos);
+    for (std::size_t n = 0; n < maxCodePoints && pos < text.size(); ++n)
+        Next(text, pos);
     return pos;
 }
 

@@ -20,7 +20,8 @@ void CopyTransformationFromSystem::OnUpdate() {
         },
         Dependency);
     Dependency = _writers.Schedule(
-        [](Position& position, const CopyPositionFrom& follow) { position.Value = follow.FrameValue; }, Dependency);
+        [](Position& position, const CopyPositionFrom& follow) { position.Value = follow.FrameValue; },
+        Dependency);
 }
 
 } // namespace HybridTransformations

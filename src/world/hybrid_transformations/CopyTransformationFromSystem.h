@@ -7,7 +7,8 @@
 namespace HybridTransformations {
 
 class CopyTransformationFromSystem : public ECS::SystemBase {
-    ECS_SYSTEM(CopyTransformationFromSystem, ECS::SystemBase, "HybridTransformations.CopyTransformationFromSystem");
+    ECS_SYSTEM(CopyTransformationFromSystem, ECS::SystemBase,
+               "HybridTransformations.CopyTransformationFromSystem");
 
 protected:
     void OnCreate() override;

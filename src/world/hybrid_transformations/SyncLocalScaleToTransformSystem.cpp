@@ -12,7 +12,8 @@ void SyncLocalScaleToTransformSystem::OnCreate() {
 }
 
 void SyncLocalScaleToTransformSystem::OnUpdate() {
-    ScheduleWriteBack<SyncLocalScaleToTransform, LocalScale>([](Engine::Transform& t, const LocalScale& v) { t.SetLocalScale(v.Value); });
+    ScheduleWriteBack<SyncLocalScaleToTransform, LocalScale>(
+        [](Engine::Transform& t, const LocalScale& v) { t.SetLocalScale(v.Value); });
 }
 
 } // namespace HybridTransformations

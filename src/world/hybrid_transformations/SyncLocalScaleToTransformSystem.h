@@ -6,7 +6,8 @@
 namespace HybridTransformations {
 
 class SyncLocalScaleToTransformSystem : public SyncSystemBase {
-    ECS_SYSTEM(SyncLocalScaleToTransformSystem, SyncSystemBase, "HybridTransformations.SyncLocalScaleToTransformSystem");
+    ECS_SYSTEM(SyncLocalScaleToTransformSystem, SyncSystemBase,
+               "HybridTransformations.SyncLocalScaleToTransformSystem");
     ECS_PLACEMENT(ECS::InGroup<EntitiesExt::AfterSimulationGroup>());
 
 protected:

@@ -6,7 +6,8 @@
 namespace HybridTransformations {
 
 class SyncPositionToEntitySystem : public SyncSystemBase {
-    ECS_SYSTEM(SyncPositionToEntitySystem, SyncSystemBase, "HybridTransformations.SyncPositionToEntitySystem");
+    ECS_SYSTEM(SyncPositionToEntitySystem, SyncSystemBase,
+               "HybridTransformations.SyncPositionToEntitySystem");
     ECS_PLACEMENT(ECS::InGroup<EntitiesExt::BeforeSimulationGroup>());
 
 protected:

@@ -12,7 +12,8 @@ void SyncPositionToTransformSystem::OnCreate() {
 }
 
 void SyncPositionToTransformSystem::OnUpdate() {
-    ScheduleWriteBack<SyncPositionToTransform, Position>([](Engine::Transform& t, const Position& v) { t.SetPosition(v.Value); });
+    ScheduleWriteBack<SyncPositionToTransform, Position>(
+        [](Engine::Transform& t, const Position& v) { t.SetPosition(v.Value); });
 }
 
 } // namespace HybridTransformations

@@ -6,7 +6,8 @@
 namespace HybridTransformations {
 
 class SyncPositionToTransformSystem : public SyncSystemBase {
-    ECS_SYSTEM(SyncPositionToTransformSystem, SyncSystemBase, "HybridTransformations.SyncPositionToTransformSystem");
+    ECS_SYSTEM(SyncPositionToTransformSystem, SyncSystemBase,
+               "HybridTransformations.SyncPositionToTransformSystem");
     ECS_PLACEMENT(ECS::InGroup<EntitiesExt::AfterSimulationGroup>());
 
 protected:

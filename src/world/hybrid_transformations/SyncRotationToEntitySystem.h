@@ -6,7 +6,8 @@
 namespace HybridTransformations {
 
 class SyncRotationToEntitySystem : public SyncSystemBase {
-    ECS_SYSTEM(SyncRotationToEntitySystem, SyncSystemBase, "HybridTransformations.SyncRotationToEntitySystem");
+    ECS_SYSTEM(SyncRotationToEntitySystem, SyncSystemBase,
+               "HybridTransformations.SyncRotationToEntitySystem");
     ECS_PLACEMENT(ECS::InGroup<EntitiesExt::BeforeSimulationGroup>());
 
 protected:

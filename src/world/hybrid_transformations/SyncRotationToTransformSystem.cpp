@@ -12,7 +12,8 @@ void SyncRotationToTransformSystem::OnCreate() {
 }
 
 void SyncRotationToTransformSystem::OnUpdate() {
-    ScheduleWriteBack<SyncRotationToTransform, Rotation>([](Engine::Transform& t, const Rotation& v) { t.SetRotation(v.Value); });
+    ScheduleWriteBack<SyncRotationToTransform, Rotation>(
+        [](Engine::Transform& t, const Rotation& v) { t.SetRotation(v.Value); });
 }
 
 } // namespace HybridTransformations

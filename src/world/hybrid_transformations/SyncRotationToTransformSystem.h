@@ -6,7 +6,8 @@
 namespace HybridTransformations {
 
 class SyncRotationToTransformSystem : public SyncSystemBase {
-    ECS_SYSTEM(SyncRotationToTransformSystem, SyncSystemBase, "HybridTransformations.SyncRotationToTransformSystem");
+    ECS_SYSTEM(SyncRotationToTransformSystem, SyncSystemBase,
+               "HybridTransformations.SyncRotationToTransformSystem");
     ECS_PLACEMENT(ECS::InGroup<EntitiesExt::AfterSimulationGroup>());
 
 protected:

@@ -4,6 +4,8 @@
 
 namespace HybridTransformations {
 
-void SyncSystemBase::OnCreate() { TransformContainer = GetWorld().GetOrCreateSystem<EntitiesExt::TransformContainer>(); }
+void SyncSystemBase::OnCreate() {
+    TransformContainer = GetWorld().GetOrCreateSystem<EntitiesExt::TransformContainer>();
+}
 
 } // namespace HybridTransformations

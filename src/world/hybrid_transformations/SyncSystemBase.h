@@ -21,21 +21,19 @@ protected:
     void OnCreate() override;
 
     // Snapshots the registry and schedules fn(entity, transform) for every live slot.
-    template <class F>
-    void ScheduleOverTransforms(F fn) {
+    template <class F> void ScheduleOverTransforms(F fn) {
         _plan.Build(*TransformContainer);
         Dependency = _plan.Schedule(
-            [fn](const EntitiesExt::TransformSyncPlan::Item& item) { fn(item.Entity, *item.Transform); }, Dependency);
+            [fn](const EntitiesExt::TransformSyncPlan::Item& item) { fn(item.Entity, *item.Transform); },
+            Dependency);
     }
 
     // The gate query of a system writing Value back to transforms tagged with Tag.
-    template <class Tag, class Value>
-    void CreateWriteBackQuery() {
+    template <class Tag, class Value> void CreateWriteBackQuery() {
         GetEntityQuery(ECS::EntityQueryBuilder().WithAllRO<Tag, Value>());
     }
     // apply(transform, value) for every slot whose entity has Tag and Value.
-    template <class Tag, class Value, class Apply>
-    void ScheduleWriteBack(Apply apply) {
+    template <class Tag, class Value, class Apply> void ScheduleWriteBack(Apply apply) {
         auto& em = GetEntityManager();
         auto tags = em.GetComponentLookup<Tag>(true);
         auto values = em.GetComponentLookup<Value>(true);

@@ -1,5 +1,6 @@
 #pragma once
-// UpDirection -> transform world rotation, after the simulation: the transform keeps facing world +z and its up axis becomes UpDirection without its z part.
+// UpDirection -> transform world rotation, after the simulation: the transform keeps facing world +z and its
+// up axis becomes UpDirection without its z part.
 #include "world/AfterSimulationGroup.h"
 #include "world/hybrid_transformations/SyncSystemBase.h"
 

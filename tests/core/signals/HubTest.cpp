@@ -39,10 +39,12 @@ TEST_F(HubTest, DeliversInSubscriptionOrderAndStopsAfterDispose) {
 TEST_F(HubTest, SubscriberAddedDuringDeliverySeesOnlyLaterValues) {
     std::vector<int> late;
     Rx::CompositeDisposable bag;
-    Hub::ScrollingToLevel.Subscribe([&](const int&) {
-        if (bag.Count() == 1)
-            Hub::ScrollingToLevel.Subscribe([&](const int& v) { late.push_back(v); }).AddTo(bag);
-    }).AddTo(bag);
+    Hub::ScrollingToLevel
+        .Subscribe([&](const int&) {
+            if (bag.Count() == 1)
+                Hub::ScrollingToLevel.Subscribe([&](const int& v) { late.push_back(v); }).AddTo(bag);
+        })
+        .AddTo(bag);
 
     Hub::ScrollingToLevel.Fire(7);
     EXPECT_TRUE(late.empty());
@@ -81,8 +83,10 @@ TEST_F(HubTest, SubscriberExceptionReachesTheSender) {
 
 TEST_F(HubTest, SubjectChannelsAcceptOperators) {
     std::vector<bool> pauses;
-    auto sub = Hub::PauseStateChanged.Where([](const bool& p) { return p; }).First().Subscribe(
-        [&](const bool& p) { pauses.push_back(p); });
+    auto sub =
+        Hub::PauseStateChanged.Where([](const bool& p) { return p; }).First().Subscribe([&](const bool& p) {
+            pauses.push_back(p);
+        });
     Hub::PauseStateChanged.OnNext(false);
     Hub::PauseStateChanged.OnNext(true);
     Hub::PauseStateChanged.OnNext(true);

@@ -15,8 +15,8 @@ TEST(AppLoop, RunsPhasesInFrameOrderWithDelayedCallsBeforeTimers) {
     AppLoop loop;
     loop.Time().VirtualFrameTime = 0.02f; // exactly one fixed step per frame
     std::vector<std::string> log;
-    const char* names[] = {"Input",         "Timers", "FixedPhysics", "FixedTriggers", "FixedRoutines", "Update",
-                           "Simulation",    "Late",   "LateRoutines", "Render",        "Audio"};
+    const char* names[] = {"Input",      "Timers", "FixedPhysics", "FixedTriggers", "FixedRoutines", "Update",
+                           "Simulation", "Late",   "LateRoutines", "Render",        "Audio"};
     for (int p = static_cast<int>(FramePhase::Count) - 1; p >= 0; --p)
         loop.AddHandler(static_cast<FramePhase>(p), [&log, &names, p] { log.push_back(names[p]); });
     loop.Delayed().After(0.0, [&] { log.push_back("delayed"); });
@@ -61,16 +61,19 @@ TEST(AppLoop, HandlerChangesDuringAPhase) {
     AppLoop loop;
     std::vector<std::string> log;
     Engine::PhaseHandlerId self = 0, victim = 0;
-    loop.AddHandler(FramePhase::Update, [&] { log.push_back("late-prio"); }, 10);
+    loop.AddHandler(
+        FramePhase::Update, [&] { log.push_back("late-prio"); }, 10);
     self = loop.AddHandler(FramePhase::Update, [&] {
         log.push_back("self");
         loop.RemoveHandler(self); // gets this call, no further one
         loop.RemoveHandler(victim);
-        loop.AddHandler(FramePhase::Update, [&] { log.push_back("added-update"); }, -5);
+        loop.AddHandler(
+            FramePhase::Update, [&] { log.push_back("added-update"); }, -5);
         loop.AddHandler(FramePhase::Late, [&] { log.push_back("added-late"); });
     });
     victim = loop.AddHandler(FramePhase::Update, [&] { log.push_back("victim"); });
-    loop.AddHandler(FramePhase::Update, [&] { log.push_back("early-prio"); }, -10);
+    loop.AddHandler(
+        FramePhase::Update, [&] { log.push_back("early-prio"); }, -10);
     loop.RunFrame();
     // Added to a phase still to come this frame: runs this frame.
     EXPECT_EQ(log, (std::vector<std::string>{"early-prio", "self", "late-prio", "added-late"}));

@@ -16,11 +16,10 @@ TEST(DelayedCalls, FiresOnTheFrameGameTimeReachesTheDelay) {
         std::uint64_t expectedFrame;
     };
     const Case cases[] = {
-        {0.0, 1.0f, 1},   // next frame's timer phase
-        {0.5, 1.0f, 30},  // 30 frames of 1/60 s, despite float rounding
-        {1.0, 1.0f, 60},
-        {0.5, 0.5f, 60},  // game time runs at half speed
-        {-3.0, 1.0f, 1},  // a negative delay is no delay
+        {0.0, 1.0f, 1},                   // next frame's timer phase
+        {0.5, 1.0f, 30},                  // 30 frames of 1/60 s, despite float rounding
+        {1.0, 1.0f, 60}, {0.5, 0.5f, 60}, // game time runs at half speed
+        {-3.0, 1.0f, 1},                  // a negative delay is no delay
     };
     for (const auto& c : cases) {
         AppLoop loop;
@@ -41,7 +40,7 @@ TEST(DelayedCalls, OrderCancellationAndSchedulingFromInsideCalls) {
     d.After(0.1, [&] { log.push_back("b"); });
     d.After(0.05, [&] {
         log.push_back("a");
-        d.Cancel(late);                                     // not yet run: never runs
+        d.Cancel(late);                                           // not yet run: never runs
         d.After(0.0, [&] { log.push_back("scheduled-inside"); }); // waits for the next frame
     });
     late = d.After(0.1, [&] { log.push_back("late"); });

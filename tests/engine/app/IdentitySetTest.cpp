@@ -25,7 +25,8 @@ TEST(IdentitySetTest, AgreesWithReferenceSetUnderRandomTraffic) {
         }
         ASSERT_EQ(set.Size(), reference.size());
     }
-    for (int& o : objects) EXPECT_EQ(set.Contains(&o), reference.count(&o) == 1);
+    for (int& o : objects)
+        EXPECT_EQ(set.Contains(&o), reference.count(&o) == 1);
     std::vector<int*> items(set.begin(), set.end());
     std::sort(items.begin(), items.end());
     EXPECT_TRUE(std::equal(items.begin(), items.end(), reference.begin(), reference.end()));
@@ -34,7 +35,8 @@ TEST(IdentitySetTest, AgreesWithReferenceSetUnderRandomTraffic) {
 TEST(IdentitySetTest, OrderFollowsInsertionAndSwapRemoval) {
     int a = 0, b = 0, c = 0, d = 0;
     Engine::IdentitySet<int> set;
-    for (int* p : {&d, &b, &a, &c}) set.Insert(p);
+    for (int* p : {&d, &b, &a, &c})
+        set.Insert(p);
     set.Erase(&b); // the last item (c) takes b's place
     EXPECT_EQ(std::vector<int*>(set.begin(), set.end()), (std::vector<int*>{&d, &c, &a}));
     set.Clear();

@@ -34,7 +34,8 @@ TEST_F(LogTest, OffUntilSwitchedOnAndDoesNotReadBraces) {
     Log::Warn("w");
     Log::Error("AutoPooler({}):: Internal object error thrown: {}", "Trucks", "{oops}");
     Log::Write(LogLevel::Error, "{not a format}");
-    EXPECT_EQ(lines, (std::vector<std::string>{"0:a 2 b", "1:w", "2:AutoPooler(Trucks):: Internal object error thrown: {oops}",
+    EXPECT_EQ(lines, (std::vector<std::string>{"0:a 2 b", "1:w",
+                                               "2:AutoPooler(Trucks):: Internal object error thrown: {oops}",
                                                "2:{not a format}"}));
     Engine::ResetForTests();
     EXPECT_FALSE(Log::IsEnabled());
@@ -43,11 +44,13 @@ TEST_F(LogTest, OffUntilSwitchedOnAndDoesNotReadBraces) {
 TEST_F(RandomTest, SameSeedSameSequenceAndStateRoundTrip) {
     Random::InitState(42);
     std::vector<std::uint32_t> a;
-    for (int i = 0; i < 5; ++i) a.push_back(Random::NextUInt());
+    for (int i = 0; i < 5; ++i)
+        a.push_back(Random::NextUInt());
     const auto saved = Random::GetState();
     const std::uint32_t next = Random::NextUInt();
     Random::InitState(42);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(Random::NextUInt(), a[i]);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Random::NextUInt(), a[i]);
     Random::SetState(saved);
     EXPECT_EQ(Random::NextUInt(), next);
     Random::InitState(43);
@@ -59,10 +62,10 @@ TEST_F(RandomTest, IntRangeBoundsAndCoverage) {
         int min, max, lo, hi;
     };
     const Case cases[] = {
-        {0, 3, 0, 2},          // max excluded
+        {0, 3, 0, 2}, // max excluded
         {-2, 2, -2, 1},
-        {5, 5, 5, 5},          // equal: min
-        {5, 2, 3, 5},          // reversed: (max, min]
+        {5, 5, 5, 5}, // equal: min
+        {5, 2, 3, 5}, // reversed: (max, min]
         {INT_MIN, INT_MAX, INT_MIN, INT_MAX - 1},
     };
     for (const auto& c : cases) {
@@ -96,7 +99,8 @@ TEST_F(RandomTest, FloatsStayInsideAndSpreadEvenly) {
         const glm::vec2 p = Random::InsideUnitCircle();
         ASSERT_LE(p.x * p.x + p.y * p.y, 1.0f);
     }
-    for (int b : buckets) EXPECT_NEAR(b, 2000, 200);
+    for (int b : buckets)
+        EXPECT_NEAR(b, 2000, 200);
 }
 
 } // namespace

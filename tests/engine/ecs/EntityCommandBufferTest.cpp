@@ -1,5 +1,5 @@
-#include "TestComponents.h"
 #include "engine/ecs/EntityCommandBuffer.h"
+#include "TestComponents.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -48,14 +48,14 @@ TEST(EntityCommandBufferTest, PlaybackKeepsRecordingOrderAndSkipsDeadEntities) {
     ecb.SetComponent(e, Health{1});
     ecb.RemoveComponent<Health>(e);
     ecb.AddComponent(e, Health{2});
-    ecb.SetComponent(e, Velocity{5, 0});  // missing component: added
+    ecb.SetComponent(e, Velocity{5, 0}); // missing component: added
     ecb.DestroyEntity(gone);
-    ecb.DestroyEntity(gone);  // second destroy of the same entity: no-op
-    ecb.SetComponent(gone, Health{3});  // dead by then: skipped
+    ecb.DestroyEntity(gone);           // second destroy of the same entity: no-op
+    ecb.SetComponent(gone, Health{3}); // dead by then: skipped
     ecb.AddComponent<Frozen_Tag>(gone);
     ecb.AppendToBuffer(gone, Hit{});
     const Entity later = em.CreateEntity({ComponentType::Of<Frozen_Tag>()});
-    ecb.DestroyEntity(em.CreateEntityQuery({ComponentType::Of<Frozen_Tag>()}));  // matches `later` only, now
+    ecb.DestroyEntity(em.CreateEntityQuery({ComponentType::Of<Frozen_Tag>()})); // matches `later` only, now
     ecb.Playback(em);
     EXPECT_FALSE(em.Exists(later));
     EXPECT_EQ(em.GetComponentData<Health>(e).Value, 2);
@@ -69,7 +69,7 @@ TEST(EntityCommandBufferTest, DestroyedCleanupEntitiesOnlyTakeCleanupCommands) {
     const Entity e = em.CreateEntity({ComponentType::Of<Position>(), ComponentType::Of<RenderSlot>()});
     EntityCommandBuffer ecb;
     ecb.DestroyEntity(e);
-    ecb.AddComponent(e, Health{});  // skipped: the entity lingers for cleanup only
+    ecb.AddComponent(e, Health{}); // skipped: the entity lingers for cleanup only
     ecb.SetComponent(e, RenderSlot{9});
     ecb.Playback(em);
     EXPECT_FALSE(em.HasComponent<Health>(e));
@@ -85,7 +85,8 @@ std::vector<int> RecordInParallel(int workers) {
     EntityManager em;
     std::vector<Entity> sources(5000);
     em.CreateEntities(em.CreateArchetype<Health>(), sources);
-    for (int i = 0; i < 5000; ++i) em.SetComponentData(sources[static_cast<std::size_t>(i)], Health{i});
+    for (int i = 0; i < 5000; ++i)
+        em.SetComponentData(sources[static_cast<std::size_t>(i)], Health{i});
     EntityCommandBuffer ecb;
     EntityCommandBuffer::ParallelWriter writer = ecb.AsParallelWriter();
     const EntityArchetype made = em.CreateArchetype<Position>();
@@ -101,7 +102,8 @@ std::vector<int> RecordInParallel(int workers) {
     std::vector<Entity> es;
     out.ToEntityArray(es);
     std::sort(es.begin(), es.end());
-    for (Entity e : es) byEntityIndex.push_back(static_cast<int>(em.GetComponentData<Position>(e).X));
+    for (Entity e : es)
+        byEntityIndex.push_back(static_cast<int>(em.GetComponentData<Position>(e).X));
     return byEntityIndex;
 }
 
@@ -110,7 +112,8 @@ TEST(EntityCommandBufferTest, ParallelWriterPlaybackDoesNotDependOnThreads) {
     const std::vector<int> many = RecordInParallel(8);
     ASSERT_EQ(one.size(), 5000u);
     EXPECT_EQ(one, many);
-    for (std::size_t i = 0; i < one.size(); ++i) ASSERT_EQ(one[i], static_cast<int>(i));  // sort key order
+    for (std::size_t i = 0; i < one.size(); ++i)
+        ASSERT_EQ(one[i], static_cast<int>(i)); // sort key order
 }
 
 TEST(EntityCommandBufferTest, WarmRecordAndPlaybackAllocateNothing) {
@@ -120,12 +123,14 @@ TEST(EntityCommandBufferTest, WarmRecordAndPlaybackAllocateNothing) {
     const EntityArchetype temp = em.CreateArchetype<Health, Frozen_Tag>();
     EntityCommandBuffer ecb;
     auto frame = [&](int n) {
-        for (Entity e : es) ecb.SetComponent(e, Position{float(n), 0});
+        for (Entity e : es)
+            ecb.SetComponent(e, Position{float(n), 0});
         for (int i = 0; i < 50; ++i) {
             const Entity t = ecb.CreateEntity(temp);
             ecb.SetComponent(t, Health{i});
             RecordedBuffer<Hit> hits = ecb.SetBuffer<Hit>(es[static_cast<std::size_t>(i)]);
-            for (int k = 0; k < 6; ++k) hits.Add(Hit{t, k});
+            for (int k = 0; k < 6; ++k)
+                hits.Add(Hit{t, k});
             ecb.AddComponent<Velocity>(es[static_cast<std::size_t>(i)]);
             ecb.RemoveComponent<Velocity>(es[static_cast<std::size_t>(i)]);
         }
@@ -136,12 +141,14 @@ TEST(EntityCommandBufferTest, WarmRecordAndPlaybackAllocateNothing) {
     frame(1);
     TestSupport::AllocationScope scope;
     for (int n = 2; n < 5; ++n) {
-        for (Entity e : es) ecb.SetComponent(e, Position{float(n), 0});
+        for (Entity e : es)
+            ecb.SetComponent(e, Position{float(n), 0});
         for (int i = 0; i < 50; ++i) {
             const Entity t = ecb.CreateEntity(temp);
             ecb.SetComponent(t, Health{i});
             RecordedBuffer<Hit> hits = ecb.SetBuffer<Hit>(es[static_cast<std::size_t>(i)]);
-            for (int k = 0; k < 6; ++k) hits.Add(Hit{t, k});
+            for (int k = 0; k < 6; ++k)
+                hits.Add(Hit{t, k});
             ecb.AddComponent<Velocity>(es[static_cast<std::size_t>(i)]);
             ecb.RemoveComponent<Velocity>(es[static_cast<std::size_t>(i)]);
             ecb.DestroyEntity(t);

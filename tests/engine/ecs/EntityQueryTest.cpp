@@ -47,14 +47,17 @@ TEST_F(EntityQueryTest, AllNoneAnyAndDisabledFilters) {
         {"all two", EntityQueryBuilder().WithAll<Position, const Velocity>(), {pv}},
         {"none", EntityQueryBuilder().WithAll<Position>().WithNone<Velocity, Frozen_Tag>(), {p, ph}},
         {"any", EntityQueryBuilder().WithAny<Health, Frozen_Tag>(), {ph, pf}},
-        {"include disabled", EntityQueryBuilder().WithAll<Velocity>().WithOptions(EntityQueryOptions::IncludeDisabled), {pv, pDisabled}},
+        {"include disabled",
+         EntityQueryBuilder().WithAll<Velocity>().WithOptions(EntityQueryOptions::IncludeDisabled),
+         {pv, pDisabled}},
         {"disabled asked for", EntityQueryBuilder().WithAll<Disabled>(), {pDisabled}},
         {"nothing matches", EntityQueryBuilder().WithAll<Health, Velocity>(), {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
         EXPECT_EQ(Run(row.Desc), Sorted(row.Expected));
-        EXPECT_EQ(em.CreateEntityQuery(row.Desc).CalculateEntityCount(), static_cast<int>(row.Expected.size()));
+        EXPECT_EQ(em.CreateEntityQuery(row.Desc).CalculateEntityCount(),
+                  static_cast<int>(row.Expected.size()));
         EXPECT_EQ(em.CreateEntityQuery(row.Desc).IsEmpty(), row.Expected.empty());
     }
 }
@@ -71,7 +74,7 @@ TEST_F(EntityQueryTest, QueriesSeeArchetypesCreatedAfterThem) {
 
 TEST_F(EntityQueryTest, ForEachParametersAndQueryIndices) {
     EntityQuery q = em.CreateEntityQuery(EntityQueryBuilder().WithAll<Position, Velocity>().WithAll<Hit>());
-    std::vector<Entity> es(700);  // more than one chunk
+    std::vector<Entity> es(700); // more than one chunk
     em.CreateEntities(em.CreateArchetype<Position, Velocity, Hit>(), es);
     std::vector<int> seen(es.size(), 0);
     q.ForEach([&](Entity e, int index, Position& pos, const Velocity&, DynamicBuffer<Hit> hits) {
@@ -95,7 +98,8 @@ TEST_F(EntityQueryTest, SharedFilterAndSharedParameters) {
     const EntityArchetype arch = em.CreateArchetype<Position, MeshRef>();
     std::vector<Entity> es(10);
     em.CreateEntities(arch, es);
-    for (int i = 0; i < 10; ++i) em.SetSharedComponent(es[i], MeshRef{i < 3 ? 1 : 2, 0});
+    for (int i = 0; i < 10; ++i)
+        em.SetSharedComponent(es[i], MeshRef{i < 3 ? 1 : 2, 0});
     EntityQuery q = em.CreateEntityQuery(EntityQueryBuilder().WithAll<Position, const MeshRef>());
     q.SetSharedComponentFilter(MeshRef{1, 0});
     EXPECT_EQ(q.CalculateEntityCount(), 3);
@@ -109,7 +113,7 @@ TEST_F(EntityQueryTest, SharedFilterAndSharedParameters) {
     EXPECT_TRUE(q.IsEmpty());
     EXPECT_FALSE(q.IsEmptyIgnoreFilter());
     EntityQuery same = em.CreateEntityQuery(EntityQueryBuilder().WithAll<Position, const MeshRef>());
-    EXPECT_EQ(same.CalculateEntityCount(), 10);  // filters belong to the handle
+    EXPECT_EQ(same.CalculateEntityCount(), 10); // filters belong to the handle
     q.ResetFilter();
     EXPECT_EQ(q.CalculateEntityCount(), 10);
     q.SetSharedComponentFilter(MeshRef{2, 0});

@@ -20,9 +20,16 @@ TEST(HashMapTest, AgreesWithStdMapUnderRandomEdits) {
     for (int step = 0; step < 20000; ++step) {
         const int key = static_cast<int>(rng() % 300);
         switch (rng() % 3) {
-        case 0: map.Set(key, step); reference[key] = step; break;
-        case 1: EXPECT_EQ(map.TryAdd(key, step), reference.emplace(key, step).second); break;
-        default: EXPECT_EQ(map.Remove(key), reference.erase(key) == 1); break;
+        case 0:
+            map.Set(key, step);
+            reference[key] = step;
+            break;
+        case 1:
+            EXPECT_EQ(map.TryAdd(key, step), reference.emplace(key, step).second);
+            break;
+        default:
+            EXPECT_EQ(map.Remove(key), reference.erase(key) == 1);
+            break;
         }
     }
     ASSERT_EQ(map.Count(), static_cast<int>(reference.size()));
@@ -36,12 +43,15 @@ TEST(HashMapTest, AgreesWithStdMapUnderRandomEdits) {
 
 TEST(HashMapTest, IterationFollowsInsertionAndClearKeepsStorage) {
     HashMap<Entity, int> map;
-    for (int i = 1; i <= 50; ++i) map.Set(Entity{i * 7, 1}, i);
+    for (int i = 1; i <= 50; ++i)
+        map.Set(Entity{i * 7, 1}, i);
     int expected = 1;
-    for (const auto& e : map) EXPECT_EQ(e.Value, expected++);
+    for (const auto& e : map)
+        EXPECT_EQ(e.Value, expected++);
     map.Clear();
     TestSupport::AllocationScope scope;
-    for (int i = 1; i <= 50; ++i) map.Set(Entity{i * 3, 2}, i);
+    for (int i = 1; i <= 50; ++i)
+        map.Set(Entity{i * 3, 2}, i);
     EXPECT_EQ(scope.Count(), 0u);
 }
 

@@ -1,6 +1,6 @@
+#include "engine/ecs/JobScheduler.h"
 #include "TestComponents.h"
 #include "engine/ecs/EntityManager.h"
-#include "engine/ecs/JobScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,8 @@ TEST_P(JobSchedulerTest, DependenciesRunInOrder) {
     std::vector<int> log;
     std::atomic<int> parallelSum{0};
     const JobHandle a = Jobs::Schedule([&] { log.push_back(1); });
-    const JobHandle b = Jobs::ParallelFor(1000, 16, [&](int i) { parallelSum += i; }, a);
+    const JobHandle b = Jobs::ParallelFor(
+        1000, 16, [&](int i) { parallelSum += i; }, a);
     const JobHandle c = Jobs::Schedule([&] { log.push_back(parallelSum.load() == 499500 ? 2 : -2); }, b);
     const JobHandle d = Jobs::Schedule([&] { log.push_back(3); }, JobHandle::CombineDependencies(a, c));
     d.Complete();
@@ -43,7 +44,8 @@ TEST_P(JobSchedulerTest, QueryJobsCoverEveryEntityOnceWhateverTheSplit) {
     h.Complete();
     std::vector<Position> values;
     q.ToComponentDataArray(values);
-    for (std::size_t i = 0; i < values.size(); ++i) ASSERT_EQ(values[i].X, static_cast<float>(i) + 1.0f);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        ASSERT_EQ(values[i].X, static_cast<float>(i) + 1.0f);
 }
 
 TEST_P(JobSchedulerTest, JobsCannotChangeStructureAndErrorsReachTheWaiter) {
@@ -64,7 +66,8 @@ TEST_P(JobSchedulerTest, MainThreadAccessWaitsForRunningJobs) {
     const Entity e = em.CreateEntity({ComponentType::Of<Health>()});
     const ComponentLookup<Health> health = em.GetComponentLookup<Health>();
     Jobs::Schedule([health, e] {
-        for (int i = 0; i < 1000; ++i) ++health[e].Value;
+        for (int i = 0; i < 1000; ++i)
+            ++health[e].Value;
     });
     EXPECT_EQ(em.GetComponentData<Health>(e).Value, 1100);
 }

@@ -1,9 +1,9 @@
 #include "TestComponents.h"
-#include "support/LogCapture.h"
 #include "engine/ecs/BeginSimulationEntityCommandBufferSystem.h"
 #include "engine/ecs/EndSimulationEntityCommandBufferSystem.h"
 #include "engine/ecs/EngineSystems.h"
 #include "engine/ecs/World.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -45,29 +45,37 @@ class FilterLast : public SystemBase {
 class DetectorBase : public SystemBase {
     ECS_SYSTEM(DetectorBase, SystemBase, "T.DetectorBase");
     ECS_PLACEMENT(InGroup<InnerGroup>());
+
 protected:
     void OnUpdate() override = 0;
 };
 class ShapeDetectorBase : public DetectorBase {
     ECS_ABSTRACT_SYSTEM(ShapeDetectorBase, DetectorBase, "T.ShapeDetectorBase");
+
 protected:
     void OnUpdate() override {}
 };
 class CircleDetector : public ShapeDetectorBase {
     ECS_SYSTEM(CircleDetector, ShapeDetectorBase, "T.CircleDetector");
+
 protected:
     void OnUpdate() override {}
 };
 class BoxDetector : public DetectorBase {
     ECS_SYSTEM(BoxDetector, DetectorBase, "T.BoxDetector");
+
 protected:
     void OnUpdate() override {}
 };
-class Aaa : public SystemBase { ECS_SYSTEM(Aaa, SystemBase, "T.Aaa"); };
-class Bb : public SystemBase { ECS_SYSTEM(Bb, SystemBase, "T.Bb"); };
+class Aaa : public SystemBase {
+    ECS_SYSTEM(Aaa, SystemBase, "T.Aaa");
+};
+class Bb : public SystemBase {
+    ECS_SYSTEM(Bb, SystemBase, "T.Bb");
+};
 class Ccc : public SystemBase {
     ECS_SYSTEM(Ccc, SystemBase, "T.Ccc");
-    ECS_PLACEMENT(InRootGroup().Before<SyncPositionA>());  // not a sibling: ignored
+    ECS_PLACEMENT(InRootGroup().Before<SyncPositionA>()); // not a sibling: ignored
 };
 class Zz : public SystemBase {
     ECS_SYSTEM(Zz, SystemBase, "T.Zz");
@@ -94,32 +102,41 @@ World& BuildWorld(World& world, const std::vector<const SystemTypeInfo*>& types)
 std::vector<const SystemTypeInfo*> TreeTypes() {
     SystemTypeRegistry& r = SystemTypeRegistry::Instance();
     RegisterEngineSystemTypes(r);
-    return {&r.Register<T::Zz>(), &r.Register<T::Ccc>(), &r.Register<T::AfterGroup>(), &r.Register<T::CircleDetector>(),
-            &r.Register<T::FilterLast>(), &r.Register<T::Aaa>(), &r.Register<T::InnerGroup>(), &r.Register<T::BoxDetector>(),
-            &r.Register<EndSimulationEntityCommandBufferSystem>(), &r.Register<T::SyncPositionA>(), &r.Register<T::ClearFirst>(),
-            &r.Register<BeginSimulationEntityCommandBufferSystem>(), &r.Register<T::Bb>(), &r.Register<T::BeforeGroup>()};
+    return {&r.Register<T::Zz>(),
+            &r.Register<T::Ccc>(),
+            &r.Register<T::AfterGroup>(),
+            &r.Register<T::CircleDetector>(),
+            &r.Register<T::FilterLast>(),
+            &r.Register<T::Aaa>(),
+            &r.Register<T::InnerGroup>(),
+            &r.Register<T::BoxDetector>(),
+            &r.Register<EndSimulationEntityCommandBufferSystem>(),
+            &r.Register<T::SyncPositionA>(),
+            &r.Register<T::ClearFirst>(),
+            &r.Register<BeginSimulationEntityCommandBufferSystem>(),
+            &r.Register<T::Bb>(),
+            &r.Register<T::BeforeGroup>()};
 }
 
 TEST(SystemGroupTest, SortFollowsFlagsConstraintsThenNameLength) {
     TestSupport::LogCapture log;
     World world("test");
     BuildWorld(world, TreeTypes());
-    EXPECT_EQ(world.DescribeSystemTree(),
-              "ECS.SimulationSystemGroup\n"
-              "  T.BeforeGroup\n"
-              "    T.SyncPositionA\n"
-              "    T.InnerGroup\n"
-              "      T.ClearFirst\n"
-              "      T.BoxDetector\n"
-              "      T.CircleDetector\n"
-              "      T.FilterLast\n"
-              "  ECS.BeginSimulationEntityCommandBufferSystem\n"
-              "  T.Bb\n"
-              "  T.Aaa\n"
-              "  T.Ccc\n"
-              "  T.Zz\n"
-              "  ECS.EndSimulationEntityCommandBufferSystem\n"
-              "  T.AfterGroup\n");
+    EXPECT_EQ(world.DescribeSystemTree(), "ECS.SimulationSystemGroup\n"
+                                          "  T.BeforeGroup\n"
+                                          "    T.SyncPositionA\n"
+                                          "    T.InnerGroup\n"
+                                          "      T.ClearFirst\n"
+                                          "      T.BoxDetector\n"
+                                          "      T.CircleDetector\n"
+                                          "      T.FilterLast\n"
+                                          "  ECS.BeginSimulationEntityCommandBufferSystem\n"
+                                          "  T.Bb\n"
+                                          "  T.Aaa\n"
+                                          "  T.Ccc\n"
+                                          "  T.Zz\n"
+                                          "  ECS.EndSimulationEntityCommandBufferSystem\n"
+                                          "  T.AfterGroup\n");
     const auto warnings = log.Warnings();
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("T.Ccc"), std::string::npos);
@@ -143,9 +160,9 @@ TEST(SystemGroupTest, RegistryRecordsInheritanceAndKinds) {
     EXPECT_FALSE(r.Find<ComponentSystemGroup>()->AutoCreate);
     EXPECT_TRUE(r.Find<EntityCommandBufferSystem>()->IsAbstract());
     const SystemTypeInfo& circle = r.Register<T::CircleDetector>();
-    EXPECT_TRUE(circle.Base->IsAbstract());  // declared abstract
+    EXPECT_TRUE(circle.Base->IsAbstract()); // declared abstract
     EXPECT_EQ(circle.Base->Base, base);
-    EXPECT_EQ(circle.EffectivePlacement(), box.EffectivePlacement());  // two levels up
+    EXPECT_EQ(circle.EffectivePlacement(), box.EffectivePlacement()); // two levels up
     World world("test");
     EXPECT_THROW(world.GetOrCreateSystem(*base), std::invalid_argument);
 }
@@ -156,6 +173,7 @@ class CountingSystem : public SystemBase {
     int Updates = 0;
     int Starts = 0;
     int Stops = 0;
+
 protected:
     void OnCreate() override { GetEntityQuery(EntityQueryBuilder().WithAll<Position>()); }
     void OnUpdate() override { ++Updates; }
@@ -180,7 +198,7 @@ TEST(SystemGroupTest, QueriesGateUpdatesUnlessAlwaysUpdate) {
     const Entity e = world.GetEntityManager().CreateEntity({ComponentType::Of<Position>()});
     world.Update();
     EXPECT_EQ(gated->Updates, 1);
-    world.GetEntityManager().SetEnabled(e, false);  // disabled entities do not count
+    world.GetEntityManager().SetEnabled(e, false); // disabled entities do not count
     world.Update();
     EXPECT_EQ(gated->Updates, 1);
     EXPECT_EQ(gated->Stops, 1);
@@ -189,7 +207,7 @@ TEST(SystemGroupTest, QueriesGateUpdatesUnlessAlwaysUpdate) {
     world.Update();
     EXPECT_EQ(gated->Updates, 2);
     EXPECT_EQ(gated->Starts, 2);
-    EXPECT_EQ(always->Updates, 3);  // none while switched off
+    EXPECT_EQ(always->Updates, 3); // none while switched off
 }
 
 struct CounterStruct : ISystem {
@@ -220,6 +238,7 @@ TEST(SystemGroupTest, UnmanagedStructsAndBadKindsAreHostedOrRefused) {
 
 class ThrowingSystem : public SystemBase {
     ECS_SYSTEM(ThrowingSystem, SystemBase, "T.ThrowingSystem");
+
 protected:
     void OnCreate() override { throw std::runtime_error("no mesh"); }
 };
@@ -241,13 +260,15 @@ TEST(SystemGroupTest, CreateSystemsLogsFailuresAndGoesOn) {
 class ProducerSystem : public SystemBase {
     ECS_SYSTEM(ProducerSystem, SystemBase, "T.ProducerSystem");
     Entity Target;
+
 protected:
     void OnUpdate() override {
         auto* ecbSystem = GetWorld().GetOrCreateSystem<EndSimulationEntityCommandBufferSystem>();
         EntityCommandBuffer& ecb = ecbSystem->CreateCommandBuffer();
         const Entity target = Target;
         const int frame = static_cast<int>(GetWorld().Time().ElapsedTime);
-        Dependency = Jobs::Schedule([&ecb, target, frame] { ecb.SetComponent(target, Health{frame}); }, Dependency);
+        Dependency =
+            Jobs::Schedule([&ecb, target, frame] { ecb.SetComponent(target, Health{frame}); }, Dependency);
         ecbSystem->AddJobHandleForProducer(Dependency);
     }
 };

@@ -1,6 +1,6 @@
+#include "engine/ecs/World.h"
 #include "TestComponents.h"
 #include "engine/ecs/EndSimulationEntityCommandBufferSystem.h"
-#include "engine/ecs/World.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@ namespace {
 // through the end-of-simulation buffer: the shape of a typical game frame.
 class MoveAndSpawnSystem : public SystemBase {
     ECS_SYSTEM(MoveAndSpawnSystem, SystemBase, "T.MoveAndSpawnSystem");
+
 protected:
     void OnCreate() override {
         _movers = GetEntityQuery(EntityQueryBuilder().WithAll<Position, const Velocity>());
@@ -23,7 +24,8 @@ protected:
     }
     void OnUpdate() override {
         const float dt = DeltaTime();
-        Dependency = _movers.ScheduleParallel([dt](Position& p, const Velocity& v) { p.X += v.X * dt; }, Dependency);
+        Dependency =
+            _movers.ScheduleParallel([dt](Position& p, const Velocity& v) { p.X += v.X * dt; }, Dependency);
         EntityCommandBuffer& ecb = _end->CreateCommandBuffer();
         _spawned.ForEach([&](Entity e, const Health&) { ecb.DestroyEntity(e); });
         for (int i = 0; i < 20; ++i) {
@@ -40,25 +42,30 @@ private:
 };
 
 TEST(WorldTest, WarmFramesAllocateNothing) {
-    Jobs::SetWorkerCount(1);  // job bodies run on this thread, so they are counted too
+    Jobs::SetWorkerCount(1); // job bodies run on this thread, so they are counted too
     World world("frame");
     auto* root = world.GetOrCreateSystem<SimulationSystemGroup>();
     root->AddSystemToUpdateList(world.GetOrCreateSystem<MoveAndSpawnSystem>());
     root->AddSystemToUpdateList(world.GetOrCreateSystem<EndSimulationEntityCommandBufferSystem>());
     std::vector<Entity> movers(3000);
-    world.GetEntityManager().CreateEntities(world.GetEntityManager().CreateArchetype<Position, Velocity>(), movers);
-    for (Entity e : movers) world.GetEntityManager().SetComponentData(e, Velocity{60, 0});
-    for (int i = 0; i < 3; ++i) world.Update();
+    world.GetEntityManager().CreateEntities(world.GetEntityManager().CreateArchetype<Position, Velocity>(),
+                                            movers);
+    for (Entity e : movers)
+        world.GetEntityManager().SetComponentData(e, Velocity{60, 0});
+    for (int i = 0; i < 3; ++i)
+        world.Update();
     std::size_t allocations;
     {
         TestSupport::AllocationScope scope;
-        for (int i = 0; i < 5; ++i) world.Update();
+        for (int i = 0; i < 5; ++i)
+            world.Update();
         allocations = scope.Count();
     }
     Jobs::SetWorkerCount(0);
     EXPECT_EQ(allocations, 0u);
     EXPECT_NEAR(world.GetEntityManager().GetComponentData<Position>(movers[7]).X, 8.0f, 1e-4f);
-    EXPECT_EQ(world.GetEntityManager().CreateEntityQuery({ComponentType::Of<Health>()}).CalculateEntityCount(), 20);
+    EXPECT_EQ(
+        world.GetEntityManager().CreateEntityQuery({ComponentType::Of<Health>()}).CalculateEntityCount(), 20);
 }
 
 TEST(WorldTest, DefaultWorldPointerIsClearedWithItsWorld) {

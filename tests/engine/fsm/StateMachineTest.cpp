@@ -13,10 +13,14 @@ enum class Flow { Menu, Prepare, Play, Over };
 
 const char* Name(Flow s) {
     switch (s) {
-    case Flow::Menu: return "Menu";
-    case Flow::Prepare: return "Prepare";
-    case Flow::Play: return "Play";
-    case Flow::Over: return "Over";
+    case Flow::Menu:
+        return "Menu";
+    case Flow::Prepare:
+        return "Prepare";
+    case Flow::Play:
+        return "Play";
+    case Flow::Over:
+        return "Over";
     }
     return "?";
 }
@@ -55,8 +59,9 @@ TEST(StateMachine, ExitThenEnterThenReport) {
     o.fsm.ChangeState(Flow::Play);
     o.fsm.Update();
     o.fsm.ChangeState(Flow::Play); // re-entry
-    EXPECT_EQ(o.log, (Lines{"Menu_Enter", "Changed none->Menu", "Menu_Exit", "Play_Enter", "Changed Menu->Play",
-                            "Play_Update", "Play_Exit", "Play_Enter", "Changed Play->Play"}));
+    EXPECT_EQ(o.log,
+              (Lines{"Menu_Enter", "Changed none->Menu", "Menu_Exit", "Play_Enter", "Changed Menu->Play",
+                     "Play_Update", "Play_Exit", "Play_Enter", "Changed Play->Play"}));
     EXPECT_EQ(o.fsm.State(), Flow::Play);
     EXPECT_EQ(o.fsm.LastState(), Flow::Play);
 }
@@ -85,8 +90,9 @@ TEST(StateMachine, UpdateFromTheLoopUntilDetached) {
     o.fsm.Detach();
     o.fsm.ChangeState(Flow::Over);
     loop.RunFrame();
-    EXPECT_EQ(o.log, (Lines{"Over_Enter", "Changed none->Over", "Over_Update", "Over_Update", "Over_Exit",
-                            "Prepare_Enter", "Changed Over->Prepare", "Over_Enter", "Changed Prepare->Over"}));
+    EXPECT_EQ(o.log,
+              (Lines{"Over_Enter", "Changed none->Over", "Over_Update", "Over_Update", "Over_Exit",
+                     "Prepare_Enter", "Changed Over->Prepare", "Over_Enter", "Changed Prepare->Over"}));
 }
 
 TEST(StateMachine, ThrowingEnterLeavesTheMachineUsable) {

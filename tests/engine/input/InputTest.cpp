@@ -74,7 +74,8 @@ TEST(Input, TouchCountsOnceDespiteItsSyntheticMouseEvents) {
     EXPECT_EQ(p.Events()[1].Phase, PointerPhase::Move);
     EXPECT_EQ(p.Events()[2].Phase, PointerPhase::Up);
     EXPECT_EQ(p.Events()[2].Position, glm::vec2(300, 700));
-    for (const auto& e : p.Events()) EXPECT_EQ(e.Source, PointerSource::Touch);
+    for (const auto& e : p.Events())
+        EXPECT_EQ(e.Source, PointerSource::Touch);
     EXPECT_TRUE(p.WentDown());
     EXPECT_TRUE(p.WentUp());
     EXPECT_FALSE(p.IsDown());
@@ -90,12 +91,12 @@ TEST(Input, OnlyThePrimaryPointerCountsUntilItLifts) {
     in.SetScreenSize({100, 100});
     in.BeginFrame();
     in.HandleEvent(Finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f));
-    in.HandleEvent(Finger(SDL_FINGERDOWN, 2, 0.9f, 0.9f));      // second finger: ignored
+    in.HandleEvent(Finger(SDL_FINGERDOWN, 2, 0.9f, 0.9f)); // second finger: ignored
     in.HandleEvent(Finger(SDL_FINGERMOTION, 2, 0.8f, 0.8f));
-    in.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 50, 50));          // a real mouse meanwhile: ignored
+    in.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 50, 50)); // a real mouse meanwhile: ignored
     in.HandleEvent(Mouse(SDL_MOUSEMOTION, 60, 60));
     EXPECT_EQ(in.GetPointer().Position(), glm::vec2(10, 90));
-    in.HandleEvent(Finger(SDL_FINGERUP, 2, 0.8f, 0.8f));        // not the primary: still down
+    in.HandleEvent(Finger(SDL_FINGERUP, 2, 0.8f, 0.8f)); // not the primary: still down
     EXPECT_TRUE(in.GetPointer().IsDown());
     in.HandleEvent(Finger(SDL_FINGERUP, 1, 0.2f, 0.1f));
     EXPECT_FALSE(in.GetPointer().IsDown());
@@ -141,7 +142,7 @@ TEST(Input, KeysTextResizeAndQuit) {
     SDL_Event text;
     std::memset(&text, 0, sizeof text);
     text.type = SDL_TEXTINPUT;
-    std::strcpy(text.text.text, "\xD0\x96");   // Cyrillic capital zhe
+    std::strcpy(text.text.text, "\xD0\x96"); // Cyrillic capital zhe
     in.HandleEvent(text);
     in.HandleEvent(Window(SDL_WINDOWEVENT_SIZE_CHANGED, 600, 800));
     SDL_Event e;

@@ -62,7 +62,7 @@ TEST(Camera, PlusXIsOnTheRightAndProjectionRoundTrips) {
     EXPECT_NEAR(centre.x, 0.5f, 1e-4f);
     EXPECT_NEAR(centre.y, 0.5f, 1e-4f);
     EXPECT_GT(c.WorldToViewportPoint({3, 0, 0}).x, 0.5f);
-    EXPECT_GT(c.WorldToViewportPoint({0, 0, 3}).y, 0.5f); // farther away is higher up
+    EXPECT_GT(c.WorldToViewportPoint({0, 0, 3}).y, 0.5f);   // farther away is higher up
     EXPECT_LT(c.WorldToViewportPoint({0, 0, -30}).z, 0.0f); // behind the camera
 
     const Ray r = c.ViewportPointToRay({0.25f, 0.7f});

@@ -1,10 +1,10 @@
+#include "engine/render/Graphics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CullingGroup.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/NullRenderDevice.h"
-#include "engine/render/Graphics.h"
 
 #include <glm/ext/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -65,7 +65,8 @@ TEST(Graphics, InstancedDrawOf1023IsOneCallAndMoreIsRefused) {
     EXPECT_EQ(s.device.LastFrameStats().DrawCalls, 1u);
 
     auto more = Scene::Row(1024);
-    EXPECT_THROW(s.graphics.DrawMeshInstanced(s.quad, 0, s.opaque, more.data(), 1024, nullptr, false, true, kPlantLayer),
+    EXPECT_THROW(s.graphics.DrawMeshInstanced(s.quad, 0, s.opaque, more.data(), 1024, nullptr, false, true,
+                                              kPlantLayer),
                  std::invalid_argument);
     EXPECT_EQ(s.graphics.QueuedDrawCount(), 0u);
 }
@@ -97,7 +98,8 @@ TEST(Graphics, WithoutInstancingEveryVisibleInstanceIsItsOwnDraw) {
     s.graphics.Render();
     const auto draws = s.BackBufferDraws();
     ASSERT_EQ(draws.size(), 9u);
-    for (const auto& d : draws) EXPECT_EQ(d.Kind, RecordedDrawKind::Mesh);
+    for (const auto& d : draws)
+        EXPECT_EQ(d.Kind, RecordedDrawKind::Mesh);
 }
 
 TEST(Graphics, CamerasDrawOnlyTheirLayersAndTheirOwnDrawsIntoTheirViewports) {
@@ -111,10 +113,10 @@ TEST(Graphics, CamerasDrawOnlyTheirLayersAndTheirOwnDrawsIntoTheirViewports) {
     s.camera.CullingMask = RenderLayer::Everything & ~RenderLayer::Bit(RenderLayer::UI);
     s.graphics.AddCamera(&ui);
     const glm::mat4 at(1.0f);
-    s.graphics.DrawMesh(s.quad, at, s.opaque, kPlantLayer);                  // game camera only
-    s.graphics.DrawMesh(s.quad, at, s.opaque, RenderLayer::UI);              // ui camera only
-    s.graphics.DrawMesh(s.quad, at, s.opaque, kPlantLayer, &ui);             // ui camera, but wrong layer: nobody
-    s.graphics.DrawMesh(s.quad, at, s.opaque, RenderLayer::UI, &ui);         // ui camera
+    s.graphics.DrawMesh(s.quad, at, s.opaque, kPlantLayer);          // game camera only
+    s.graphics.DrawMesh(s.quad, at, s.opaque, RenderLayer::UI);      // ui camera only
+    s.graphics.DrawMesh(s.quad, at, s.opaque, kPlantLayer, &ui);     // ui camera, but wrong layer: nobody
+    s.graphics.DrawMesh(s.quad, at, s.opaque, RenderLayer::UI, &ui); // ui camera
     s.graphics.Render();
 
     ASSERT_EQ(s.device.Passes().size(), 2u);
@@ -124,7 +126,8 @@ TEST(Graphics, CamerasDrawOnlyTheirLayersAndTheirOwnDrawsIntoTheirViewports) {
     EXPECT_FALSE(s.device.Passes()[1].ClearColor);
     EXPECT_TRUE(s.device.Passes()[1].ClearDepth);
     int perPass[2] = {0, 0};
-    for (const auto& d : s.device.Draws()) ++perPass[d.Pass];
+    for (const auto& d : s.device.Draws())
+        ++perPass[d.Pass];
     EXPECT_EQ(perPass[0], 1);
     EXPECT_EQ(perPass[1], 2);
     EXPECT_FLOAT_EQ(ui.Aspect, 270.0f / 480.0f); // refreshed from the viewport
@@ -152,7 +155,8 @@ TEST(Graphics, QualityOneAddsAShadowPassOfCastersOnly) {
     const glm::mat4 at(1.0f);
     auto m = Scene::Row(100);
     s.graphics.DrawMesh(s.quad, at, s.opaque, 0, nullptr, 0, nullptr, /*cast*/ true, /*receive*/ true);
-    s.graphics.DrawMeshInstanced(s.quad, 0, s.opaque, m.data(), 100, nullptr, /*cast*/ false, /*receive*/ true, kPlantLayer);
+    s.graphics.DrawMeshInstanced(s.quad, 0, s.opaque, m.data(), 100, nullptr, /*cast*/ false,
+                                 /*receive*/ true, kPlantLayer);
     s.graphics.Render();
     EXPECT_EQ(s.device.LastFrameStats().ShadowDrawCalls, 0u);
     EXPECT_FALSE(s.device.LastUniforms().ShadowsOn);
@@ -164,7 +168,8 @@ TEST(Graphics, QualityOneAddsAShadowPassOfCastersOnly) {
     EXPECT_EQ(s.device.LastFrameStats().ShadowDrawCalls, 1u);
     EXPECT_EQ(s.device.Draws().front().Target, PassTarget::ShadowMap);
     EXPECT_TRUE(s.device.LastUniforms().ShadowsOn);
-    for (const auto& d : s.BackBufferDraws()) EXPECT_TRUE(d.ReceiveShadows);
+    for (const auto& d : s.BackBufferDraws())
+        EXPECT_TRUE(d.ReceiveShadows);
 
     // No light that casts shadows: no shadow pass even at level 1.
     s.light.CastShadows = false;

@@ -18,7 +18,8 @@ void ExpectOutwardWinding(const MeshData& d, const glm::vec3& centre, const char
         const glm::vec3 mid = (a + b + c) / 3.0f;
         EXPECT_GT(glm::dot(n, mid - centre), 0.0f) << what << " triangle " << i / 3;
         // Stored normals agree with the face.
-        EXPECT_GT(glm::dot(d.Vertices[d.Indices[i]].Normal, n), 0.0f) << what << " normal of triangle " << i / 3;
+        EXPECT_GT(glm::dot(d.Vertices[d.Indices[i]].Normal, n), 0.0f)
+            << what << " normal of triangle " << i / 3;
     }
 }
 } // namespace

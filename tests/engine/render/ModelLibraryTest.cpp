@@ -8,11 +8,13 @@
 using namespace Engine;
 
 namespace {
-const std::filesystem::path kModels = std::filesystem::path(__FILE__).parent_path() / "../../../assets/models";
+const std::filesystem::path kModels =
+    std::filesystem::path(__FILE__).parent_path() / "../../../assets/models";
 
 std::string PlantTriangleReport(const ModelLibrary& lib) {
     std::string out;
-    for (const auto& name : lib.Names()) out += name + "=" + std::to_string(lib.Get(name).TriangleCount()) + " ";
+    for (const auto& name : lib.Names())
+        out += name + "=" + std::to_string(lib.Get(name).TriangleCount()) + " ";
     return out;
 }
 } // namespace
@@ -20,8 +22,8 @@ std::string PlantTriangleReport(const ModelLibrary& lib) {
 TEST(ModelLibrary, ShippedModelsLoadWithOneSubMeshPerSlot) {
     ModelLibrary lib;
     lib.LoadDirectory(kModels);
-    for (const char* name : {"harvester_body", "reel", "truck", "cargo_prop", "sheaf", "wall", "ground", "wheat_a",
-                             "wheat_b", "corn_a", "corn_b", "rice_a", "rice_b"}) {
+    for (const char* name : {"harvester_body", "reel", "truck", "cargo_prop", "sheaf", "wall", "ground",
+                             "wheat_a", "wheat_b", "corn_a", "corn_b", "rice_a", "rice_b"}) {
         const Model* m = lib.Find(name);
         ASSERT_NE(m, nullptr) << name;
         EXPECT_EQ(m->GetMesh().SubMeshCount(), static_cast<int>(m->Slots().size())) << name;
@@ -79,37 +81,44 @@ TEST_P(ModelLibraryErrors, NameTheFileKeyAndValue) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModelLibraryErrors,
     ::testing::Values(
-        BadModelCase{"{", "", "not valid JSON"},
-        BadModelCase{"[]", "", "object at the top"},
+        BadModelCase{"{", "", "not valid JSON"}, BadModelCase{"[]", "", "object at the top"},
         BadModelCase{R"({"primitives":[{"type":"box","slot":"body","size":[1,1,1]}]})", "slots", "missing"},
         BadModelCase{"{" SLOT R"(,"primitives":[]})", "primitives", "non-empty array"},
-        BadModelCase{"{" SLOT R"(,"primitives":[{"type":"sphere","slot":"body"}]})", "primitives[0].type", "\"sphere\""},
-        BadModelCase{"{" SLOT R"(,"primitives":[{"type":"box","slot":"wheel","size":[1,1,1]}]})", "primitives[0].slot",
-                     "no slot of that name"},
-        BadModelCase{"{" SLOT R"(,"primitives":[{"type":"box","slot":"body","size":[1,0,1]}]})", "primitives[0].size[1]",
-                     "above 0"},
-        BadModelCase{"{" SLOT R"(,"primitives":[{"type":"box","slot":"body","size":[1,1]}]})", "primitives[0].size",
-                     "array of 3 numbers"},
-        BadModelCase{"{" SLOT R"(,"primitives":[{"type":"box","slot":"body"}]})", "primitives[0].size", "missing"},
-        BadModelCase{"{" SLOT R"(,"primitives":[{"type":"cone","slot":"body","radius":1,"height":1,"segments":2}]})",
+        BadModelCase{"{" SLOT R"(,"primitives":[{"type":"sphere","slot":"body"}]})", "primitives[0].type",
+                     "\"sphere\""},
+        BadModelCase{"{" SLOT R"(,"primitives":[{"type":"box","slot":"wheel","size":[1,1,1]}]})",
+                     "primitives[0].slot", "no slot of that name"},
+        BadModelCase{"{" SLOT R"(,"primitives":[{"type":"box","slot":"body","size":[1,0,1]}]})",
+                     "primitives[0].size[1]", "above 0"},
+        BadModelCase{"{" SLOT R"(,"primitives":[{"type":"box","slot":"body","size":[1,1]}]})",
+                     "primitives[0].size", "array of 3 numbers"},
+        BadModelCase{"{" SLOT R"(,"primitives":[{"type":"box","slot":"body"}]})", "primitives[0].size",
+                     "missing"},
+        BadModelCase{"{" SLOT
+                     R"(,"primitives":[{"type":"cone","slot":"body","radius":1,"height":1,"segments":2}]})",
                      "primitives[0].segments", "3 to 64"},
         BadModelCase{"{" SLOT R"(,"primitives":[{"type":"cylinder","slot":"body","radius":-1,"height":1}]})",
                      "primitives[0].radius", "-1"},
-        BadModelCase{"{" SLOT R"(,"primitives":[{"type":"box","slot":"body","size":[1,1,1],"colour":"#fff"}]})",
+        BadModelCase{"{" SLOT
+                     R"(,"primitives":[{"type":"box","slot":"body","size":[1,1,1],"colour":"#fff"}]})",
                      "primitives[0].colour", "unknown key"},
         BadModelCase{"{" SLOT R"(,"primitives":[{"type":"box","slot":"body","size":[1,1,1],"tint":"red"}]})",
                      "primitives[0].tint", "\"red\""},
-        BadModelCase{R"({"slots":[{"name":"a","color":"#000000"},{"name":"a","color":"#000000"}],"primitives":[{"type":"box","slot":"a","size":[1,1,1]}]})",
-                     "slots[1].name", "used twice"},
-        BadModelCase{R"({"name":"other",)" SLOT R"(,"primitives":[{"type":"box","slot":"body","size":[1,1,1]}]})", "name",
-                     "must equal the file name"}));
+        BadModelCase{
+            R"({"slots":[{"name":"a","color":"#000000"},{"name":"a","color":"#000000"}],"primitives":[{"type":"box","slot":"a","size":[1,1,1]}]})",
+            "slots[1].name", "used twice"},
+        BadModelCase{R"({"name":"other",)" SLOT
+                     R"(,"primitives":[{"type":"box","slot":"body","size":[1,1,1]}]})",
+                     "name", "must equal the file name"}));
 #undef SLOT
 
 TEST(ModelLibrary, FileErrorsNameTheFileAndKeepEarlierModels) {
     const auto dir = std::filesystem::temp_directory_path() / ("models_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    std::ofstream(dir / "a_good.json") << R"({"slots":[{"name":"s","color":"#FFFFFF"}],"primitives":[{"type":"quad","slot":"s","size":[1,1]}]})";
-    std::ofstream(dir / "b_bad.json") << R"({"slots":[{"name":"s","color":"#FFFFFF"}],"primitives":[{"type":"quad","slot":"s","size":[1,1,1]}]})";
+    std::ofstream(dir / "a_good.json")
+        << R"({"slots":[{"name":"s","color":"#FFFFFF"}],"primitives":[{"type":"quad","slot":"s","size":[1,1]}]})";
+    std::ofstream(dir / "b_bad.json")
+        << R"({"slots":[{"name":"s","color":"#FFFFFF"}],"primitives":[{"type":"quad","slot":"s","size":[1,1,1]}]})";
     ModelLibrary lib;
     try {
         lib.LoadDirectory(dir);

@@ -66,7 +66,8 @@ TEST(RendererComponents, DrawWhileActiveOneCallPerSlotWithBlocksAndSwaps) {
     Material fade("fade", ShaderKind::Lit, BlendMode::Transparent, {1, 1, 1, 0.3f});
     r.SetAllSharedMaterials(&fade);
     w.graphics.Render();
-    for (const auto& d : w.device.Draws()) EXPECT_EQ(d.Blend, BlendMode::Transparent);
+    for (const auto& d : w.device.Draws())
+        EXPECT_EQ(d.Blend, BlendMode::Transparent);
 
     r.Object().SetActive(false);
     w.graphics.Render();

@@ -34,7 +34,8 @@ TEST(RxTimers, IntervalCountsAndCanEndItselfOrThroughFirst) {
         ticks.push_back(n);
         if (n == 2) interval.Dispose();
     });
-    Subscription first = Rx::Interval(0.05).First().Subscribe([&](const std::int64_t& n) { firstOnly.push_back(n); });
+    Subscription first =
+        Rx::Interval(0.05).First().Subscribe([&](const std::int64_t& n) { firstOnly.push_back(n); });
     loop.RunFrames(60);
     EXPECT_EQ(ticks, (std::vector<std::int64_t>{0, 1, 2}));
     EXPECT_EQ(firstOnly, std::vector<std::int64_t>{0});
@@ -53,13 +54,14 @@ TEST(RxDispatcher, RoutinesRunInTheirPhasesAfterTheBehaviours) {
         if (!inner.IsActive()) inner = d.StartFixedUpdateRoutine([&] { log.push_back("inner"); });
     });
     d.StartLateUpdateRoutine([&] { log.push_back("late-routine"); });
-    Rx::EveryUpdate().Subscribe([&](const std::uint64_t& frame) { log.push_back("update" + std::to_string(frame)); });
+    Rx::EveryUpdate().Subscribe(
+        [&](const std::uint64_t& frame) { log.push_back("update" + std::to_string(frame)); });
     loop.AddHandler(FramePhase::Update, [&] { log.push_back("behaviour"); });
     loop.AddHandler(FramePhase::Late, [&] { log.push_back("behaviour-late"); });
     loop.RunFrame();
     // The routine started in the first step runs from the second step on.
-    EXPECT_EQ(log, (std::vector<std::string>{"fixed", "fixed", "inner", "behaviour", "update1", "behaviour-late",
-                                             "late-routine"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"fixed", "fixed", "inner", "behaviour", "update1",
+                                             "behaviour-late", "late-routine"}));
     fixedRoutine.Dispose();
     log.clear();
     loop.RunFrame();
@@ -71,7 +73,9 @@ TEST(RxDispatcher, FocusAndPauseStreamsFollowThePlatform) {
     AppLoop loop;
     std::vector<std::string> log;
     Rx::OnApplicationFocus().Subscribe([&](const bool& f) { log.push_back(f ? "focus" : "unfocus"); });
-    Rx::OnApplicationPause().Where([](const bool& p) { return p; }).Subscribe([&] { log.push_back("paused"); });
+    Rx::OnApplicationPause().Where([](const bool& p) { return p; }).Subscribe([&] {
+        log.push_back("paused");
+    });
     loop.App().RaiseFocus(false);
     loop.App().RaisePause(true);
     loop.App().RaisePause(false);

@@ -1,5 +1,5 @@
-#include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/Subject.h"
+#include "engine/rx/CompositeDisposable.h"
 
 #include <gtest/gtest.h>
 
@@ -58,9 +58,15 @@ TEST(Subject, ChangesMadeDuringDelivery) {
             case Action::SubscribeNew:
                 n = s.Subscribe([&](const int& x) { log.push_back("n" + std::to_string(x)); });
                 break;
-            case Action::DisposeLater: b.Dispose(); break;
-            case Action::DisposeSelf: a.Dispose(); break;
-            case Action::FireNested: s.OnNext(9); break;
+            case Action::DisposeLater:
+                b.Dispose();
+                break;
+            case Action::DisposeSelf:
+                a.Dispose();
+                break;
+            case Action::FireNested:
+                s.OnNext(9);
+                break;
             }
         });
         b = s.Subscribe([&](const int& v) { log.push_back("b" + std::to_string(v)); });
@@ -125,8 +131,11 @@ TEST(Operators, WhereSelectSkipTakeFirst) {
     s.Skip(2).Subscribe([&](const int& v) { skip.push_back(v); });
     Subscription takeSub = s.Take(2).Subscribe([&](const int& v) { take.push_back(v); });
     s.First().Subscribe([&](const int& v) { first.push_back(v); });
-    s.Where([](const int& v) { return v > 1; }).Skip(1).First().Subscribe([&](const int& v) { chain.push_back(v); });
-    for (int v = 1; v <= 5; ++v) s.OnNext(v);
+    s.Where([](const int& v) { return v > 1; }).Skip(1).First().Subscribe([&](const int& v) {
+        chain.push_back(v);
+    });
+    for (int v = 1; v <= 5; ++v)
+        s.OnNext(v);
     EXPECT_EQ(where, (std::vector<int>{2, 4}));
     EXPECT_EQ(select, (std::vector<int>{10, 20, 30, 40, 50}));
     EXPECT_EQ(skip, (std::vector<int>{3, 4, 5}));
@@ -206,11 +215,13 @@ TEST(Subject, WarmedUpDeliveryAllocatesNothing) {
     Rx::Subject<int> s;
     int sum = 0;
     std::vector<Rx::Subscription> subs;
-    for (int i = 0; i < 50; ++i) subs.push_back(s.Subscribe([&](const int& v) { sum += v; }));
+    for (int i = 0; i < 50; ++i)
+        subs.push_back(s.Subscribe([&](const int& v) { sum += v; }));
     s.Where([](const int& v) { return v > 0; }).Subscribe([&](const int& v) { sum += v; });
     s.OnNext(1);
     TestSupport::AllocationScope scope;
-    for (int i = 0; i < 100; ++i) s.OnNext(1);
+    for (int i = 0; i < 100; ++i)
+        s.OnNext(1);
     EXPECT_EQ(scope.Count(), 0u);
     EXPECT_EQ(sum, 101 * 51);
 }

@@ -1,5 +1,5 @@
-#include "engine/app/Log.h"
 #include "engine/scene/ObjectPooler.h"
+#include "engine/app/Log.h"
 #include "engine/scene/Scene.h"
 
 #include "support/AllocationCounter.h"
@@ -49,15 +49,19 @@ protected:
 class PoolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        scene.Templates().Register("Thing", [](Scene& s, const nlohmann::json& record, SceneObject* parent) -> SceneObject& {
-            SceneObject& root = s.CreateObject(record.value("name", "thing"), parent);
-            root.AddComponent<Pooled>();
-            s.CreateObject("model", &root);
-            return root;
-        }, {{"name", "truck"}});
-        scene.Templates().Register("Plain", [](Scene& s, const nlohmann::json&, SceneObject* parent) -> SceneObject& {
-            return s.CreateObject("plain", parent);
-        });
+        scene.Templates().Register(
+            "Thing",
+            [](Scene& s, const nlohmann::json& record, SceneObject* parent) -> SceneObject& {
+                SceneObject& root = s.CreateObject(record.value("name", "thing"), parent);
+                root.AddComponent<Pooled>();
+                s.CreateObject("model", &root);
+                return root;
+            },
+            {{"name", "truck"}});
+        scene.Templates().Register("Plain",
+                                   [](Scene& s, const nlohmann::json&, SceneObject* parent) -> SceneObject& {
+                                       return s.CreateObject("plain", parent);
+                                   });
     }
     void TearDown() override { Engine::Log::ResetForTests(); }
 
@@ -123,7 +127,8 @@ TEST_F(PoolTest, CheckErrorIsLoggedAndTheCheckGoesOn) {
     Pooled& fine = pool.AutoPool<Pooled>("Thing");
     broken.throwOnCheck = true;
     pool.CheckAutoPooled();
-    EXPECT_EQ(errors, std::vector<std::string>{"AutoPooler(Pooler):: Internal object error thrown: busy state unreadable"});
+    EXPECT_EQ(errors, std::vector<std::string>{
+                          "AutoPooler(Pooler):: Internal object error thrown: busy state unreadable"});
     EXPECT_TRUE(broken.IsCommissioned);
     EXPECT_FALSE(fine.IsCommissioned);
 }
@@ -154,7 +159,7 @@ TEST_F(PoolTest, DestroyedElementIsNeverHandedOutAgain) {
     loop.RunFrame();
     EXPECT_EQ(pool.IdleCount(), 0u);
     Pooled& b = pool.Pool<Pooled>("Thing");
-    EXPECT_EQ(b.commissions, 1); // a fresh instance
+    EXPECT_EQ(b.commissions, 1);        // a fresh instance
     scene.DestroyImmediate(b.Object()); // in use when destroyed
     EXPECT_EQ(pool.InUseCount(), 0u);
 }
@@ -170,7 +175,8 @@ TEST_F(PoolTest, ContentErrorsNameTheTemplate) {
         pool.Pool<Pooled>("Plain");
         FAIL() << "no error";
     } catch (const Engine::TemplateError& e) {
-        EXPECT_STREQ(e.what(), "pool of template 'Plain': its root object has no behaviour of the pooled type");
+        EXPECT_STREQ(e.what(),
+                     "pool of template 'Plain': its root object has no behaviour of the pooled type");
     }
     loop.RunFrame();
     EXPECT_EQ(scene.ObjectCount(), 0u); // the useless instance was destroyed
@@ -181,8 +187,10 @@ TEST_F(PoolTest, WarmedUpTakeAndReturnAllocateNothing) {
     out.reserve(8);
     auto rounds = [&] {
         for (int round = 0; round < 20; ++round) {
-            for (int i = 0; i < 3; ++i) out.push_back(&pool.AutoPool<Pooled>("Thing"));
-            for (Pooled* p : out) p->Decommission();
+            for (int i = 0; i < 3; ++i)
+                out.push_back(&pool.AutoPool<Pooled>("Thing"));
+            for (Pooled* p : out)
+                p->Decommission();
             out.clear();
         }
         pool.CheckAutoPooled();

@@ -87,7 +87,10 @@ TEST_F(SceneTest, ActivationFollowsTheHierarchy) {
         bool childActiveInHierarchy;
     };
     const Case cases[] = {
-        {"parent off", [](SceneObject& p, SceneObject&, Recorder&) { p.SetActive(false); }, {"c.OnDisable"}, false},
+        {"parent off",
+         [](SceneObject& p, SceneObject&, Recorder&) { p.SetActive(false); },
+         {"c.OnDisable"},
+         false},
         {"child off, parent off and on",
          [](SceneObject& p, SceneObject& c, Recorder&) {
              c.SetActive(false);
@@ -128,7 +131,8 @@ TEST_F(SceneTest, ActivationFollowsTheHierarchy) {
         c.act(parent, child, r);
         EXPECT_EQ(Take(), c.expected) << c.name;
         EXPECT_EQ(child.ActiveInHierarchy(), c.childActiveInHierarchy) << c.name;
-        for (SceneObject* root : std::vector<SceneObject*>(scene.Roots())) scene.DestroyImmediate(*root);
+        for (SceneObject* root : std::vector<SceneObject*>(scene.Roots()))
+            scene.DestroyImmediate(*root);
         Take();
     }
 }
@@ -253,7 +257,8 @@ TEST_F(SceneTest, WarmedUpFramesAllocateNothing) {
         void LateUpdate() override { ++n; }
     };
     std::vector<Counter*> counters;
-    for (int i = 0; i < 100; ++i) counters.push_back(&scene.CreateObject("q").AddComponent<Counter>());
+    for (int i = 0; i < 100; ++i)
+        counters.push_back(&scene.CreateObject("q").AddComponent<Counter>());
     loop.RunFrames(3);
     TestSupport::AllocationScope scope;
     loop.RunFrames(60);

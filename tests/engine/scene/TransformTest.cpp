@@ -28,12 +28,9 @@ TEST_F(TransformTest, YawConvention) {
         glm::vec3 forward, right;
     };
     const Case cases[] = {
-        {0, {0, 0, 1}, {1, 0, 0}},
-        {90, {1, 0, 0}, {0, 0, -1}}, // clockwise from above: +z turns to +x
-        {180, {0, 0, -1}, {-1, 0, 0}},
-        {270, {-1, 0, 0}, {0, 0, 1}},
-        {-90, {-1, 0, 0}, {0, 0, 1}},
-        {45, {0.70710678f, 0, 0.70710678f}, {0.70710678f, 0, -0.70710678f}},
+        {0, {0, 0, 1}, {1, 0, 0}},     {90, {1, 0, 0}, {0, 0, -1}}, // clockwise from above: +z turns to +x
+        {180, {0, 0, -1}, {-1, 0, 0}}, {270, {-1, 0, 0}, {0, 0, 1}},
+        {-90, {-1, 0, 0}, {0, 0, 1}},  {45, {0.70710678f, 0, 0.70710678f}, {0.70710678f, 0, -0.70710678f}},
     };
     Transform& t = scene.CreateObject("t").GetTransform();
     for (const auto& c : cases) {

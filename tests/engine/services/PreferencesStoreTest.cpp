@@ -122,5 +122,6 @@ TEST(PreferencesStore, InvalidUtf8IsSavedReplacedInsteadOfFailing) {
     PreferencesStore store(dir.Path());
     store.SetString("name", std::string("ab\xff") + "c");
     ASSERT_TRUE(store.Flush());
-    EXPECT_EQ(PreferencesStore(dir.Path()).GetString("name"), "ab\xEF\xBF\xBD" "c");
+    EXPECT_EQ(PreferencesStore(dir.Path()).GetString("name"), "ab\xEF\xBF\xBD"
+                                                              "c");
 }

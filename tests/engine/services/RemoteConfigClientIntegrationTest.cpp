@@ -52,12 +52,24 @@ TEST(RemoteConfigClient, EachKindOfServerAnswerGivesTheRightOriginAndValues) {
         LocalHttpServer server;
         std::string url = server.Url();
         switch (c.script) {
-        case Script::Good: server.Respond(200, kDocument); break;
-        case Script::Hang: server.Hang(); break;
-        case Script::Malformed: server.Respond(200, R"({"RoundTime": 95,)"); break;
-        case Script::Status500: server.Respond(500, kDocument); break;
-        case Script::Refused: url = "http://127.0.0.1:" + std::to_string(LocalHttpServer::UnusedPort()) + "/c"; break;
-        case Script::NotAnObject: server.Respond(200, "[1, 2]"); break;
+        case Script::Good:
+            server.Respond(200, kDocument);
+            break;
+        case Script::Hang:
+            server.Hang();
+            break;
+        case Script::Malformed:
+            server.Respond(200, R"({"RoundTime": 95,)");
+            break;
+        case Script::Status500:
+            server.Respond(500, kDocument);
+            break;
+        case Script::Refused:
+            url = "http://127.0.0.1:" + std::to_string(LocalHttpServer::UnusedPort()) + "/c";
+            break;
+        case Script::NotAnObject:
+            server.Respond(200, "[1, 2]");
+            break;
         }
         RemoteConfigClient client(Settings(url));
         int events = 0;

@@ -1,6 +1,6 @@
+#include "engine/ui/Canvas.h"
 #include "engine/app/AppLoop.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
@@ -42,13 +42,19 @@ UIRect SolidBounds(const UIMesh& mesh) {
 } // namespace
 
 TEST(Canvas, ScalesTheReferenceResolutionToTheScreen) {
-    struct Case { glm::ivec2 Screen; float Match; float Scale; };
-    for (const Case c : {Case{{1080, 1920}, 0.5f, 1.0f}, Case{{540, 960}, 0.5f, 0.5f}, Case{{540, 960}, 0.0f, 0.5f},
-                         Case{{1080, 960}, 0.0f, 1.0f}, Case{{1080, 960}, 1.0f, 0.5f},
-                         Case{{1080, 960}, 0.5f, 0.70710678f}, Case{{2160, 1920}, 0.5f, 1.41421356f}}) {
+    struct Case {
+        glm::ivec2 Screen;
+        float Match;
+        float Scale;
+    };
+    for (const Case c :
+         {Case{{1080, 1920}, 0.5f, 1.0f}, Case{{540, 960}, 0.5f, 0.5f}, Case{{540, 960}, 0.0f, 0.5f},
+          Case{{1080, 960}, 0.0f, 1.0f}, Case{{1080, 960}, 1.0f, 0.5f}, Case{{1080, 960}, 0.5f, 0.70710678f},
+          Case{{2160, 1920}, 0.5f, 1.41421356f}}) {
         Ui ui(c.Screen);
         ui.canvas.MatchWidthOrHeight = c.Match;
-        EXPECT_NEAR(ui.canvas.ScaleFactor(), c.Scale, 1e-4f) << c.Screen.x << "x" << c.Screen.y << " match " << c.Match;
+        EXPECT_NEAR(ui.canvas.ScaleFactor(), c.Scale, 1e-4f)
+            << c.Screen.x << "x" << c.Screen.y << " match " << c.Match;
         const glm::vec2 size = ui.canvas.Size();
         EXPECT_NEAR(size.x * c.Scale, c.Screen.x, 1e-2f);
         EXPECT_NEAR(size.y * c.Scale, c.Screen.y, 1e-2f);
@@ -87,7 +93,8 @@ TEST(Canvas, AnchorsPlaceElementsAndKeepThemThroughAResize) {
 
     // Screen pixels to a rectangle's own space (bottom-left origin, through the scale).
     glm::vec2 local;
-    ASSERT_TRUE(corner.ScreenPointToLocalPoint(ui.canvas.CanvasToScreen(corner.CanvasPosition() + glm::vec2(5, -7)), local));
+    ASSERT_TRUE(corner.ScreenPointToLocalPoint(
+        ui.canvas.CanvasToScreen(corner.CanvasPosition() + glm::vec2(5, -7)), local));
     EXPECT_NEAR(local.x, 5.0f, 1e-3f);
     EXPECT_NEAR(local.y, -7.0f, 1e-3f);
 }
@@ -97,11 +104,11 @@ TEST(Canvas, TransformScaleAndTurnApplyAboutThePivot) {
     RectTransform& r = ui.Add("r");
     r.SizeDelta = {100, 50};
     r.GetTransform().SetLocalScale({2, 2, 1});
-    EXPECT_TRUE(r.ContainsCanvasPoint({540 + 95, 960}));   // inside only because of the scale
+    EXPECT_TRUE(r.ContainsCanvasPoint({540 + 95, 960})); // inside only because of the scale
     EXPECT_FALSE(r.ContainsCanvasPoint({540 + 105, 960}));
     r.GetTransform().SetLocalScale({1, 1, 1});
     r.GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
-    EXPECT_TRUE(r.ContainsCanvasPoint({540, 960 + 45}));   // now tall
+    EXPECT_TRUE(r.ContainsCanvasPoint({540, 960 + 45})); // now tall
     EXPECT_FALSE(r.ContainsCanvasPoint({540 + 45, 960}));
 }
 

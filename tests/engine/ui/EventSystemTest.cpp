@@ -1,9 +1,9 @@
+#include "engine/ui/EventSystem.h"
 #include "engine/app/AppLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -59,7 +59,9 @@ struct Ui {
 struct Dragger : Behaviour, IBeginDragHandler, IDragHandler, IEndDragHandler {
     std::vector<std::string> log;
     void OnBeginDrag(const PointerEventData& e) override { log.push_back("begin"); }
-    void OnDrag(const PointerEventData& e) override { log.push_back("drag " + std::to_string(int(e.Delta.x))); }
+    void OnDrag(const PointerEventData& e) override {
+        log.push_back("drag " + std::to_string(int(e.Delta.x)));
+    }
     void OnEndDrag(const PointerEventData& e) override { log.push_back("end"); }
 };
 } // namespace
@@ -133,7 +135,8 @@ TEST(EventSystem, DragsStartPastTheThresholdAndGoToTheDragHandler) {
     Ui ui;
     RectTransform& area = ui.Box("area", {540, 960}, {800, 800});
     auto& d = area.Object().AddComponent<Dragger>();
-    RectTransform& child = ui.Box("child", {540, 960}, {100, 100}, &area.Object()); // hit, handler on the parent
+    RectTransform& child =
+        ui.Box("child", {540, 960}, {100, 100}, &area.Object()); // hit, handler on the parent
     (void)child;
     ui.Send(PointerPhase::Down, {540, 960});
     ui.Send(PointerPhase::Move, {545, 960}); // under the threshold
@@ -164,8 +167,8 @@ TEST(EventSystem, SliderFollowsPressesAndDrags) {
     slider.WholeNumbers = true;
     std::vector<float> seen;
     slider.OnValueChanged.Subscribe([&](float v) { seen.push_back(v); });
-    ui.Send(PointerPhase::Down, {140 + 200, 500}); // a quarter along
-    EXPECT_FLOAT_EQ(slider.Value(), 3.0f);       // 2.5, as a whole number
+    ui.Send(PointerPhase::Down, {140 + 200, 500});      // a quarter along
+    EXPECT_FLOAT_EQ(slider.Value(), 3.0f);              // 2.5, as a whole number
     ui.Send(PointerPhase::Move, {140 + 800 + 50, 500}); // past the end
     ui.Send(PointerPhase::Up, {990, 500});
     EXPECT_FLOAT_EQ(slider.Value(), 10.0f);
@@ -195,9 +198,12 @@ TEST(EventSystem, InputFieldEditsByCodePointWithinItsLimit) {
     EXPECT_TRUE(field.GetText().empty());
     ui.Tap({540, 960});
     ASSERT_TRUE(field.IsFocused());
-    field.Type("\xE7\x8E\xA9\xE5\xAE\xB6", false, false);   // two CJK characters
-    field.Type("\xD0\x96" "ab\ncdef", false, false);       // Zhe, a, b, then cut at five (the line break dropped)
-    EXPECT_EQ(field.GetText(), "\xE7\x8E\xA9\xE5\xAE\xB6\xD0\x96" "ab");
+    field.Type("\xE7\x8E\xA9\xE5\xAE\xB6", false, false); // two CJK characters
+    field.Type("\xD0\x96"
+               "ab\ncdef",
+               false, false); // Zhe, a, b, then cut at five (the line break dropped)
+    EXPECT_EQ(field.GetText(), "\xE7\x8E\xA9\xE5\xAE\xB6\xD0\x96"
+                               "ab");
     EXPECT_EQ(text.GetText(), field.GetText());
     EXPECT_FALSE(placeholder.Enabled());
     field.Type("", true, false); // backspace removes b

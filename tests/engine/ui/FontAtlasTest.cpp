@@ -22,7 +22,10 @@ std::uint8_t CentreTexel(const FontAtlas& f, const Glyph& g) {
 TEST(FontAtlas, PicksTheFirstFaceThatHasTheGlyph) {
     FontAtlas& f = Fonts();
     ASSERT_EQ(f.FaceCount(), 2);
-    struct Case { char32_t Cp; int Face; };
+    struct Case {
+        char32_t Cp;
+        int Face;
+    };
     for (const Case c : {Case{U'A', 0}, Case{0x416 /* Cyrillic Zhe */, 0}, Case{0x73A9 /* CJK */, 1},
                          Case{0x5BB6, 1}, Case{0x10FFFD /* private use: nobody */, -1}})
         EXPECT_EQ(f.FaceFor(c.Cp), c.Face) << std::hex << static_cast<unsigned>(c.Cp);
@@ -51,7 +54,8 @@ TEST(FontAtlas, GrowingKeepsEarlierGlyphsPointingAtTheirPixels) {
     const Glyph& first = small.GetGlyph(U'W');
     const std::uint8_t before = CentreTexel(small, first);
     const glm::vec4 uvBefore = first.Uv;
-    for (char32_t cp = 0x4E00; cp < 0x4E00 + 40; ++cp) small.GetGlyph(cp); // forces growth
+    for (char32_t cp = 0x4E00; cp < 0x4E00 + 40; ++cp)
+        small.GetGlyph(cp); // forces growth
     EXPECT_GT(small.AtlasTexture().Height(), 64);
     EXPECT_LT(first.Uv.w, uvBefore.w); // rescaled to the taller texture
     EXPECT_EQ(CentreTexel(small, first), before);
@@ -86,7 +90,8 @@ TEST(TextLayout, WrapsAtSpacesAndBetweenCjkAndAligns) {
     EXPECT_EQ(l.LineCount(), 2);
     EXPECT_LE(l.ContentSize().x, oneLine * 0.6f);
 
-    l.Layout(f, "\xE7\x8E\xA9\xE5\xAE\xB6\xE4\xB8\x80\xE5\x8F\xB7\xE7\x8E\xA9\xE5\xAE\xB6", s, {100.0f, 500.0f});
+    l.Layout(f, "\xE7\x8E\xA9\xE5\xAE\xB6\xE4\xB8\x80\xE5\x8F\xB7\xE7\x8E\xA9\xE5\xAE\xB6", s,
+             {100.0f, 500.0f});
     EXPECT_GE(l.LineCount(), 2) << "CJK breaks without spaces";
     l.Layout(f, "a\nb\n\nc", s, {1000.0f, 500.0f});
     EXPECT_EQ(l.LineCount(), 4);
@@ -94,7 +99,8 @@ TEST(TextLayout, WrapsAtSpacesAndBetweenCjkAndAligns) {
     s.Horizontal = HorizontalAlign::Right;
     l.Layout(f, "right", s, {600.0f, 100.0f});
     float maxX = 0.0f;
-    for (const auto& g : l.Glyphs()) maxX = std::max(maxX, g.Max.x);
+    for (const auto& g : l.Glyphs())
+        maxX = std::max(maxX, g.Max.x);
     EXPECT_NEAR(maxX, 600.0f, 6.0f);
     EXPECT_NEAR(l.EndPosition().x, 600.0f, 1.0f);
 }
