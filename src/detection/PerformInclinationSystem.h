@@ -1,7 +1,8 @@
 #pragma once
 // Plants bend away from the inclinators of a harvester and stand up again once it has passed.
 // It lives beside the detectors because it reads their hit buffers; it belongs to the field and
-// keeps the field's name.
+// keeps the field's name. It only runs while a match is played; the game flow switches it with
+// the match.
 //
 // Each frame: the plants an inclinator hit get PerformingInclinationData (the inclinator's reach
 // and the centre of the shape that hit them); every plant that carries it from the previous frame
@@ -9,6 +10,7 @@
 // and everyone's PerformingInclinationData of the previous frame is dropped. The drops play back
 // before the additions, so at the end of a frame a plant carries the data exactly when some
 // inclinator hit it in that frame (the last hit played back wins), and the next frame bends it.
+#include "core/IInGameSystem.h"
 #include "engine/ecs/EntityQuery.h"
 #include "engine/ecs/SystemBase.h"
 
@@ -27,7 +29,7 @@ struct PerformingInclinationData;
 
 namespace Field::Systems {
 
-class PerformInclinationSystem : public ECS::SystemBase {
+class PerformInclinationSystem : public ECS::SystemBase, public Core::IInGameSystem {
     ECS_SYSTEM(PerformInclinationSystem, ECS::SystemBase, "Field.Systems.PerformInclinationSystem");
     // Directly in the simulation group: after the detectors, before the after-simulation group.
     ECS_PLACEMENT(ECS::InRootGroup());

@@ -1,13 +1,24 @@
 // The game's whole system tree keeps the binding frame order: every system
 // that exists sits at its place in the canonical order below, and no system
-// exists that the order does not know.
+// exists that the order does not know. On the tree the game itself builds, the
+// match-only systems run in a match and nowhere else.
+#include "app/GameApp.h"
+#include "app/MatchScene.h"
 #include "app/SystemRegistration.h"
+#include "core/GameManager.h"
+#include "core/IngameManager.h"
 #include "engine/app/AppLoop.h"
 #include "engine/ecs/World.h"
+#include "harvesters/HarvesterMachine.h"
+#include "progress/GameContent.h"
+#include "support/AssetsDir.h"
+#include "support/TempDir.h"
 #include "world/CustomBootstrap.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,6 +99,99 @@ TEST(WorldTreeTest, EverySystemSitsAtItsPlaceInTheBindingOrder) {
         EXPECT_TRUE(known) << Trimmed(a) << " is not part of the binding frame order";
     }
     EXPECT_EQ(actual, expected);
+}
+
+// The game as the command line builds it, headless, on its own designer data.
+class GameWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App::CommandLine options;
+        options.Headless = true;
+        options.Seed = 11;
+        options.DataDir = (dir.Path() / "data").string();
+        options.AssetsDir = TestSupport::AssetsDir().string();
+        app = std::make_unique<App::GameApp>(options);
+        app->StartUp();
+    }
+    void TearDown() override { app->ShutDown(); }
+
+    ECS::SystemBase* System(const std::string& name) const {
+        for (ECS::SystemBase* s : ECS::World::DefaultGameObjectInjectionWorld->Systems())
+            if (s->Name() == name) return s;
+        return nullptr;
+    }
+    Core::GameManager& Manager() { return *app->Flow().Manager; }
+    bool RunUntil(Core::GameState state, int maxFrames = 600) {
+        for (int i = 0; i < maxFrames && Manager().CurrentState() != state; ++i)
+            app->Loop().RunFrame();
+        return Manager().CurrentState() == state;
+    }
+
+    TestSupport::TempDir dir;
+    std::unique_ptr<App::GameApp> app;
+};
+
+TEST_F(GameWorldTest, MatchOnlySystemsRunInPlayAndNowhereElse) {
+    const char* const matchOnly[] = {"Detection.DetectorSystemGroup",
+                                     "Field.Systems.PerformInclinationSystem"};
+    // Systems of every state: switching the match must leave them alone.
+    const char* const always[] = {"Core.UpdateSystem", "Field.Systems.StaticHarvestableLookupSystem",
+                                  "HarvestResources.ProcessCollectedPlantsSystem"};
+    Harvesters::HarvesterMachine* user = app->Match().User();
+    ASSERT_NE(user, nullptr);
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool matchSystemsOn;
+    };
+    const Step steps[] = {
+        {"main menu", [&] { ASSERT_TRUE(RunUntil(Core::GameState::MainMenu)); }, false},
+        {"play button",
+         [&] {
+             app->Flow().Ingame->CurrentLevelId = app->Content().Levels.Levels().front().LevelId();
+             Manager().StartGame();
+         },
+         true},
+        {"in play", [&] { ASSERT_TRUE(RunUntil(Core::GameState::GamePlay)); }, true},
+        {"death delay",
+         [&] {
+             user->CheatDeath();
+             app->Loop().RunFrame();
+             ASSERT_EQ(Manager().CurrentState(), Core::GameState::GamePlay);
+         },
+         false},
+        {"revive offer", [&] { ASSERT_TRUE(RunUntil(Core::GameState::Revive)); }, false},
+        {"revived", [&] { Manager().RevivePlayer(); }, true},
+        {"game over",
+         [&] {
+             Manager().ForceTimeout();
+             ASSERT_TRUE(RunUntil(Core::GameState::GameOver));
+         },
+         false},
+        {"back in the menu",
+         [&] {
+             Manager().ShowRateUs();
+             Manager().ShowMainMenu();
+             app->Loop().RunFrames(3);
+         },
+         false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        if (::testing::Test::HasFatalFailure()) return;
+        for (const char* name : matchOnly) {
+            ECS::SystemBase* s = System(name);
+            ASSERT_NE(s, nullptr) << name;
+            EXPECT_EQ(s->Enabled, step.matchSystemsOn) << name;
+        }
+        for (const char* name : always) {
+            ECS::SystemBase* s = System(name);
+            ASSERT_NE(s, nullptr) << name;
+            EXPECT_TRUE(s->Enabled) << name;
+        }
+    }
 }
 
 } // namespace
