@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "field/VisibilitySystem.h"
 #include "harvesters/AIPlayersManager.h"
 #include "harvesters/GameInput.h"
 #include "harvesters/GamePlayControl.h"
@@ -123,6 +124,9 @@ void MatchScene::Build(Engine::Scene& scene, const Core::GameFlow& flow, Cameras
     _camera->machine = _user;
     _camera->trackedObject = userObject.Id();
     game.SetActive(true);
+    // What the game camera sees: sounds and the HUD ask it about harvesters.
+    scene.CreateObject("VisibilitySystem")
+        .AddComponent<Field::VisibilitySystem>(game.GetComponent<Engine::CameraComponent>());
     Engine::SceneObject& ui = CameraObject(scene, cameras.Interface, "UICamera");
     ui.SetActive(false);
     _cameraSettings.ApplyTo(ui.AddComponent<Presentation::UICamera>());

@@ -134,8 +134,10 @@ void GameManager::OnDestroy() {
     CancelCall(_bonusPlantCall);
     _fsm.Detach();
     if (s_instance == this) {
+        // A manager created later starts from a stopped, unpaused game.
         s_instance = nullptr;
         s_matchRunning = false;
+        s_isPaused = false;
     }
 }
 

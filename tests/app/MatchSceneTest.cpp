@@ -1,0 +1,90 @@
+// The game scene as the command line builds it: the game camera judges which
+// harvesters are on screen.
+#include "app/MatchScene.h"
+#include "app/GameApp.h"
+#include "core/GameManager.h"
+#include "core/HeadlessMatch.h"
+#include "core/IngameManager.h"
+#include "core/signals/Hub.h"
+#include "engine/app/AppLoop.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "harvesters/HarvesterMachine.h"
+#include "harvesters/HarvesterObjSystem.h"
+#include "presentation/CameraController.h"
+#include "progress/GameContent.h"
+#include "support/AssetsDir.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include <memory>
+
+namespace {
+
+class MatchSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App::CommandLine options;
+        options.Headless = true;
+        options.Seed = 4;
+        options.DataDir = (dir.Path() / "data").string();
+        options.AssetsDir = TestSupport::AssetsDir().string();
+        app = std::make_unique<App::GameApp>(options);
+        app->StartUp();
+    }
+    void TearDown() override { app->ShutDown(); }
+
+    // Some rival of the running match.
+    Harvesters::HarvesterMachine* AnyRival() const {
+        for (Harvesters::TruckPart* part : Harvesters::HarvesterObjSystem::Parts())
+            if (auto* h = dynamic_cast<Harvesters::HarvesterMachine*>(part); h && !h->IsPlayer()) return h;
+        return nullptr;
+    }
+
+    TestSupport::TempDir dir;
+    std::unique_ptr<App::GameApp> app;
+};
+
+TEST_F(MatchSceneTest, GameCameraSeesTheHarvesterInFrontOfItAndNotOneBehindIt) {
+    Core::HeadlessMatch match(app->Loop(), *app->Flow().Manager, *app->Flow().Ingame);
+    const std::string level = app->Content().Levels.Levels().front().LevelId();
+    // The match is in play from 1 s on; the camera has a second to settle behind the user.
+    ASSERT_EQ(match.Run(level, 2.0), Core::HeadlessMatch::Outcome::DurationReached);
+    ASSERT_EQ(app->Flow().Manager->CurrentState(), Core::GameState::GamePlay);
+    // Held still from here on: nobody moves, the camera keeps its pose.
+    Core::Hub::PauseStateChanged.OnNext(true);
+    app->Loop().RunFrame();
+
+    Harvesters::HarvesterMachine* user = app->Match().User();
+    EXPECT_TRUE(user->IsVisible()) << "the camera follows the user's harvester";
+
+    Harvesters::HarvesterMachine* rival = AnyRival();
+    ASSERT_NE(rival, nullptr);
+    const Engine::Transform& camera = app->Match().Camera()->Object().GetTransform();
+    glm::vec3 back = -camera.Forward();
+    back.y = 0.0f;
+    back = glm::normalize(back);
+    struct Case {
+        const char* name;
+        glm::vec3 at;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"beside the user", user->Position() + camera.Right() * 4.0f, true},
+        {"behind the camera", glm::vec3(camera.Position().x, 0.0f, camera.Position().z) + back * 15.0f,
+         false},
+        {"back beside the user", user->Position() - camera.Right() * 4.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rival->MachineTransform().SetPosition(c.at);
+        rival->UpdateVisibilityPosition();
+        app->Loop().RunFrame();
+        EXPECT_EQ(rival->IsVisible(), c.visible);
+    }
+}
+
+} // namespace
