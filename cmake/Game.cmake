@@ -1,23 +1,42 @@
-# The game's folders, lowest first. A folder links only the ones below it;
-# upward links go through the hub (src/core/signals) or interfaces owned lower down.
-cc_module(game_signals      src/core/signals DEPS engine_rx engine_math engine_ecs)
-cc_module(game_world        src/world        DEPS game_signals engine_ecs engine_scene engine_physics)
-cc_module(game_progress     src/progress     DEPS game_world engine_services)
-cc_module(game_core src/core EXCLUDE signals DEPS game_progress engine_fsm)
-cc_module(game_util         src/util         DEPS game_core engine_tween)
-cc_module(game_field        src/field        DEPS game_util engine_render engine_physics)
-cc_module(game_detection    src/detection    DEPS game_field)
-cc_module(game_harvesters   src/harvesters   DEPS game_detection engine_input engine_bt)
-cc_module(game_ai           src/ai           DEPS game_harvesters)
-cc_module(game_boosters     src/boosters     DEPS game_ai)
-cc_module(game_presentation src/presentation DEPS game_boosters engine_audio)
-cc_module(game_ui           src/ui           DEPS game_presentation engine_ui)
-cc_module(game_monetization src/monetization DEPS game_ui)
-cc_module(game_analytics    src/analytics    DEPS game_monetization)
+# The game's folders, lowest first. A folder links exactly the folders its sources
+# include, and only folders declared above it; upward links go through the hub
+# (src/core/signals) or interfaces owned lower down. Adding a folder: one cc_module
+# line in its place in this order, DEPS naming what its sources include (the
+# source_layering test names any include the links do not cover).
+cc_module(game_signals      src/core/signals DEPS engine_ecs engine_rx)
+cc_module(game_world        src/world        DEPS engine_app engine_ecs engine_physics engine_scene)
+cc_module(game_progress     src/progress     DEPS game_signals engine_app engine_rx engine_scene engine_services engine_ui)
+cc_module(game_core src/core EXCLUDE signals DEPS game_signals game_world game_progress
+                                                  engine_app engine_ecs engine_fsm engine_rx engine_scene)
+cc_module(game_util         src/util         DEPS engine_app engine_rx engine_scene engine_tween)
+cc_module(game_field        src/field        DEPS game_signals game_world game_progress game_core
+                                                  engine_app engine_ecs engine_physics engine_render engine_rx
+                                                  engine_scene)
+cc_module(game_detection    src/detection    DEPS game_signals game_world game_progress game_core game_field
+                                                  engine_app engine_ecs engine_render engine_scene)
+cc_module(game_harvesters   src/harvesters   DEPS game_signals game_world game_progress game_core game_util
+                                                  game_field game_detection
+                                                  engine_app engine_ecs engine_input engine_physics engine_render
+                                                  engine_rx engine_scene engine_tween)
+cc_module(game_ai           src/ai           DEPS game_signals game_world game_core game_util game_detection
+                                                  game_harvesters engine_app engine_bt engine_physics engine_rx
+                                                  engine_scene)
+cc_module(game_boosters     src/boosters     DEPS game_world game_core engine_ecs)
+cc_module(game_presentation src/presentation DEPS game_signals game_progress game_core game_harvesters
+                                                  engine_app engine_render engine_rx engine_scene)
+cc_module(game_ui           src/ui           DEPS game_harvesters engine_scene engine_ui)
+cc_module(game_monetization src/monetization DEPS game_signals engine_services)
+cc_module(game_analytics    src/analytics    DEPS game_signals engine_services)
 
-# Everything the executable, the integration tests and the benchmarks link.
+# Everything the executable, the integration tests and the benchmarks link: every
+# module declared above.
 add_library(cropchain_all INTERFACE)
-target_link_libraries(cropchain_all INTERFACE game_analytics)
+get_property(cc_all_modules GLOBAL PROPERTY CC_MODULES)
+foreach(entry ${cc_all_modules})
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 target)
+  target_link_libraries(cropchain_all INTERFACE ${target})
+endforeach()
 
 file(GLOB_RECURSE app_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
 list(FILTER app_srcs EXCLUDE REGEX "/main\\.cpp$")
@@ -33,9 +52,11 @@ else()
   target_link_libraries(cropchain_app INTERFACE cropchain_all CLI11::CLI11)
 endif()
 cc_remember(cropchain_app src/app)
+set_property(GLOBAL PROPERTY CC_MODULE_DEPS_cropchain_app cropchain_all CLI11::CLI11)
 if(CROPCHAIN_WINDOW)
   pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
   target_link_libraries(cropchain_app PUBLIC PkgConfig::IMGUI)
+  set_property(GLOBAL APPEND PROPERTY CC_MODULE_DEPS_cropchain_app PkgConfig::IMGUI)
   target_compile_definitions(cropchain_app PUBLIC CROPCHAIN_WINDOW=1)
 endif()
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/app/main.cpp)

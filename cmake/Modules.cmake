@@ -3,9 +3,28 @@
 #   are libraries of their own) becomes part of the static library <target>; a
 #   folder with headers only becomes an interface library.
 #   Includes are written from src/: #include "engine/ecs/World.h".
+#
+#   DEPS lists the modules (and outside libraries) the folder's sources include
+#   themselves, not what they reach through others. A module may only link modules
+#   declared before it, so the order of the declarations is the layering; the
+#   source_layering test holds every #include to these links.
+#
+#   A folder that does not exist yet declares nothing: the design's planned folders
+#   keep their line and become libraries as soon as their first file appears.
 function(cc_module target folder)
   cmake_parse_arguments(M "" "" "EXCLUDE;DEPS" ${ARGN})
+  if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${folder})
+    return()
+  endif()
+  foreach(dep ${M_DEPS})
+    if(NOT dep MATCHES "::" AND NOT TARGET ${dep})
+      message(FATAL_ERROR "cc_module(${target}): DEPS names ${dep}, which is not declared above it "
+                          "(a module links only modules below it, and only folders that exist)")
+    endif()
+  endforeach()
   cc_remember(${target} ${folder})
+  set_property(GLOBAL PROPERTY CC_MODULE_EXCLUDE_${target} "${M_EXCLUDE}")
+  set_property(GLOBAL PROPERTY CC_MODULE_DEPS_${target} "${M_DEPS}")
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   foreach(ex ${M_EXCLUDE})
     list(FILTER srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${folder}/${ex}/")
@@ -63,4 +82,23 @@ endfunction()
 # being edited for each new folder.
 function(cc_remember target folder)
   set_property(GLOBAL APPEND PROPERTY CC_MODULES "${target}|${folder}")
+endfunction()
+
+# cc_write_module_list(<file>)
+#   Writes every module, lowest first, one per line: target|folder|excluded
+#   sub-folders|links (lists comma-separated). The source checks read it.
+function(cc_write_module_list file)
+  get_property(modules GLOBAL PROPERTY CC_MODULES)
+  set(text "")
+  foreach(entry ${modules})
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 target)
+    list(GET parts 1 folder)
+    get_property(excl GLOBAL PROPERTY CC_MODULE_EXCLUDE_${target})
+    get_property(deps GLOBAL PROPERTY CC_MODULE_DEPS_${target})
+    string(REPLACE ";" "," excl "${excl}")
+    string(REPLACE ";" "," deps "${deps}")
+    string(APPEND text "${target}|${folder}|${excl}|${deps}\n")
+  endforeach()
+  file(WRITE ${file} "${text}")
 endfunction()
