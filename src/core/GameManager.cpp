@@ -19,6 +19,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace Core {
 
@@ -215,28 +216,38 @@ void GameManager::RevivePlayer() {
 }
 
 void GameManager::CancelRevive() {
+    // Refusing an offer of a match that is over, or about to be, changes nothing.
+    if (MatchEnded()) return;
     _reviveTimeout.Dispose();
     if (_player) _player->ExplodeCarts();
-    GameOverByCollision();
-    Hub::ReviveCancelled.Fire();
+    _reviveCancelPending = true;
+    EndMatch(GameOverReason::Collision);
 }
 
 void GameManager::GameOverByCollision() {
-    // A match ends once: a death decision still pending finds it over.
-    if (_fsm.State() == GameState::GameOver) return;
-    CancelCall(_deathCall);
-    SetMatchRunning(false);
-    _fsm.ChangeState(GameState::GameOver);
-    Hub::GameOver.Fire(GameOverData{GameOverReason::Collision});
+    EndMatch(GameOverReason::Collision);
 }
 
 void GameManager::GameOverByTimeout() {
-    if (_fsm.State() == GameState::GameOver) return;
+    if (MatchEnded()) return;
+    _timer = 0.0f;
+    EndMatch(GameOverReason::Timeout);
+}
+
+bool GameManager::MatchEnded() const {
+    return _fsm.State() == GameState::GameOver || _pendingGameOver.has_value();
+}
+
+void GameManager::EndMatch(GameOverReason reason) {
+    // A match ends once: a death decision still pending, or a second call
+    // while the first waits for its change, finds it over.
+    if (MatchEnded()) return;
     CancelCall(_deathCall);
     SetMatchRunning(false);
-    _timer = 0.0f;
+    // Hub.GameOver follows the change into GameOver (Fsm_Changed): asked for
+    // from inside another change, the change waits its turn and so does the signal.
+    _pendingGameOver = reason;
     _fsm.ChangeState(GameState::GameOver);
-    Hub::GameOver.Fire(GameOverData{GameOverReason::Timeout});
 }
 
 void GameManager::RegisterHarvester(Harvesters::HarvesterMachine* harvester) {
@@ -278,6 +289,9 @@ void GameManager::MainMenu_Enter() {
 
 void GameManager::GamePrepare_Enter() {
     ResetMatchData();
+    // An end whose change never ran (a listener threw) must not block the next match's.
+    _pendingGameOver.reset();
+    _reviveCancelPending = false;
     _timer = Config().RoundTime;
     _gatheredResources.clear();
     CancelCall(_runGameCall);
@@ -358,6 +372,13 @@ void GameManager::Fsm_Changed(const Engine::StateTransition<GameState>& change) 
     record.newGameState = change.To;
     record.lastGameState = _fsm.LastState().value_or(change.To);
     _changeStateSubj.OnNext(record);
+    if (change.To == GameState::GameOver && _pendingGameOver) {
+        const GameOverReason reason = *_pendingGameOver;
+        _pendingGameOver.reset();
+        const bool reviveCancelled = std::exchange(_reviveCancelPending, false);
+        Hub::GameOver.Fire(GameOverData{reason});
+        if (reviveCancelled) Hub::ReviveCancelled.Fire();
+    }
 }
 
 // ------------------------------------------------------------------ internals

@@ -112,8 +112,11 @@ public:
     void SwitchToRevive();
     // The rewarded advert was watched: revive (a second revive is a game over).
     void RevivePlayer();
-    // No revive: the user's trucks explode and the match ends by collision.
+    // No revive: the user's trucks explode and the match ends by collision;
+    // nothing when the match is over or its end is under way.
     void CancelRevive();
+    // The match ends once: GameOver is entered, then Hub.GameOver fires. Asked
+    // for while a state change runs, both wait until that change is done.
     void GameOverByCollision();
     void GameOverByTimeout();
     // Adds an empty plant map for the harvester unless it has one.
@@ -152,6 +155,9 @@ private:
 
     // ---- internals
     void ResetMatchData();
+    // The match is over, or its end is queued behind a running state change.
+    bool MatchEnded() const;
+    void EndMatch(GameOverReason reason);
     void OnResourceModified(const ResourceModData& data);
     void ChangeStateCheckFpsLimit(bool on);
     void CheckFpsLimit(float deltaTime);
@@ -187,6 +193,10 @@ private:
     bool _savedThisFrame = false;
     int _currentPlayerPlace = 0;
     int _totalRevives = 0;
+    // Why the match ends, from the request until Hub.GameOver has fired.
+    std::optional<GameOverReason> _pendingGameOver;
+    // Hub.ReviveCancelled is due right after that Hub.GameOver.
+    bool _reviveCancelPending = false;
 
     Engine::AppLoop* _loop = nullptr;
     Engine::DelayedCallId _runGameCall = 0;

@@ -6,6 +6,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -162,6 +165,88 @@ TEST_F(ReviveTest, UnansweredOfferRunsOutIntoGameOverByCollision) {
     EXPECT_EQ(levelFinish.Kills, "2");
     EXPECT_EQ(levelFinish.Time, "2"); // 2.5 s played, truncated
 }
+
+// Screens end the match from inside a state change (the revive screen finds no advert ready when
+// Revive is entered): the end waits for the change under way, and a match ends once.
+struct EndInsideChangeCase {
+    const char* name;
+    std::vector<std::function<void(Core::GameManager&)>> calls;
+    const char* gameOver;
+    int reviveCancelled;
+};
+
+class EndInsideChangeTest : public GameFlowFixture,
+                            public ::testing::WithParamInterface<EndInsideChangeCase> {};
+
+TEST_P(EndInsideChangeTest, GameOverFollowsTheQueuedChangeOnce) {
+    const EndInsideChangeCase& c = GetParam();
+    FakeHarvester& user = AddPlayer();
+    loop->RunFrame();
+    EnterFrozenGamePlay(50.0f);
+    gm->StateChanged()
+        .Subscribe([this, &c](const Core::StateChange& change) {
+            if (change.newGameState != GameState::Revive) return;
+            for (const auto& call : c.calls)
+                call(*gm);
+        })
+        .AddTo(subs);
+    // What the game over's listeners find.
+    std::vector<std::string> seen;
+    Core::Hub::GameOver
+        .Subscribe([this, &seen](Core::GameOverData) {
+            seen.push_back(std::string(Core::ToString(*gm->CurrentState())) +
+                           (flow.Ingame->EarnedScore() >= 0.0f ? " with its result" : " without a result"));
+        })
+        .AddTo(subs);
+
+    Explode(user);
+    ASSERT_TRUE(RunUntil(GameState::GameOver));
+    RunSeconds(config->Global.ReviveTimeout + 1.0); // nothing left pending ends it again
+    EXPECT_THAT(seen, ElementsAre("GameOver with its result"));
+    int overs = 0, cancels = 0, finishes = 0;
+    for (const std::string& t : trace) {
+        overs += t.rfind("GameOver:", 0) == 0;
+        cancels += t == "ReviveCancelled";
+        finishes += t == "TrackLevelFinish";
+    }
+    EXPECT_EQ(overs, 1);
+    EXPECT_EQ(finishes, 1);
+    EXPECT_TRUE(Traced(c.gameOver));
+    EXPECT_EQ(cancels, c.reviveCancelled);
+    EXPECT_EQ(user.ExplodeCartsCalls, c.reviveCancelled);
+    // The order listeners rely on: the state change, the game over, then the refusal.
+    std::vector<std::string> ending;
+    for (const std::string& t : trace)
+        if (t.rfind("State:", 0) == 0 || t.rfind("GameOver:", 0) == 0 || t == "ReviveCancelled")
+            ending.push_back(t);
+    ending.erase(ending.begin(), std::find(ending.begin(), ending.end(), "State:Revive>GameOver"));
+    std::vector<std::string> expected{"State:Revive>GameOver", c.gameOver};
+    if (c.reviveCancelled != 0) expected.emplace_back("ReviveCancelled");
+    EXPECT_EQ(ending, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndInsideChangeTest,
+    ::testing::Values(EndInsideChangeCase{"CancelRevive",
+                                          {[](Core::GameManager& m) { m.CancelRevive(); }},
+                                          "GameOver:Collision",
+                                          1},
+                      EndInsideChangeCase{"CancelReviveTwice",
+                                          {[](Core::GameManager& m) { m.CancelRevive(); },
+                                           [](Core::GameManager& m) { m.CancelRevive(); }},
+                                          "GameOver:Collision",
+                                          1},
+                      EndInsideChangeCase{"CollisionThenCancel",
+                                          {[](Core::GameManager& m) { m.GameOverByCollision(); },
+                                           [](Core::GameManager& m) { m.CancelRevive(); }},
+                                          "GameOver:Collision",
+                                          0},
+                      EndInsideChangeCase{"TimeoutThenCollision",
+                                          {[](Core::GameManager& m) { m.GameOverByTimeout(); },
+                                           [](Core::GameManager& m) { m.GameOverByCollision(); }},
+                                          "GameOver:Timeout",
+                                          0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameManagerTest, PlantCountsPerHarvesterNeverDropBelowZero) {
     FakeHarvester& user = AddPlayer();
