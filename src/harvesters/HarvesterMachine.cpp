@@ -307,6 +307,7 @@ void HarvesterMachine::Reset() {
     m_StartBigger = false;
     _totalKills = 0;
     _deathReason.clear();
+    _deathCause = DeathCause::None;
     _truckChain.Clear();
 }
 

@@ -84,6 +84,8 @@ public:
     static constexpr const char* DeathReason_Enemy = "enemy";
     static constexpr const char* DeathReason_Suicide = "suicide";
     static constexpr int MaxLevel = 4;
+    // What ended the last life; None while alive, Other for deaths no collision caused.
+    enum class DeathCause { None, Body, Trail, OwnTrail, Other };
 
     HarvesterMachine();
     ~HarvesterMachine() override;
@@ -213,6 +215,7 @@ public:
     float HarvesterLength() const;
     float InvincibilityDuration() const { return _reviveInvincibilityDuration; }
     const std::string& DeathReason() const override { return _deathReason; }
+    DeathCause LastDeathCause() const { return _deathCause; }
     Steerer& GetSteerer() const { return *m_Steerer; }
     TruckChain& Chain() { return _truckChain; }
     const TruckChain& Chain() const { return _truckChain; }
@@ -326,7 +329,7 @@ public:
     void PerformTrailCollision(TruckTrail& trail);
     // The transform is this harvester's truck 0 or 1.
     bool TestIfCollidedWithSelf(const Engine::Transform& colliderTransform) const;
-    void SetDead(std::string_view deathReason);
+    void SetDead(std::string_view deathReason, DeathCause cause = DeathCause::Other);
     void KillByEnemy() { SetDead(DeathReason_Enemy); }
     void CheatDeath() { SetDead(DeathReason_Enemy); }
     void Explode(std::int64_t dropValue) override;
@@ -386,6 +389,7 @@ private:
     int _overrideReelLevel = -1;
     int _harvLevel = 1;
     std::string _deathReason;
+    DeathCause _deathCause = DeathCause::None;
     int _totalKills = 0;
     int _amountPerTruckMultiplier = 1;
     std::string _currentTruckModelPrefab;

@@ -58,18 +58,18 @@ void HarvesterMachine::CheckWhoWillDie(HarvesterMachine& other) {
     if (a > 135.0f) {
         // Head-on: the rival of the pair loses, whichever check runs first.
         if (player) return;
-        SetDead(DeathReason_Enemy);
+        SetDead(DeathReason_Enemy, DeathCause::Body);
         other.SetTotalKills(other.TotalKills() + 1);
         return;
     }
     if (player && (c <= 0.35f || c >= 0.9f)) {
-        other.SetDead(DeathReason_Enemy);
+        other.SetDead(DeathReason_Enemy, DeathCause::Body);
         SetTotalKills(TotalKills() + 1);
         return;
     }
     // In the bands between, whoever has the other in front of it loses.
     if (glm::dot(f, other.Position() - Position()) > 0.0f) {
-        SetDead(DeathReason_Enemy);
+        SetDead(DeathReason_Enemy, DeathCause::Body);
         other.SetTotalKills(other.TotalKills() + 1);
     }
 }
@@ -85,15 +85,16 @@ void HarvesterMachine::PerformTrailCollision(TruckTrail& trail) {
     if (TestIfCollidedWithSelf(trail.GetTransform())) return;
     const bool own = std::find(_trails.begin(), _trails.end(), &trail) != _trails.end();
     HarvesterMachine* owner = trail.Harvester();
-    SetDead(own ? DeathReason_Suicide : DeathReason_Enemy);
+    SetDead(own ? DeathReason_Suicide : DeathReason_Enemy, own ? DeathCause::OwnTrail : DeathCause::Trail);
     if (!own && owner) owner->SetTotalKills(owner->TotalKills() + 1);
 }
 
 // ------------------------------------------------------------------ death
 
-void HarvesterMachine::SetDead(std::string_view deathReason) {
+void HarvesterMachine::SetDead(std::string_view deathReason, DeathCause cause) {
     if (IsDead()) return;
     _deathReason = std::string(deathReason);
+    _deathCause = cause;
     SetAlive(false);
     if (m_Collider) m_Collider->SetEnabled(false);
     // The user's first death keeps the trucks for a possible revive.
@@ -189,6 +190,7 @@ void HarvesterMachine::Revive() {
     InsertReviveChainPoints();
     UpdateTrucks();
     SetAlive(true);
+    _deathCause = DeathCause::None;
     m_WasRevived = true;
     SetActive(true);
     EnableTrail();

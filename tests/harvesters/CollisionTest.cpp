@@ -36,6 +36,10 @@ TEST_P(AngleTableTest, TheCheckOfThisHarvesterDecides) {
     if (c.Expected == Outcome::ThisDies) {
         EXPECT_EQ(self.DeathReason(), "enemy");
     }
+    // Whoever dies here died of body contact; a survivor has no cause.
+    for (const HarvesterMachine* h : {&self, &other})
+        EXPECT_EQ(h->LastDeathCause(),
+                  h->IsDead() ? HarvesterMachine::DeathCause::Body : HarvesterMachine::DeathCause::None);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,6 +85,7 @@ TEST_F(CollisionTest, OwnTrucksRightBehindAreHarmlessTheThirdIsSuicide) {
     h.PerformTrailCollision(*h.Trails()[2]);
     EXPECT_TRUE(h.IsDead());
     EXPECT_EQ(h.DeathReason(), "suicide");
+    EXPECT_EQ(h.LastDeathCause(), HarvesterMachine::DeathCause::OwnTrail);
     EXPECT_EQ(h.TotalKills(), 0);
 }
 
@@ -91,6 +96,7 @@ TEST_F(CollisionTest, RivalTruckKillsAndItsOwnerScores) {
     victim.PerformTrailCollision(*owner.Trails()[0]);
     EXPECT_TRUE(victim.IsDead());
     EXPECT_EQ(victim.DeathReason(), "enemy");
+    EXPECT_EQ(victim.LastDeathCause(), HarvesterMachine::DeathCause::Trail);
     EXPECT_EQ(owner.TotalKills(), 1);
 }
 
