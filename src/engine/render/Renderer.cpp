@@ -48,7 +48,10 @@ bool Renderer::HasPropertyBlock() const {
 
 void Renderer::ClearPropertyBlock() {
     _block.Clear();
-    _slotBlocks.clear();
+    // An empty slot block counts as none; clearing rather than dropping the
+    // slots keeps their storage for the next block set on them.
+    for (MaterialPropertyBlock& b : _slotBlocks)
+        b.Clear();
 }
 
 const MaterialPropertyBlock* Renderer::BlockFor(int materialIndex) const {

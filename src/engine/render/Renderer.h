@@ -30,7 +30,10 @@ public:
     // Sets slot index, growing the list as needed.
     void SetSharedMaterial(int index, const Material* material);
     void SetSharedMaterial(const Material* material) { SetSharedMaterial(0, material); }
-    void SetSharedMaterials(std::vector<const Material*> materials) { _materials = std::move(materials); }
+    // Copied into the renderer's own list, whose room is kept (a material swap allocates nothing).
+    void SetSharedMaterials(const std::vector<const Material*>& materials) {
+        _materials.assign(materials.begin(), materials.end());
+    }
     // Puts one material into every existing slot (a fade-out swap).
     void SetAllSharedMaterials(const Material* material);
 
@@ -41,7 +44,7 @@ public:
     void GetPropertyBlock(MaterialPropertyBlock& out) const;
     void GetPropertyBlock(MaterialPropertyBlock& out, int materialIndex) const;
     bool HasPropertyBlock() const;
-    // Removes every block, renderer-wide and per slot.
+    // Removes every block, renderer-wide and per slot (keeping their room for the next ones).
     void ClearPropertyBlock();
     // The block a slot draws with: its own, else the renderer-wide one, else nullptr.
     const MaterialPropertyBlock* BlockFor(int materialIndex) const;

@@ -38,43 +38,49 @@ void ObjectPooler::ThrowWrongType(std::string_view templateName) const {
                         "': its instances are of another pooled type than the one asked for");
 }
 
-IGenericPoolElement& ObjectPooler::Take(std::string_view templateName, bool autoPool, Finder find) {
-    auto found = _poolIndex.find(templateName);
-    int pool;
-    if (found != _poolIndex.end()) {
-        pool = found->second;
-    } else {
-        if (!_scene.Templates().Has(templateName))
-            throw TemplateError("pool: unknown template '" + std::string(templateName) + "'");
-        pool = static_cast<int>(_pools.size());
-        _pools.push_back(PoolData{std::string(templateName), {}, 0});
-        _poolIndex.emplace(std::string(templateName), pool);
-    }
+int ObjectPooler::PoolFor(std::string_view templateName) {
+    const auto found = _poolIndex.find(templateName);
+    if (found != _poolIndex.end()) return found->second;
+    if (!_scene.Templates().Has(templateName))
+        throw TemplateError("pool: unknown template '" + std::string(templateName) + "'");
+    const int pool = static_cast<int>(_pools.size());
+    _pools.push_back(PoolData{std::string(templateName), {}, 0});
+    _poolIndex.emplace(std::string(templateName), pool);
+    return pool;
+}
 
+std::uint32_t ObjectPooler::Build(std::string_view templateName, int pool, Finder find) {
+    SceneObject& root = _scene.Instantiate(templateName);
+    IGenericPoolElement* element = find(root);
+    if (!element) {
+        _scene.Destroy(root);
+        throw TemplateError("pool of template '" + std::string(templateName) +
+                            "': its root object has no behaviour of the pooled type");
+    }
+    root.SetActive(false);
+    std::uint32_t slot;
+    if (!_freeSlots.empty()) {
+        slot = _freeSlots.back();
+        _freeSlots.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(_elements.size());
+        _elements.emplace_back();
+    }
+    _elements[slot] = Element{element, root.Id(), pool, false};
+    element->_pooler = this;
+    element->_poolSlot = slot;
+    element->PoolRef = pool;
+    return slot;
+}
+
+IGenericPoolElement& ObjectPooler::Take(std::string_view templateName, bool autoPool, Finder find) {
+    const int pool = PoolFor(templateName);
     std::uint32_t slot;
     if (!_pools[pool].idle.empty()) {
         slot = _pools[pool].idle.back();
         _pools[pool].idle.pop_back();
     } else {
-        SceneObject& root = _scene.Instantiate(templateName);
-        IGenericPoolElement* element = find(root);
-        if (!element) {
-            _scene.Destroy(root);
-            throw TemplateError("pool of template '" + std::string(templateName) +
-                                "': its root object has no behaviour of the pooled type");
-        }
-        root.SetActive(false);
-        if (!_freeSlots.empty()) {
-            slot = _freeSlots.back();
-            _freeSlots.pop_back();
-        } else {
-            slot = static_cast<std::uint32_t>(_elements.size());
-            _elements.emplace_back();
-        }
-        _elements[slot] = Element{element, root.Id(), pool, false};
-        element->_pooler = this;
-        element->_poolSlot = slot;
-        element->PoolRef = pool;
+        slot = Build(templateName, pool, find);
     }
 
     Element& e = _elements[slot];
@@ -85,6 +91,24 @@ IGenericPoolElement& ObjectPooler::Take(std::string_view templateName, bool auto
     element.IsCommissioned = true;
     element.Commission();
     return element;
+}
+
+void ObjectPooler::Reserve(std::string_view templateName, std::size_t count, Finder find, PrepareCall prepare,
+                           void* prepareArg) {
+    const int pool = PoolFor(templateName);
+    const std::size_t have = _pools[pool].inUse + _pools[pool].idle.size();
+    if (count <= have) return;
+    const std::size_t more = count - have;
+    _elements.reserve(_elements.size() + more);
+    // Every instance may come back at once, and all of this pooler's may be
+    // freed by DestroyUnused: both lists get room for them up front.
+    _pools[pool].idle.reserve(count);
+    _freeSlots.reserve(_elements.capacity());
+    for (std::size_t i = 0; i < more; ++i) {
+        const std::uint32_t slot = Build(templateName, pool, find);
+        _pools[pool].idle.push_back(slot);
+        if (prepare) prepare(prepareArg, *_elements[slot].element);
+    }
 }
 
 void ObjectPooler::ReturnToPool(IGenericPoolElement& element) {

@@ -41,6 +41,21 @@ public:
         return Cast<T>(Take(templateName, true, &FindOn<T>), templateName);
     }
 
+    // Builds idle instances of templateName until at least count of them exist
+    // (in use and idle together), and sizes the pool's bookkeeping for count,
+    // so taking that many later builds nothing and allocates nothing here.
+    // prepare, when given, is called on each instance built, after it is parked:
+    // the place to size what its first use would otherwise grow. Throws
+    // TemplateError as Pool does.
+    template <class T> void Reserve(std::string_view templateName, std::size_t count) {
+        Reserve(templateName, count, &FindOn<T>, nullptr, nullptr);
+    }
+    template <class T, class Prepare>
+    void Reserve(std::string_view templateName, std::size_t count, Prepare&& prepare) {
+        auto call = [](void* f, IGenericPoolElement& e) { (*static_cast<Prepare*>(f))(dynamic_cast<T&>(e)); };
+        Reserve(templateName, count, &FindOn<T>, call, &prepare);
+    }
+
     // Gives an element back: idle and reusable. Elements call it at the end of
     // Decommission; an element not out of this pooler is ignored.
     void ReturnToPool(IGenericPoolElement& element);
@@ -80,6 +95,12 @@ private:
     }
     [[noreturn]] void ThrowWrongType(std::string_view templateName) const;
     IGenericPoolElement& Take(std::string_view templateName, bool autoPool, Finder find);
+    using PrepareCall = void (*)(void*, IGenericPoolElement&);
+    void Reserve(std::string_view templateName, std::size_t count, Finder find, PrepareCall prepare,
+                 void* prepareArg);
+    int PoolFor(std::string_view templateName);
+    // Instantiates templateName and parks the instance inactive in a free slot (not yet idle).
+    std::uint32_t Build(std::string_view templateName, int pool, Finder find);
     void ForceReturn(bool autoOnly);
     void OnFixedStep();
 

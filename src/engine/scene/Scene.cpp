@@ -133,6 +133,7 @@ void Scene::Release(SceneObject& obj) {
             RefreshBehaviour(b);
         }
     }
+    _behaviourCount -= std::min(_behaviourCount, obj._components.size());
     for (std::size_t i = 0; i < obj._components.size(); ++i) {
         Behaviour& b = *obj._components[i];
         // The pool must never hand out an object that is gone.
@@ -194,6 +195,14 @@ void Scene::RefreshHierarchy(SceneObject& obj) {
         RefreshBehaviour(*obj._components[i]);
     for (std::size_t i = 0; i < obj._transform._children.size(); ++i)
         RefreshHierarchy(obj._transform._children[i]->Object());
+}
+
+void Scene::OnBehaviourAttached() {
+    ++_behaviourCount;
+    // Outside the passes tombstones are compacted before they pass half the
+    // list (plus a small margin), so twice the behaviours is enough there.
+    const std::size_t want = 2 * _behaviourCount + 64;
+    if (_live.capacity() < want) _live.reserve(std::max(want, _live.capacity() + _live.capacity() / 2));
 }
 
 void Scene::AddLive(Behaviour& b) {

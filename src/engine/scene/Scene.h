@@ -75,6 +75,9 @@ private:
     void AddLive(Behaviour& b);
     void RemoveLive(Behaviour& b);
     void CompactLive();
+    // Keeps room in the live list for every behaviour there is, so switching
+    // objects on (a pooled instance commissioned) never grows it.
+    void OnBehaviourAttached();
     // hierarchy
     void OnParentChanged(SceneObject& obj, Transform* oldParent);
     void MarkDestroying(SceneObject& obj);
@@ -92,6 +95,7 @@ private:
     // Removals during a pass leave nullptr, compacted after the pass.
     std::vector<Behaviour*> _live;
     std::size_t _liveTombstones = 0;
+    std::size_t _behaviourCount = 0; // attached and not yet released
     std::size_t _unstarted = 0;
     int _passDepth = 0;
 

@@ -28,6 +28,7 @@ SceneObject* SceneObject::Find(std::string_view path) const {
 void SceneObject::Attach(std::unique_ptr<Behaviour> behaviour) {
     behaviour->_object = this;
     _components.push_back(std::move(behaviour));
+    _scene.OnBehaviourAttached();
     _scene.RefreshBehaviour(*_components.back());
 }
 

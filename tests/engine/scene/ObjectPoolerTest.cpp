@@ -204,3 +204,46 @@ TEST_F(PoolTest, WarmedUpTakeAndReturnAllocateNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PoolTest, ReserveBuildsIdleInstancesSoTakingThemAllocatesNothing) {
+    Pooled& first = pool.Pool<Pooled>("Thing");
+    int prepared = 0;
+    pool.Reserve<Pooled>("Thing", 6, [&](Pooled& p) {
+        ++prepared;
+        EXPECT_FALSE(p.IsCommissioned);
+        EXPECT_FALSE(p.Object().ActiveSelf()) << "built parked, like a returned instance";
+        EXPECT_EQ(p.enables, 1) << "awoken and enabled once, so its commission meets a ready element";
+    });
+    EXPECT_EQ(prepared, 5) << "the instance in use counts towards the six";
+    EXPECT_EQ(pool.InUseCount("Thing"), 1u);
+    EXPECT_EQ(pool.IdleCount("Thing"), 5u);
+    pool.Reserve<Pooled>("Thing", 4); // already there: builds nothing
+    EXPECT_EQ(pool.IdleCount("Thing"), 5u);
+
+    std::vector<Pooled*> out;
+    out.reserve(6);
+    {
+        TestSupport::AllocationScope scope;
+        for (int i = 0; i < 5; ++i)
+            out.push_back(&pool.Pool<Pooled>("Thing"));
+        first.Decommission();
+        for (Pooled* p : out)
+            p->Decommission();
+        EXPECT_EQ(scope.Count(), 0u);
+    }
+    for (Pooled* p : out)
+        EXPECT_EQ(p->commissions, 1);
+    EXPECT_EQ(pool.IdleCount("Thing"), 6u);
+
+    // Destroying the unused ones and reserving again rebuilds them.
+    pool.DestroyUnused();
+    loop.RunFrame();
+    pool.Reserve<Pooled>("Thing", 2);
+    EXPECT_EQ(pool.IdleCount("Thing"), 2u);
+    EXPECT_THROW(pool.Reserve<Pooled>("Nothing", 1), Engine::TemplateError);
+    EXPECT_THROW(pool.Reserve<Pooled>("Plain", 1), Engine::TemplateError);
+}
+
+} // namespace
