@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -83,6 +85,16 @@ std::vector<std::string> LocalHttpServer::RequestLines() const {
     return _requests;
 }
 
+std::vector<std::string> LocalHttpServer::RequestBodies() const {
+    std::lock_guard lock(_mutex);
+    return _bodies;
+}
+
+void LocalHttpServer::Delay(int milliseconds) {
+    std::lock_guard lock(_mutex);
+    _delayMs = milliseconds;
+}
+
 int LocalHttpServer::UnusedPort() {
     // Bound but never listening: the kernel refuses connections to it while we hold it
     // only briefly; closing it leaves a port nothing else on a test machine picks up at once.
@@ -113,12 +125,33 @@ void LocalHttpServer::Serve(int fd) {
         if (n <= 0) return;
         request.append(buf, static_cast<size_t>(n));
     }
+    // The body, when the request announces one.
+    std::size_t headerEnd = request.find("\r\n\r\n");
+    std::size_t bodyLength = 0;
+    if (headerEnd != std::string::npos) {
+        std::string headers = request.substr(0, headerEnd);
+        for (char& c : headers)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::size_t at = headers.find("content-length:");
+        if (at != std::string::npos) bodyLength = std::strtoul(headers.c_str() + at + 15, nullptr, 10);
+        while (!_stop && request.size() < headerEnd + 4 + bodyLength) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            char buf[4096];
+            ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n <= 0) break;
+            request.append(buf, static_cast<size_t>(n));
+        }
+    }
     bool hang;
+    int delayMs;
     std::string response;
     {
         std::lock_guard lock(_mutex);
         _requests.push_back(request.substr(0, request.find("\r\n")));
+        if (headerEnd != std::string::npos) _bodies.push_back(request.substr(headerEnd + 4, bodyLength));
         hang = _hang;
+        delayMs = _delayMs;
         response = "HTTP/1.1 " + std::to_string(_status) + " " + Reason(_status) +
                    "\r\nContent-Type: " + _contentType +
                    "\r\nContent-Length: " + std::to_string(_body.size()) + "\r\nConnection: close\r\n\r\n" +
@@ -135,6 +168,8 @@ void LocalHttpServer::Serve(int fd) {
         }
         return;
     }
+    for (int waited = 0; waited < delayMs && !_stop; waited += 10)
+        ::poll(nullptr, 0, 10);
     const char* data = response.data();
     size_t left = response.size();
     while (left > 0) {

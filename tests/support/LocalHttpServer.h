@@ -25,8 +25,12 @@ public:
     int Port() const { return _port; }
     // http://127.0.0.1:<port><path>
     std::string Url(const std::string& path = "/config.json") const;
+    // Every later answer is sent only after this delay (a slow server).
+    void Delay(int milliseconds);
     // Request lines received so far ("GET /config.json?userId=... HTTP/1.1").
     std::vector<std::string> RequestLines() const;
+    // The bodies of the requests received so far (by their Content-Length).
+    std::vector<std::string> RequestBodies() const;
 
     // A local port on which nothing listens (connections to it are refused).
     static int UnusedPort();
@@ -44,6 +48,8 @@ private:
     std::string _body = "{}";
     std::string _contentType = "application/json";
     std::vector<std::string> _requests;
+    std::vector<std::string> _bodies;
+    int _delayMs = 0;
     std::thread _thread;
 };
 
