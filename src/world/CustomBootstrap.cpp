@@ -9,6 +9,7 @@
 #include "world/ArchetypeLookup.h"
 
 #include <memory>
+#include <utility>
 
 namespace EntitiesExt {
 
@@ -51,6 +52,10 @@ void Place(ECS::World& world, ECS::SystemBase& system, ECS::ComponentSystemGroup
 
 } // namespace
 
+SystemCreationError::SystemCreationError(std::string systemName, const std::string& reason)
+    : BootstrapError("System " + systemName + " could not be created: " + reason),
+      _systemName(std::move(systemName)) {}
+
 bool CustomBootstrap::Initialize(const std::string& defaultWorldName) {
     DisposeDefaultWorld();
     auto& slot = Slot();
@@ -62,7 +67,13 @@ bool CustomBootstrap::Initialize(const std::string& defaultWorldName) {
     std::vector<const ECS::SystemTypeInfo*> types;
     for (const ECS::SystemTypeInfo* t : ECS::SystemTypeRegistry::Instance().All())
         if (t->AutoCreate) types.push_back(t);
-    AddSystemToRootLevelSystemGroups(world, types, CompileExcludeGroupTypes());
+    try {
+        AddSystemToRootLevelSystemGroups(world, types, CompileExcludeGroupTypes());
+    } catch (...) {
+        // Nothing may run on a world that lacks part of its frame.
+        DisposeDefaultWorld();
+        throw;
+    }
 
     if (Engine::AppLoop* loop = Engine::AppLoop::Current()) {
         slot.Loop = loop;
@@ -108,7 +119,21 @@ void CustomBootstrap::AddSystemToRootLevelSystemGroups(
         }
     }
 
-    for (ECS::SystemBase* system : world.CreateSystems(managed))
+    // The engine leaves out a system whose creation throws; the game's frame
+    // needs every one of its systems, so start-up stops instead.
+    std::vector<ECS::World::CreationFailure> failures;
+    const std::vector<ECS::SystemBase*> created = world.CreateSystems(managed, &failures);
+    if (!failures.empty()) {
+        std::string reason = failures.front().Message;
+        if (failures.size() > 1) {
+            reason += " (also failed:";
+            for (std::size_t i = 1; i < failures.size(); ++i)
+                reason += " " + failures[i].SystemName;
+            reason += ")";
+        }
+        throw SystemCreationError(failures.front().SystemName, reason);
+    }
+    for (ECS::SystemBase* system : created)
         Place(world, *system, *simulationGroup, excludedTypes);
     for (const ECS::SystemTypeInfo* t : unmanaged)
         ProcessUnmanagedGroup(*t, world, *simulationGroup, excludedTypes);
@@ -152,13 +177,14 @@ ECS::ComponentSystemGroup* CustomBootstrap::FindGroup(ECS::World& world,
 void CustomBootstrap::ProcessUnmanagedGroup(const ECS::SystemTypeInfo& type, ECS::World& world,
                                             ECS::ComponentSystemGroup& simulationGroup,
                                             const TypeSet& excludedTypes) {
+    ECS::SystemBase* system = nullptr;
     try {
-        ECS::SystemBase* system = world.GetOrCreateSystem(type);
-        Place(world, *system, simulationGroup, excludedTypes);
-    } catch (const std::invalid_argument& e) {
-        Engine::Log::Error("{}", e.what());
-        Engine::Log::Error("{}", type.Name);
+        system = world.GetOrCreateSystem(type);
+    } catch (const std::exception& e) {
+        // Like a managed system: a frame without it is not the game's frame.
+        throw SystemCreationError(type.Name, e.what());
     }
+    Place(world, *system, simulationGroup, excludedTypes);
 }
 
 void CustomBootstrap::DisposeDefaultWorld() {

@@ -23,18 +23,32 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Start-up stops with this when a system of the game cannot be created: the
+// message names the system and says what its creation threw.
+class SystemCreationError : public BootstrapError {
+public:
+    SystemCreationError(std::string systemName, const std::string& reason);
+    // The first system that could not be created.
+    const std::string& SystemName() const { return _systemName; }
+
+private:
+    std::string _systemName;
+};
+
 class CustomBootstrap {
 public:
     using TypeSet = std::unordered_set<ECS::SystemTypeId>;
 
     // Builds the default world named defaultWorldName and returns true (the
     // engine must not build its own). Hooks the world into the running app
-    // loop, when there is one, in its simulation phase.
+    // loop, when there is one, in its simulation phase. A world that cannot be
+    // built whole is not kept: the BootstrapError goes to the caller.
     static bool Initialize(const std::string& defaultWorldName);
 
     // The engine groups and systems the game leaves out of its world.
     static TypeSet CompileExcludeGroupTypes();
-    // Creates and places the given system types in world.
+    // Creates and places the given system types in world. Throws
+    // SystemCreationError when one of them cannot be created.
     static void AddSystemToRootLevelSystemGroups(ECS::World& world,
                                                  const std::vector<const ECS::SystemTypeInfo*>& systemTypes,
                                                  const TypeSet& excludedTypes);
@@ -42,7 +56,8 @@ public:
     static ECS::ComponentSystemGroup* FindGroup(ECS::World& world, const ECS::SystemTypeInfo& systemType,
                                                 const ECS::SystemPlacement* placement,
                                                 const TypeSet& excludedTypes);
-    // Creates one unmanaged system struct and places it like a managed one.
+    // Creates one unmanaged system struct and places it like a managed one;
+    // throws SystemCreationError when it cannot be created.
     static void ProcessUnmanagedGroup(const ECS::SystemTypeInfo& type, ECS::World& world,
                                       ECS::ComponentSystemGroup& simulationGroup,
                                       const TypeSet& excludedTypes);

@@ -1,6 +1,6 @@
-// The game's whole system tree keeps the binding frame order: every system
-// that exists sits at its place in the canonical order below, and no system
-// exists that the order does not know. On the tree the game itself builds, the
+// The game's whole system tree keeps the binding frame order: every system of
+// the canonical order below exists (but those marked as still to come) and sits
+// at its place, and no system exists that the order does not know. On the tree the game itself builds, the
 // match-only systems run in a match and nowhere else.
 #include "app/GameApp.h"
 #include "app/MatchScene.h"
@@ -21,11 +21,14 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-// Indentation is the depth in the tree.
+// Indentation is the depth in the tree. "(to come)" marks a system not built
+// yet: it may be missing; once it exists it must sit at its place. Drop the
+// mark when the system lands.
 const char* const kBindingOrder = R"(ECS.SimulationSystemGroup
   EntitiesExt.BeforeSimulationGroup
     EntitiesExt.BeginFrameGroup
@@ -41,23 +44,23 @@ const char* const kBindingOrder = R"(ECS.SimulationSystemGroup
       Detection.Systems.FilterEntryExitHits2DSystem
     HybridTransformations.SyncRotationToEntitySystem
   ECS.BeginSimulationEntityCommandBufferSystem
-  Boosters.TickDurationSystem
+  Boosters.TickDurationSystem (to come)
   EntitiesExt.TransformContainer
-  Boosters.CleanupExpirationSystem
+  Boosters.CleanupExpirationSystem (to come)
   Field.Systems.PerformInclinationSystem
   HybridTransformations.CopyTransformationFromSystem
   ECS.EndSimulationEntityCommandBufferSystem
   EntitiesExt.AfterSimulationGroup
     Core.ResourcesSystem
     Boosters.BoosterSystemGroup
-      Boosters.Systems.BoosterPickupSystem
-      Boosters.Systems.BoosterTrackingSystem
+      Boosters.Systems.BoosterPickupSystem (to come)
+      Boosters.Systems.BoosterTrackingSystem (to come)
     Core.UpdateSystem
     Field.InstancedRenderingGroup
       Field.Systems.CleanupRemovedRendererSystem
       Field.Systems.InstanceRenderSystem
       Field.Systems.UpdateInstanceRendererSystem
-    Sound.DecommissionByDurationAOSystem
+    Sound.DecommissionByDurationAOSystem (to come)
     HarvestResources.ProcessCollectedPlantsSystem
     HybridTransformations.SyncUpToTransformSystem
     HybridTransformations.SyncPositionToTransformSystem
@@ -75,8 +78,20 @@ std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
+constexpr std::string_view ToCome = " (to come)";
+
+// The line's system name, without indentation or mark.
 std::string Trimmed(const std::string& line) {
-    return line.substr(line.find_first_not_of(' '));
+    std::string name = line.substr(line.find_first_not_of(' '));
+    if (name.ends_with(ToCome)) name.resize(name.size() - ToCome.size());
+    return name;
+}
+bool IsToCome(const std::string& line) {
+    return line.ends_with(ToCome);
+}
+// The line as DescribeSystemTree writes it: indentation and name.
+std::string Untagged(const std::string& line) {
+    return line.substr(0, line.find_first_not_of(' ')) + Trimmed(line);
 }
 
 TEST(WorldTreeTest, EverySystemSitsAtItsPlaceInTheBindingOrder) {
@@ -89,9 +104,15 @@ TEST(WorldTreeTest, EverySystemSitsAtItsPlaceInTheBindingOrder) {
 
     const std::vector<std::string> canonical = Lines(kBindingOrder);
     std::vector<std::string> expected;
-    for (const std::string& line : canonical)
+    for (const std::string& line : canonical) {
+        bool exists = false;
         for (const std::string& a : actual)
-            if (Trimmed(a) == Trimmed(line)) expected.push_back(line);
+            exists = exists || Trimmed(a) == Trimmed(line);
+        if (exists)
+            expected.push_back(Untagged(line));
+        else
+            EXPECT_TRUE(IsToCome(line)) << Trimmed(line) << " is missing from the game's world";
+    }
     for (const std::string& a : actual) {
         bool known = false;
         for (const std::string& line : canonical)

@@ -10,6 +10,8 @@
 #include "world/NextFrameEntityCommandBufferSystem.h"
 
 #include <algorithm>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,25 @@ class NeverCreatedGroup : public ECS::ComponentSystemGroup {
 class InNeverCreatedGroup : public ECS::SystemBase {
     ECS_SYSTEM_NO_AUTO_CREATE(InNeverCreatedGroup, ECS::SystemBase, "Tests.InNeverCreatedGroup");
     ECS_PLACEMENT(ECS::InGroup<NeverCreatedGroup>());
+};
+
+// Systems whose creation fails: in the constructor, in the create hook, as an unmanaged struct.
+class ThrowsWhenBuilt : public ECS::SystemBase {
+    ECS_SYSTEM_NO_AUTO_CREATE(ThrowsWhenBuilt, ECS::SystemBase, "Tests.ThrowsWhenBuilt");
+    ThrowsWhenBuilt() { throw std::runtime_error("no designer data for it"); }
+};
+class ThrowsInOnCreate : public ECS::SystemBase {
+    ECS_SYSTEM_NO_AUTO_CREATE(ThrowsInOnCreate, ECS::SystemBase, "Tests.ThrowsInOnCreate");
+
+protected:
+    void OnCreate() override { throw std::runtime_error("mesh not found"); }
+};
+struct ThrowingStruct : ECS::ISystem {
+    ECS_SYSTEM_NO_AUTO_CREATE(ThrowingStruct, ECS::ISystem, "Tests.ThrowingStruct");
+    void OnCreate(ECS::SystemState&) { throw std::invalid_argument("bad query"); }
+};
+class CreatedFine : public ECS::SystemBase {
+    ECS_SYSTEM_NO_AUTO_CREATE(CreatedFine, ECS::SystemBase, "Tests.CreatedFine");
 };
 
 // Stands in for the booster group: must run before the update dispatch.
@@ -169,6 +190,35 @@ TEST_F(CustomBootstrapTest, BadPlacementsStopStartUpNamingTheSystem) {
             EXPECT_NE(std::string(e.what()).find(c.mustMention), std::string::npos) << e.what();
         }
     }
+}
+
+TEST_F(CustomBootstrapTest, ASystemThatCannotBeCreatedStopsStartUpNamingItAndWhy) {
+    struct Case {
+        const char* name;
+        std::function<void()> add;
+        std::string system, reason;
+    };
+    const Case cases[] = {
+        {"constructor", [this] { Add<CreatedFine, ThrowsWhenBuilt>(); }, "Tests.ThrowsWhenBuilt",
+         "no designer data for it"},
+        {"create hook", [this] { Add<ThrowsInOnCreate>(); }, "Tests.ThrowsInOnCreate", "mesh not found"},
+        {"both, in one call", [this] { Add<ThrowsInOnCreate, ThrowsWhenBuilt>(); }, "Tests.ThrowsWhenBuilt",
+         "Tests.ThrowsInOnCreate"},
+        {"unmanaged struct", [this] { Add<ThrowingStruct>(); }, "Tests.ThrowingStruct", "bad query"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.add();
+            ADD_FAILURE() << "start-up went on without " << c.system;
+        } catch (const EntitiesExt::SystemCreationError& e) {
+            EXPECT_EQ(e.SystemName(), c.system);
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.system), std::string::npos) << what;
+            EXPECT_NE(what.find(c.reason), std::string::npos) << what;
+        }
+    }
+    EXPECT_EQ(world->GetExistingSystem<ThrowsInOnCreate>(), nullptr);
 }
 
 TEST_F(CustomBootstrapTest, StandingBufferPlaysNextFrameAfterNextFrameBuffers) {

@@ -74,14 +74,19 @@ SystemBase* World::GetOrCreateSystem(const SystemTypeInfo& type) {
     return system;
 }
 
-std::vector<SystemBase*> World::CreateSystems(std::span<const SystemTypeInfo* const> types) {
+std::vector<SystemBase*> World::CreateSystems(std::span<const SystemTypeInfo* const> types,
+                                              std::vector<CreationFailure>* failures) {
+    const auto fail = [failures](const std::string& name, const std::exception& e) {
+        spdlog::error("Could not create system {}: {}", name, e.what());
+        if (failures) failures->push_back({name, e.what()});
+    };
     std::vector<SystemBase*> constructed;
     for (const SystemTypeInfo* type : types) {
         if (GetExistingSystem(type->Id) != nullptr) continue;
         try {
             constructed.push_back(Construct(*type));
         } catch (const std::exception& e) {
-            spdlog::error("Could not create system {}: {}", type->Name, e.what());
+            fail(type->Name, e);
         }
     }
     std::vector<SystemBase*> created;
@@ -90,7 +95,7 @@ std::vector<SystemBase*> World::CreateSystems(std::span<const SystemTypeInfo* co
             system->OnCreate();
             created.push_back(system);
         } catch (const std::exception& e) {
-            spdlog::error("Could not create system {}: {}", system->Name(), e.what());
+            fail(std::string(system->Name()), e);
             Forget(system);
         }
     }

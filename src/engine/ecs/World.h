@@ -56,9 +56,16 @@ public:
     template <class T> T* GetExistingSystem() const;
     SystemBase* GetOrCreateSystem(const SystemTypeInfo& type);
     SystemBase* GetExistingSystem(SystemTypeId id) const;
+    // One system CreateSystems left out, and what its creation threw.
+    struct CreationFailure {
+        std::string SystemName;
+        std::string Message;
+    };
     // Constructs all, then runs each OnCreate; a system whose creation throws is
-    // logged, left out, and the others go on. Returns the created ones in order.
-    std::vector<SystemBase*> CreateSystems(std::span<const SystemTypeInfo* const> types);
+    // logged, left out (and added to failures when given), and the others go on.
+    // Returns the created ones in order.
+    std::vector<SystemBase*> CreateSystems(std::span<const SystemTypeInfo* const> types,
+                                           std::vector<CreationFailure>* failures = nullptr);
     void DestroySystem(SystemBase* system);
     // Every system in creation order.
     const std::vector<SystemBase*>& Systems() const { return _systemOrder; }
