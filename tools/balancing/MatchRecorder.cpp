@@ -66,6 +66,12 @@ public:
     ~Recorder() { _subs.Dispose(); }
 
     double Now() const { return _start < 0.0 ? 0.0 : _loop.Time().GameTime - _start; }
+    // The shares of the last ranking as a sample, unless it was sampled already.
+    void Finish() {
+        if (_latestTime < 0.0) return;
+        if (!_samples.empty() && _samples.back()["time"].get<double>() == Round3(_latestTime)) return;
+        Sample(_latestTime);
+    }
 
     nlohmann::ordered_json _deaths = nlohmann::ordered_json::array();
     nlohmann::ordered_json _levelUps = nlohmann::ordered_json::array();
@@ -95,28 +101,28 @@ private:
     void OnLeaderboard(const Core::HubPlayerList& ranked) {
         if (_start < 0.0) return;
         _finalOrder.clear();
-        int slots = 0;
+        std::fill(_latest.begin(), _latest.end(), 0.0);
         for (const Harvesters::PlayerData* p : ranked) {
             if (p == nullptr || p->Machine == nullptr) continue;
-            _finalOrder.push_back(p->Machine->PlayerIndex());
-            slots = std::max(slots, p->Machine->PlayerIndex() + 1);
+            const int index = p->Machine->PlayerIndex();
+            _finalOrder.push_back(index);
+            if (index >= static_cast<int>(_latest.size())) _latest.resize(index + 1, 0.0);
+            _latest[index] = Round3(p->Machine->HarvestedAmount());
         }
-        const double now = Now();
-        if (now + 1e-9 < _nextSample) return;
+        _latestTime = Now();
+        if (_latestTime + 1e-9 < _nextSample) return;
         _nextSample += _interval;
-        nlohmann::ordered_json shares = nlohmann::ordered_json::array();
-        for (int i = 0; i < slots; ++i)
-            shares.push_back(0.0);
-        for (const Harvesters::PlayerData* p : ranked)
-            if (p != nullptr && p->Machine != nullptr)
-                shares[p->Machine->PlayerIndex()] = Round3(p->Machine->HarvestedAmount());
-        _samples.push_back({{"time", Round3(now)}, {"shares", std::move(shares)}});
+        Sample(_latestTime);
     }
+    void Sample(double time) { _samples.push_back({{"time", Round3(time)}, {"shares", _latest}}); }
 
     Engine::AppLoop& _loop;
     double _interval;
     double _start = -1.0;
     double _nextSample = 0.0;
+    // Shares by player index at the last ranking, and its match time.
+    std::vector<double> _latest;
+    double _latestTime = -1.0;
     Rx::CompositeDisposable _subs;
 };
 
@@ -154,6 +160,7 @@ nlohmann::ordered_json PlayAndRecord(const MatchSpec& spec) {
         const int code = app.Run();
         if (code != 0) throw std::runtime_error("the match ended with exit code " + std::to_string(code));
         endTime = recorder.Now();
+        recorder.Finish();
         deaths = std::move(recorder._deaths);
         levelUps = std::move(recorder._levelUps);
         samples = std::move(recorder._samples);

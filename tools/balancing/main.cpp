@@ -215,15 +215,13 @@ int RunAll(const RunOptions& o) {
     int code = failed > 0 ? 1 : 0;
     if (!o.NoPlot) {
         Balance::ChildJob plot;
-        plot.Args = {"/usr/bin/env",
-                     "python3",
-                     o.PlotScript,
-                     "--records",
-                     (out / "records.jsonl").string(),
-                     "--summary",
-                     (out / "summary.json").string(),
-                     "--out",
-                     out.string()};
+        // Debian's interpreter, where matplotlib is installed, before any other on the path.
+        const bool debian = fs::exists("/usr/bin/python3");
+        plot.Args = {debian ? "/usr/bin/python3" : "/usr/bin/env"};
+        if (!debian) plot.Args.push_back("python3");
+        plot.Args.insert(plot.Args.end(),
+                         {o.PlotScript, "--records", (out / "records.jsonl").string(), "--summary",
+                          (out / "summary.json").string(), "--out", out.string()});
         plot.Log = out / "plot-log.txt";
         const auto outcome = Balance::RunAll({plot}, 1, nullptr).front();
         if (!outcome.Succeeded()) {
