@@ -1,0 +1,37 @@
+#pragma once
+// Level progression: a start when a match starts, a complete when it ends,
+// named by the level and carrying the same property map as the level events.
+#include "analytics/AnalyticsController.h"
+
+#include "engine/rx/Subscription.h"
+
+#include <nlohmann/json.hpp>
+
+namespace Analytics {
+
+class GameAnalyticsController : public AnalyticsController {
+public:
+    const char* ComponentName() const override { return "GameAnalyticsController"; }
+
+    void LevelStartEvent(const LevelStartTrackingData& data) override;
+    void LevelFinishEvent(const LevelFinishTrackingData& data) override;
+    void VideoAdsAvailableEvent(const std::string&, const std::string&, const std::string&, bool) override {}
+    void VideoAdsStartedEvent(const std::string&, const std::string&, const std::string&, bool) override {}
+    void VideoAdsWatchEvent(const std::string&, const std::string&, const std::string&, bool) override {}
+    void TrackSkinUnlock(const SkinUnlockTrackingData&) override {}
+    void TrackABChange(const ABData&) override {}
+    void RateUs(const std::string&, const std::string&) override {}
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Progression(const char* status, const std::string& levelName);
+
+    std::string _ltt; // the level of the last progression event
+    nlohmann::ordered_json _buffer;
+    Rx::Subscription _skinChange;
+};
+
+} // namespace Analytics
