@@ -251,7 +251,12 @@ void GameManager::EndMatch(GameOverReason reason) {
 }
 
 void GameManager::RegisterHarvester(Harvesters::HarvesterMachine* harvester) {
-    if (FindGathered(harvester) == nullptr) _gatheredResources.push_back({harvester, {}});
+    if (FindGathered(harvester) != nullptr) return;
+    _gatheredResources.push_back({harvester, {}});
+    // Room for every kind the field grows: gathering during play allocates nothing.
+    const IngameManager* ingame = IngameManager::Instance();
+    const Progress::LevelData* level = ingame ? ingame->CurrentLevel() : nullptr;
+    if (level) _gatheredResources.back().Plants.Reserve(level->LevelPlants().size());
 }
 
 void GameManager::StartBonusPlantTimeout() {

@@ -37,6 +37,8 @@ public:
     std::size_t Size() const { return _entries.size(); }
     bool Empty() const { return _entries.empty(); }
     void Clear() { _entries.clear(); }
+    // Room for kinds plant kinds, so counting them allocates nothing.
+    void Reserve(std::size_t kinds) { _entries.reserve(kinds); }
 
 private:
     std::vector<Entry> _entries;

@@ -304,6 +304,10 @@ public:
     void EnableTrail();
     // Two path points at the revive spot, so the trucks stack there facing the revive direction.
     void InsertReviveChainPoints();
+    // Sizes the trail's lists (trucks, spacings, laid-out points, the path at the
+    // nominal frame rate) for up to trucks trucks of truckLength each and the
+    // gathered-crop list for cropKinds kinds, so a match on the field never grows them.
+    void ReserveForField(std::size_t trucks, float truckLength, std::size_t cropKinds);
 
     // ---- harvest and level
     // Books harvest of a kind; every full load becomes a truck.

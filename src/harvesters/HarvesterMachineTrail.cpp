@@ -140,6 +140,22 @@ void HarvesterMachine::EnableTrail() {
         truck->SetActive(true);
 }
 
+void HarvesterMachine::ReserveForField(std::size_t trucks, float truckLength, std::size_t cropKinds) {
+    // The spacing list holds the first offset, one length per truck and two more.
+    _trails.reserve(trucks);
+    _truckLengths.reserve(trucks + 3);
+    _chainPoints.reserve(trucks + 3);
+    _gatheredCrops.reserve(cropKinds);
+    // One path point per frame, kept over the trucks' length plus the extra stretch;
+    // half as many again for slower frames, and never less than an idle path holds.
+    constexpr float NominalFrameSeconds = 1.0f / 60.0f;
+    const float pathLength =
+        _firstTrailOffset + _extraTrailLength + truckLength * static_cast<float>(trucks + 2);
+    const float step = std::max(_speed, 1.0f) * NominalFrameSeconds;
+    const auto points = static_cast<std::size_t>(1.5f * pathLength / step) + 2;
+    _truckChain.Reserve(std::max(points, MaxIdlePathPoints + 2));
+}
+
 void HarvesterMachine::InsertReviveChainPoints() {
     const glm::vec3 p = TrailAnchor().Position();
     _truckChain.AddNextPoint(p);

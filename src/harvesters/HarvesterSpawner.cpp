@@ -8,6 +8,7 @@
 #include "field/PlayField.h"
 #include "harvesters/AIPlayersManager.h"
 #include "harvesters/HarvesterMachine.h"
+#include "harvesters/MatchPools.h"
 #include "harvesters/PlayerNames.h"
 #include "progress/GameData.h"
 
@@ -81,6 +82,12 @@ void HarvesterSpawner::Awake() {
     Hub::StopAllMachines.Subscribe([this] { StopAllMachines(); }).AddTo(_ltt);
     Hub::ResetGameplayData.Subscribe([this] { ResetToInitialState(); }).AddTo(_ltt);
     Hub::PlayerRevived.Subscribe([this] { OnPlayerRevive(); }).AddTo(_ltt);
+    // The field is built: size what play will take from the pools before play begins.
+    Hub::LevelGenerated
+        .Subscribe([this](const Progress::LevelData* level) {
+            if (level && _playerMachine) MatchPools::Prepare(GetScene(), *level, *_playerMachine, _aiManager);
+        })
+        .AddTo(_ltt);
 }
 
 void HarvesterSpawner::Start() {

@@ -14,6 +14,11 @@ public:
     const std::vector<glm::vec3>& Points() const { return _points; }
     void AddNextPoint(const glm::vec3& point) { _points.push_back(point); }
     void Clear() { _points.clear(); }
+    // Room for a path of points points (and the scratch list the layout and trim use).
+    void Reserve(std::size_t points) {
+        _points.reserve(points);
+        _buffer.reserve(points);
+    }
 
     // Walks back from the newest point and drops one point at each cumulative
     // distance (d0, d0 + d1, ...); a path shorter than the total yields fewer points.

@@ -17,6 +17,8 @@
 namespace Harvesters {
 
 void TruckTrail::OnCreated() {
+    // The body model, and during a model swap the old one shrinking away beside it.
+    AnimTransform().ReserveChildren(2);
     if (_delayedDecommissionTweener)
         _shrunk = _delayedDecommissionTweener->OnAReached().Subscribe([this](bool forced) {
             if (!forced && IsCommissioned) Decommission();

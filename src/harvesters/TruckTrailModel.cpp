@@ -11,6 +11,10 @@
 namespace Harvesters {
 
 void TruckTrailModel::Awake() {
+    // Room for the cargo props up front: a model's first load allocates nothing.
+    _attachedProps.reserve(_propPoints.size());
+    for (Engine::Transform* point : _propPoints)
+        point->ReserveChildren(1);
     if (_scaleTweneer)
         _aReached = _scaleTweneer->OnAReached().Subscribe([this](bool forced) {
             if (!forced && IsCommissioned) Decommission();
@@ -51,8 +55,11 @@ void TruckTrailModel::SetupProp(std::string_view propTemplate, const glm::vec3& 
 }
 
 void TruckTrailModel::RemoveProp() {
-    for (Field::Prop* prop : _attachedProps)
+    for (Field::Prop* prop : _attachedProps) {
         if (prop->IsCommissioned) prop->Decommission();
+        // Off the prop point, which so never holds more than its one prop.
+        if (prop->GetTransform().Parent() != nullptr) prop->GetTransform().SetParent(nullptr, true);
+    }
     _attachedProps.clear();
 }
 

@@ -78,6 +78,8 @@ public:
     // parent of another scene.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     std::size_t ChildCount() const { return _children.size(); }
+    // Room for count children, so attaching that many later allocates nothing.
+    void ReserveChildren(std::size_t count) { _children.reserve(count); }
     Transform& GetChild(std::size_t index) const { return *_children.at(index); }
     // Child by name, or a path of names "a/b/c"; nullptr when absent.
     Transform* Find(std::string_view path) const;

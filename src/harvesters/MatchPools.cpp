@@ -1,0 +1,96 @@
+#include "harvesters/MatchPools.h"
+
+#include "core/ResourcesSystem.h"
+#include "detection/Sheaf.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/ShaderProperty.h"
+#include "engine/scene/ObjectPooler.h"
+#include "engine/scene/Scene.h"
+#include "field/Prop.h"
+#include "harvesters/AIPlayersManager.h"
+#include "harvesters/HarvesterMachine.h"
+#include "harvesters/TruckTrail.h"
+#include "harvesters/TruckTrailModel.h"
+#include "progress/GameConfig.h"
+#include "progress/LevelData.h"
+#include "progress/PlantData.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Harvesters {
+
+MatchPools::Sizes MatchPools::For(int rivals, std::int64_t fieldValue, std::int64_t amountPerTruck) {
+    Sizes s;
+    s.Rivals = static_cast<std::size_t>(std::max(rivals, 0));
+    const std::size_t harvesters = s.Rivals + 1;
+    const std::int64_t loads =
+        amountPerTruck > 0 ? (std::max<std::int64_t>(fieldValue, 0) + amountPerTruck - 1) / amountPerTruck
+                           : 0;
+    s.Trucks = static_cast<std::size_t>(loads) + harvesters;
+    s.SheavesPerKind = s.Trucks + 2 * harvesters;
+    return s;
+}
+
+MatchPools::Sizes MatchPools::Prepare(Engine::Scene& scene, const Progress::LevelData& level,
+                                      HarvesterMachine& user, const AIPlayersManager* rivals) {
+    const Progress::GameConfig* config = Progress::GameConfig::Instance();
+    const std::int64_t amount =
+        config ? config->Harvest.AmountPerTruck : Progress::GameConfig::HarvestSettings{}.AmountPerTruck;
+    const Sizes sizes = For(level.BotsCount(), Core::ResourcesSystem::TotalPlantCost(), amount);
+    Engine::ObjectPooler& pooler = scene.Pooler();
+
+    std::vector<const Progress::PlantData*> kinds;
+    for (const Progress::LevelPlantInfo& entry : level.LevelPlants())
+        if (entry.PlantData && std::find(kinds.begin(), kinds.end(), entry.PlantData) == kinds.end())
+            kinds.push_back(entry.PlantData);
+
+    // The harvesters' trail templates: the user's, and those of the rivals built here.
+    std::vector<HarvesterMachine*> machines{&user};
+    if (rivals && !rivals->_prefab.empty())
+        pooler.Reserve<HarvesterMachine>(rivals->_prefab, sizes.Rivals,
+                                         [&](HarvesterMachine& rival) { machines.push_back(&rival); });
+
+    // The fullest block a truck part is handed: a harvester's colour and its fade.
+    Engine::MaterialPropertyBlock block = user.ColorBlock();
+    block.SetColor(Engine::ShaderIds::Color, glm::vec4(1.0f));
+    block.SetFloat(Engine::PropertyToId("_Alpha"), 1.0f);
+
+    float truckLength = 0.0f;
+    std::size_t propPoints = 1;
+    std::vector<std::string> done;
+    for (HarvesterMachine* m : machines) {
+        if (!m->truckTrailPrefab.empty() &&
+            std::find(done.begin(), done.end(), m->truckTrailPrefab) == done.end()) {
+            done.push_back(m->truckTrailPrefab);
+            pooler.Reserve<TruckTrail>(m->truckTrailPrefab, sizes.Trucks, [&](TruckTrail& truck) {
+                truckLength = std::max(truckLength, truck.TruckLength());
+            });
+        }
+        const std::string& model = m->CurrentTruckModelPrefab();
+        if (!model.empty() && std::find(done.begin(), done.end(), model) == done.end()) {
+            done.push_back(model);
+            pooler.Reserve<TruckTrailModel>(model, sizes.Trucks, [&](TruckTrailModel& body) {
+                // Renderers keep the room of a block once given one.
+                body.SetMatBlock(block);
+                body.RestoreRenderers();
+                propPoints = std::max(propPoints, body._propPoints.size());
+            });
+        }
+    }
+    for (const Progress::PlantData* kind : kinds) {
+        if (!kind->CartProp().empty())
+            pooler.Reserve<Field::Prop>(kind->CartProp(), sizes.Trucks * propPoints, [&](Field::Prop& prop) {
+                prop.SetMatPropBlock(block);
+                prop.RestoreRenderers();
+            });
+        if (!kind->SheafPrefab().empty())
+            pooler.Reserve<HarvestResources::Sheaf>(kind->SheafPrefab(), sizes.SheavesPerKind);
+    }
+    for (HarvesterMachine* m : machines)
+        m->ReserveForField(sizes.Trucks, truckLength > 0.0f ? truckLength : 1.0f, kinds.size());
+    return sizes;
+}
+
+} // namespace Harvesters
