@@ -2,31 +2,107 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
 namespace App {
+
+namespace {
+
+// "0", "12", ...: no sign, no fraction (a negative count would wrap round to a huge one).
+const CLI::Validator WholeNumber(
+    [](std::string& text) -> std::string {
+        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+            return "must be a whole number of 0 or more, got '" + text + "'";
+        return {};
+    },
+    "WHOLE");
+
+// A finite number in [low, high]; above low only when lowIncluded is false.
+CLI::Validator NumberIn(double low, double high, bool lowIncluded, const std::string& what) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            char* end = nullptr;
+            errno = 0;
+            const double v = std::strtod(text.c_str(), &end);
+            const bool parsed = !text.empty() && end == text.c_str() + text.size() && errno == 0;
+            if (!parsed || !std::isfinite(v) || v > high || (lowIncluded ? v < low : v <= low))
+                return "must be " + what + ", got '" + text + "'";
+            return {};
+        },
+        "NUMBER");
+}
+
+} // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     CLI::App cli{"Cropchain: harvest the field, grow your trail of trucks, outlast the rivals."};
     cli.add_flag("--headless", out.Headless, "Run without a window on a virtual clock");
     cli.add_flag("--print-world", out.PrintWorld, "Print the entity world's system tree and exit");
     cli.add_option("--level", out.Level, "Start a match on this level id at once");
-    cli.add_option("--seed", out.Seed, "Seed of the shared random generator");
+    cli.add_option("--seed", out.Seed, "Seed of the shared random generator")->check(WholeNumber);
     cli.add_option("--duration", out.Duration, "Stop after this many game seconds")
-        ->check(CLI::PositiveNumber);
-    cli.add_option("--frames", out.Frames, "Stop after this many frames");
-    cli.add_option("--fps", out.Fps, "Frame rate of headless runs")->check(CLI::Range(1.0, 1000.0));
+        ->check(NumberIn(0.0, 1e9, false, "a number of seconds above 0"));
+    cli.add_option("--frames", out.Frames, "Stop after this many frames")->check(WholeNumber);
+    cli.add_option("--fps", out.Fps, "Frame rate of headless runs")
+        ->check(NumberIn(1.0, 1000.0, true, "a frame rate from 1 to 1000"));
     cli.add_flag("--autopilot", out.Autopilot, "The user's harvester is driven by the rival behaviour");
     cli.add_option("--result-json", out.ResultJson,
                    "Write the match result as JSON to PATH, or - for stdout");
     cli.add_option("--screenshot", out.Screenshot, "Write a PNG of the last frame to PATH");
     cli.add_option("--data-dir", out.DataDir, "Folder of the saved game and preferences");
     cli.add_option("--assets", out.AssetsDir, "Folder of the designer data")->check(CLI::ExistingDirectory);
-    cli.add_flag("--log", out.Log, "Switch logging on");
+    cli.add_flag("--log", out.Log, "Switch logging on (to standard error)");
+    cli.add_flag("--strict", out.Strict,
+                 "Exit with code 4 when any error was logged or a per-frame exception caught");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // --help and friends: their text on standard output, exit 0.
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return cli.exit(e);
+        std::string message = e.what();
+        // One line, whatever CLI11 put in its message.
+        for (char& c : message)
+            if (c == '\n') c = ' ';
+        std::cerr << "cropchain: " << message << " (see --help)\n";
+        return 2;
+    }
+    if (auto problem = CommandLineProblem(out)) {
+        std::cerr << "cropchain: " << *problem << " (see --help)\n";
+        return 2;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> CommandLineProblem(const CommandLine& o) {
+    if (o.PrintWorld) return std::nullopt;
+    // A headless run has nobody to close a window: something must end it. A
+    // match (--level, --autopilot or --result-json) ends at its game over.
+    if (o.Headless && !o.Level && !o.Frames && !o.Duration && !o.Autopilot && !o.ResultJson)
+        return "--headless needs something that ends the run: --level, --frames or --duration";
+    if (o.Headless && o.Screenshot)
+        return "--screenshot " + *o.Screenshot + ": a headless run draws no frames to take it from";
+    if (o.DataDir && o.DataDir->empty()) return std::string("--data-dir: the folder name is empty");
+    if (o.Screenshot && o.Screenshot->empty()) return std::string("--screenshot: the file name is empty");
+    if (o.ResultJson && o.ResultJson->empty()) return std::string("--result-json: the file name is empty");
+    return std::nullopt;
+}
+
+void CheckWritableOutput(const std::string& option, const std::string& file) {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(file, ec);
+    if (existed && std::filesystem::is_directory(file, ec))
+        throw CommandLineError(option + " " + file + ": is a folder, not a file");
+    // Opened for appending: an existing file keeps its contents until it is written.
+    std::FILE* f = std::fopen(file.c_str(), "ab");
+    if (f == nullptr)
+        throw CommandLineError(option + " " + file + ": cannot be written: " + std::strerror(errno));
+    std::fclose(f);
+    if (!existed) std::filesystem::remove(file, ec);
 }
 
 } // namespace App

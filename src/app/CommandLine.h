@@ -1,7 +1,9 @@
 #pragma once
-// The options of the cropchain command line.
+// The options of the cropchain command line, their checks, and the error a
+// command line that cannot be run is reported with (exit code 2).
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace App {
@@ -20,10 +22,28 @@ struct CommandLine {
     std::optional<std::string> DataDir;
     std::string AssetsDir;
     bool Log = false;
+    // Exit with code 4 when any error was logged or a per-frame exception caught.
+    bool Strict = false;
 };
 
-// Parses argv. On --help or a bad option prints the message and returns the
-// exit code to stop with; otherwise returns nothing and fills out.
+// A command line that parses but cannot be run (a data folder that is a file,
+// an output that cannot be written, ...). what() names the option and the value.
+class CommandLineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Parses argv. On --help prints the help and returns 0; on a bad option or a
+// combination that cannot be run prints one line naming the option and the
+// value and returns 2; otherwise returns nothing and fills out.
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out);
+
+// What makes parsed options impossible to run, as one line naming the option;
+// nothing when they can run. Looks at the options only, not at the disk.
+std::optional<std::string> CommandLineProblem(const CommandLine& options);
+
+// Checks that file can be written (created when missing, removed again if the
+// check created it); throws CommandLineError naming option and path when not.
+void CheckWritableOutput(const std::string& option, const std::string& file);
 
 } // namespace App

@@ -68,6 +68,10 @@ void GameApp::StartUp() {
     auto& time = _loop->Time();
     time.VirtualClock = _options.Headless;
     time.VirtualFrameTime = static_cast<float>(1.0 / _options.Fps);
+    // Outputs that cannot be written fail now, not after the whole run.
+    if (_options.Screenshot) CheckWritableOutput("--screenshot", *_options.Screenshot);
+    if (_options.ResultJson && *_options.ResultJson != "-")
+        CheckWritableOutput("--result-json", *_options.ResultJson);
 #if CROPCHAIN_WINDOW
     // The window comes first: the entity world's renderer reads the device it draws with.
     if (!_options.Headless) {
@@ -83,7 +87,7 @@ void GameApp::StartUp() {
     EntitiesExt::ArchetypeLookup::Initialize();
     _dataDir = ResolveDataDir(_options);
     _assetsDir = ResolveAssetsDir(_options);
-    std::filesystem::create_directories(_dataDir);
+    PrepareDataDir();
     _preferences = std::make_unique<Engine::PreferencesStore>(_dataDir);
     _content = Progress::GameContent::Load(_assetsDir);
     _settings = std::make_unique<Progress::SettingsManager>(
@@ -126,6 +130,16 @@ void GameApp::StartUp() {
     _match->Build(*_scene, _flow, cameras);
 }
 
+void GameApp::PrepareDataDir() const {
+    const std::string name =
+        _options.DataDir ? "--data-dir " + _dataDir.string() : "data folder " + _dataDir.string();
+    std::error_code ec;
+    if (std::filesystem::exists(_dataDir, ec) && !std::filesystem::is_directory(_dataDir, ec))
+        throw CommandLineError(name + ": is a file, not a folder");
+    std::filesystem::create_directories(_dataDir, ec);
+    if (ec) throw CommandLineError(name + ": cannot create the folder: " + ec.message());
+}
+
 bool GameApp::IsKnownLevel(const std::string& levelId) {
     return Core::HeadlessMatch::IsKnownLevel(_content->Levels, levelId);
 }
@@ -145,10 +159,7 @@ int GameApp::Run() {
         return MatchRunner(*_loop, _flow, *_match).Run(match);
     }
 #if CROPCHAIN_WINDOW
-    if (_window) {
-        RunWindowed();
-        return 0;
-    }
+    if (_window) return RunWindowed();
 #endif
     while (!_loop->QuitRequested()) {
         if (frames != 0 && _loop->Time().FrameCount >= frames) break;
@@ -159,7 +170,7 @@ int GameApp::Run() {
 }
 
 #if CROPCHAIN_WINDOW
-void GameApp::RunWindowed() {
+int GameApp::RunWindowed() {
     const double duration = _options.Duration.value_or(0.0);
     const std::uint64_t frames = _options.Frames.value_or(0);
     const auto stopReached = [this, duration, frames] {
@@ -174,18 +185,22 @@ void GameApp::RunWindowed() {
     if (_options.Autopilot) _match->EnableAutopilot();
     Core::HeadlessMatch match(*_loop, *_flow.Manager, *_flow.Ingame);
     const auto outcome = match.Run(level, duration, frames);
-    if (outcome != Core::HeadlessMatch::Outcome::GameOver) return;
     // A finished match stays on screen until the window closes or a limit is reached.
-    while (!stopReached())
-        _loop->RunFrame();
+    if (outcome == Core::HeadlessMatch::Outcome::GameOver)
+        while (!stopReached())
+            _loop->RunFrame();
+    // The window reported why on standard error.
+    return _window->ScreenshotFailed() ? 1 : 0;
 }
 #endif
 
 void GameApp::ShutDown() {
     if (!_started || _shutDown) return;
     _shutDown = true;
-    // A quit counts as losing focus: listeners save progress.
+    // A quit counts as losing focus: listeners save progress. A save that failed
+    // left the store changed, so flushing again fails again and tells why.
     _loop->App().RaiseFocus(false);
+    if (_scene && _preferences && !_preferences->Flush()) _saveError = _preferences->LastFlushError();
     _scene.reset();
     _match.reset();
     EntitiesExt::CustomBootstrap::DisposeDefaultWorld();

@@ -38,19 +38,23 @@ public:
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
-    // Builds everything up to the first scene. Throws Progress::ContentError
-    // for broken designer data and EntitiesExt::BootstrapError for a world that
-    // cannot be built.
+    // Builds everything up to the first scene. Throws Engine::DataError for
+    // broken designer data, CommandLineError for a data folder or an output
+    // that cannot be used, PlatformError when the window cannot be opened and
+    // EntitiesExt::BootstrapError for a world that cannot be built.
     void StartUp();
     // Runs frames until --frames / --duration are reached or a quit is requested.
     // A headless run with --level plays that level from the main menu the way
     // the play button does, stops when the match is over and writes the
-    // result (--result-json). Returns the exit code: 1 when the result could not be written.
+    // result (--result-json). Returns the exit code: 1 when the result or the
+    // screenshot could not be written.
     int Run();
     // Whether levelId names a level of the loaded content.
     bool IsKnownLevel(const std::string& levelId);
     // Raises focus-lost (listeners save) and tears down in reverse order.
     void ShutDown();
+    // Why the progress could not be saved at shutdown; empty when it was.
+    const std::string& SaveError() const { return _saveError; }
 
     Engine::AppLoop& Loop() { return *_loop; }
     Engine::Scene& GetScene() { return *_scene; }
@@ -86,8 +90,11 @@ private:
 #if CROPCHAIN_WINDOW
     // The window of a run without --headless; created before the entity world.
     std::unique_ptr<WindowFrontEnd> _window;
-    void RunWindowed();
+    int RunWindowed();
 #endif
+    // Creates the data folder; throws CommandLineError when it is a file or cannot be made.
+    void PrepareDataDir() const;
+    std::string _saveError;
     bool _started = false;
     bool _shutDown = false;
 };

@@ -24,7 +24,7 @@ namespace App {
 
 class SceneAssets {
 public:
-    // Throws Progress::ContentError naming the file for broken field data or a broken model.
+    // Throws Engine::DataError naming the file for broken field data or a broken model.
     SceneAssets(const std::filesystem::path& assetsDir, const Progress::GameContent& content);
     ~SceneAssets();
     SceneAssets(const SceneAssets&) = delete;

@@ -57,6 +57,25 @@ glm::quat LightRotation(const glm::vec3& dir) {
     return glm::quat_cast(glm::mat3(right, glm::cross(f, right), f));
 }
 
+// SDL falls back to a video driver without a screen (offscreen, dummy) when no
+// display answers; a window nobody sees would play a match nobody can end. Those
+// drivers are used only when SDL_VIDEODRIVER asks for them.
+void RequireDisplay() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw PlatformError(std::string("cannot start the video system (run with --headless where there is "
+                                        "no display): ") +
+                            SDL_GetError());
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((asked && *asked) || (driver != "offscreen" && driver != "dummy")) return;
+    const char* display = SDL_getenv("DISPLAY");
+    const std::string why = display && *display
+                                ? std::string("no display server answers at DISPLAY=") + display
+                                : std::string("DISPLAY is not set");
+    throw PlatformError("cannot open the game window: " + why + "; run with --headless");
+}
+
 } // namespace
 
 WindowFrontEnd::WindowFrontEnd(Engine::AppLoop& loop, WindowFrontEndOptions options)
@@ -65,6 +84,7 @@ WindowFrontEnd::WindowFrontEnd(Engine::AppLoop& loop, WindowFrontEndOptions opti
     w.Width = _options.Width;
     w.Height = _options.Height;
     w.VSync = _options.VSync;
+    RequireDisplay();
     try {
         _window = std::make_unique<Engine::Window>(w);
         _device = std::make_unique<Engine::GlRenderDevice>(_window->IsGles());
@@ -241,6 +261,7 @@ void WindowFrontEnd::RenderFrame() {
         } catch (const std::exception& e) {
             std::fprintf(stderr, "cropchain: %s\n", e.what());
             _screenshotWritten = true; // reported once, not every frame
+            _screenshotFailed = true;
         }
     }
     _panel->Draw();

@@ -74,6 +74,11 @@ public:
     void SetLastFrameTest(std::function<bool()> isLastFrame) { _isLastFrame = std::move(isLastFrame); }
     // Whether the screenshot of the last frame was written.
     bool ScreenshotWritten() const { return _screenshotWritten; }
+    // Whether a screenshot was asked for and could not be written (or the run
+    // ended before its last frame was drawn).
+    bool ScreenshotFailed() const {
+        return _screenshotFailed || (_options.Screenshot && !_screenshotWritten);
+    }
 
     DebugOptionsPanel& Panel() { return *_panel; }
     const FrameStats& Stats() const { return _stats; }
@@ -108,6 +113,7 @@ private:
     Rx::CompositeDisposable _subscriptions;
     std::function<bool()> _isLastFrame;
     bool _screenshotWritten = false;
+    bool _screenshotFailed = false;
     FrameStats _stats;
     std::chrono::steady_clock::time_point _lastPresent{};
     bool _presentedOnce = false;

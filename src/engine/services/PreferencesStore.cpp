@@ -106,9 +106,8 @@ bool PreferencesStore::Flush() {
         return true;
     }
     if (_writeBlocked) {
-        spdlog::error("Preferences not saved: {} could not be read or kept aside at start and is not "
-                      "overwritten",
-                      _path.string());
+        _lastFlushError = _path.string() + " could not be read or kept aside at start and is not overwritten";
+        spdlog::error("Preferences not saved: {}", _lastFlushError);
         return false;
     }
     std::error_code ec;
@@ -123,9 +122,11 @@ bool PreferencesStore::Flush() {
     text += '\n';
     std::string error;
     if (!WriteFileAtomically(_path, text, error)) {
+        _lastFlushError = error;
         spdlog::error("Preferences not saved: {}", error);
         return false;
     }
+    _lastFlushError.clear();
     _dirty = false;
     return true;
 }

@@ -40,6 +40,8 @@ public:
     // True when the file on disk could neither be read nor kept aside: Flush then
     // refuses to overwrite it, so nothing is lost without anyone knowing.
     bool WriteBlocked() const { return _writeBlocked; }
+    // Why the last Flush failed; empty when it succeeded.
+    const std::string& LastFlushError() const { return _lastFlushError; }
 
 private:
     PreferencesStore() = default;
@@ -52,6 +54,7 @@ private:
     bool _inMemory = false;
     bool _dirty = false;
     bool _writeBlocked = false;
+    std::string _lastFlushError;
 };
 
 } // namespace Engine

@@ -70,8 +70,8 @@ TEST_P(ModelLibraryErrors, NameTheFileKeyAndValue) {
         ModelLibrary::Parse(c.Json, "assets/models/bad.json", "bad");
         FAIL() << "accepted: " << c.Json;
     } catch (const ModelError& e) {
-        EXPECT_EQ(e.File, "assets/models/bad.json");
-        EXPECT_EQ(e.Key, c.Key) << e.what();
+        EXPECT_EQ(e.File(), "assets/models/bad.json");
+        EXPECT_EQ(e.KeyPath(), c.Key) << e.what();
         EXPECT_NE(std::string(e.what()).find(c.Fragment), std::string::npos) << e.what();
         EXPECT_EQ(std::string(e.what()).rfind("assets/models/bad.json: ", 0), 0u) << e.what();
     }
@@ -124,8 +124,8 @@ TEST(ModelLibrary, FileErrorsNameTheFileAndKeepEarlierModels) {
         lib.LoadDirectory(dir);
         FAIL();
     } catch (const ModelError& e) {
-        EXPECT_EQ(e.File, (dir / "b_bad.json").string());
-        EXPECT_EQ(e.Key, "primitives[0].size");
+        EXPECT_EQ(e.File(), (dir / "b_bad.json").string());
+        EXPECT_EQ(e.KeyPath(), "primitives[0].size");
     }
     EXPECT_NE(lib.Find("a_good"), nullptr);
     EXPECT_THROW(lib.LoadFile(dir / "a_good.json"), ModelError); // loaded twice
