@@ -143,7 +143,7 @@ nlohmann::ordered_json PlayAndRecord(const MatchSpec& spec) {
     options.Level = spec.Level;
     options.Seed = spec.Seed;
     options.Autopilot = spec.Autopilot;
-    if (spec.Duration > 0.0) options.Duration = spec.Duration;
+    options.Duration = spec.Duration > 0.0 ? spec.Duration : spec.Limit;
     options.ResultJson = resultFile.string();
     options.DataDir = spec.DataDir.string();
     options.AssetsDir = spec.AssetsDir.string();
@@ -157,8 +157,15 @@ nlohmann::ordered_json PlayAndRecord(const MatchSpec& spec) {
     double endTime = 0.0;
     {
         Recorder recorder(app.Loop(), spec.ShareInterval);
+        bool over = false;
+        Rx::CompositeDisposable watch;
+        Core::Hub::GameOver.Subscribe([&over](const Core::GameOverData&) { over = true; }).AddTo(watch);
         const int code = app.Run();
+        watch.Dispose();
         if (code != 0) throw std::runtime_error("the match ended with exit code " + std::to_string(code));
+        if (!over && spec.Duration <= 0.0)
+            throw std::runtime_error("the match did not end by itself within " + std::to_string(spec.Limit) +
+                                     " game seconds");
         endTime = recorder.Now();
         recorder.Finish();
         deaths = std::move(recorder._deaths);

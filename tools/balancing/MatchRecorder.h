@@ -17,6 +17,9 @@ struct MatchSpec {
     bool Autopilot = false;
     // Game seconds; <= 0 plays until the game is over.
     double Duration = 0.0;
+    // Without a duration: game seconds after which a match that has not ended
+    // by itself is stopped and reported as failed, so no run waits forever.
+    double Limit = 600.0;
     std::filesystem::path AssetsDir;
     // Saved progress of this match only, so no match sees what another unlocked.
     std::filesystem::path DataDir;

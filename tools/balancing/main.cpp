@@ -40,6 +40,16 @@ std::string ReadAll(const fs::path& file) {
     return s.str();
 }
 
+// The last line a failed match wrote (its own account of what went wrong), shortened.
+std::string LastLine(const fs::path& log) {
+    std::istringstream lines(ReadAll(log));
+    std::string last;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) last = line;
+    constexpr std::size_t Longest = 300;
+    return last.size() > Longest ? last.substr(0, Longest) + "..." : last;
+}
+
 fs::path SelfPath() {
     std::error_code error;
     const fs::path p = fs::read_symlink("/proc/self/exe", error);
@@ -86,10 +96,13 @@ int RunAll(const RunOptions& o) {
     paths.AssetsDir = o.Assets;
     const fs::path assets = fs::absolute(App::GameApp::ResolveAssetsDir(paths));
     std::vector<std::string> known;
+    double limit = 0.0;
     try {
         const auto content = Progress::GameContent::Load(assets);
         for (const auto& l : content->Levels.Levels())
             known.push_back(l.LevelId());
+        // Twice the round and the revive offer's time: a match still going then never ends.
+        limit = 2.0 * (content->Config.RoundTime + content->Config.Global.ReviveTimeout) + 30.0;
     } catch (const Progress::ContentError& e) {
         std::cerr << "balance: bad game content: " << e.what() << "\n";
         return 2;
@@ -141,6 +154,8 @@ int RunAll(const RunOptions& o) {
                             "--data-dir",  (dir / "data").string(),
                             "--record",    (dir / "record.json").string()};
                 if (autopilot) job.Args.push_back("--autopilot");
+                job.Args.push_back("--limit");
+                job.Args.push_back(std::to_string(limit));
                 if (o.Duration > 0.0) {
                     job.Args.push_back("--duration");
                     job.Args.push_back(std::to_string(o.Duration));
@@ -169,6 +184,7 @@ int RunAll(const RunOptions& o) {
             }
         } else {
             problem = outcome.Describe();
+            if (const std::string said = LastLine(e.Dir / "log.txt"); !said.empty()) problem += ": " + said;
         }
         if (problem.empty()) {
             fs::remove_all(e.Dir, error);
@@ -275,6 +291,7 @@ int main(int argc, char** argv) {
     play->add_option("--seed", spec.Seed)->required();
     play->add_flag("--autopilot", spec.Autopilot);
     play->add_option("--duration", spec.Duration)->check(CLI::NonNegativeNumber);
+    play->add_option("--limit", spec.Limit)->check(CLI::PositiveNumber);
     play->add_option("--assets", spec.AssetsDir)->required();
     play->add_option("--data-dir", spec.DataDir)->required();
     play->add_option("--record", recordPath)->required();

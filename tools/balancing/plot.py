@@ -119,7 +119,9 @@ def plot_first_death(records, out):
         colours.append(colour)
     ax.hist(data, bins=bins, stacked=True, color=colours, label=labels)
     ax.axvline(EARLY_DEATH_SECONDS, color="red", linestyle="--", linewidth=1, label="5 s")
-    ax.set_xlim(0, end)
+    # First deaths crowd the opening: show up to a little past the latest one.
+    latest = max([t for firsts in data for t in firsts] + [0.0])
+    ax.set_xlim(0, min(end, max(30.0, latest * 1.1)))
     ax.set_xlabel("time of the first death in the match (s), any harvester")
     ax.set_ylabel("matches")
     ax.set_title(f"First death of a match ({calm} matches without any death)")

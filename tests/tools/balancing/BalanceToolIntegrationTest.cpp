@@ -2,6 +2,7 @@
 // for a few seconds of game time. It writes parseable per-match records, a
 // summary on standard output and in its folder, and the HTML report with its
 // pictures; the same seeds give the same records; bad input is refused.
+#include "support/AssetsDir.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,36 @@ TEST_F(BalanceToolIntegrationTest, SameSeedsGiveTheSameRecordsWhateverTheParalle
     ASSERT_EQ(Balance(two).Code, 0);
     EXPECT_EQ(dir.Read("one/records.jsonl"), dir.Read("two/records.jsonl"));
     EXPECT_FALSE(fs::exists(dir.Path() / "one" / "index.html"));
+}
+
+TEST_F(BalanceToolIntegrationTest, FailedMatchesAreReportedKeptAndLeftOutOfTheFigures) {
+    // Designer data the runner itself reads is fine; the field the matches need is broken.
+    const fs::path assets = dir.Path() / "assets";
+    fs::copy(TestSupport::AssetsDir(), assets, fs::copy_options::recursive);
+    dir.Write("assets/fields/world_meadow.json", "{ not json");
+    auto args = Tiny("broken", 2.0);
+    args.insert(args.end(), {"--assets", assets.string(), "--no-plot"});
+    const ToolRun run = Balance(args);
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_NE(run.Out.find("2 FAILED"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Err.find("world_meadow.json"), std::string::npos) << "the match's own reason: " << run.Err;
+    const auto records = Records("broken");
+    ASSERT_EQ(records.size(), 2u);
+    for (const auto& r : records) {
+        EXPECT_NE(r["error"].get<std::string>().find("exit code 2"), std::string::npos) << r["error"];
+        EXPECT_NE(dir.Read(r["log"].get<std::string>()).find("world_meadow.json"), std::string::npos)
+            << "the log is kept";
+    }
+}
+
+TEST_F(BalanceToolIntegrationTest, AMatchThatDoesNotEndByItselfFailsAtItsLimit) {
+    const ToolRun run =
+        Balance({"play-match", "--level", "meadow", "--seed", "1", "--assets",
+                 TestSupport::AssetsDir().string(), "--data-dir", (dir.Path() / "data").string(), "--record",
+                 (dir.Path() / "record.json").string(), "--limit", "2"});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_NE(run.Err.find("did not end by itself"), std::string::npos) << run.Err;
+    EXPECT_FALSE(fs::exists(dir.Path() / "record.json"));
 }
 
 TEST_F(BalanceToolIntegrationTest, BadInputIsRefusedWithTheReason) {
