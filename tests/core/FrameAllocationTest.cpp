@@ -1,5 +1,6 @@
-// A warmed-up frame allocates nothing: registered updatables, synced
-// transforms and command-buffer traffic of a fixed size, frame after frame.
+// A warmed-up frame allocates nothing, on any thread: registered updatables,
+// synced transforms (copied by parallel jobs on the workers) and command-buffer
+// traffic of a fixed size, frame after frame.
 #include "core/CoreSystems.h"
 #include "core/UpdateSystemExt.h"
 #include "engine/ecs/JobScheduler.h"
@@ -47,7 +48,9 @@ protected:
 };
 
 TEST_F(FrameAllocationTest, WarmFramesAllocateNothing) {
-    ECS::Jobs::SetWorkerCount(1); // jobs run on this thread, so their allocations count too
+    // Several workers: the transform copies run beside this thread, and count too.
+    const int workers = ECS::Jobs::WorkerCount();
+    ECS::Jobs::SetWorkerCount(4);
     ECS::TypeRegistry::Instance().Register<Counter>();
     std::vector<std::uint64_t> types{
         ECS::StableHashOf<SyncPositionToEntity>(),    ECS::StableHashOf<Position>(),
@@ -67,23 +70,26 @@ TEST_F(FrameAllocationTest, WarmFramesAllocateNothing) {
         Core::UpdateSystemExt::StartLateUpdate(m.get());
         movers.push_back(std::move(m));
     }
-    Frames(10); // warm up: buffers, pools and job slots reach their working size
+    // Warm-up: buffers, pools and job slots reach their working size, and the
+    // thread pool has started the workers the jobs ask for.
+    Frames(100);
 
-    std::size_t allocations = 0;
+    std::size_t allocations = 0, elsewhere = 0;
     {
         TestSupport::AllocationScope scope;
         Frames(5);
         allocations = scope.Count();
+        elsewhere = scope.CountOnOtherThreads();
     }
-    EXPECT_EQ(allocations, 0u);
-    EXPECT_EQ(em().GetComponentData<Counter>(movers[0]->container->Entity).Value, 14);
+    EXPECT_EQ(allocations, 0u) << elsewhere << " of them on other threads";
+    EXPECT_EQ(em().GetComponentData<Counter>(movers[0]->container->Entity).Value, 104);
 
     for (auto& m : movers) {
         Core::UpdateSystemExt::StopUpdate(m.get());
         Core::UpdateSystemExt::StopFixedUpdate(m.get());
         Core::UpdateSystemExt::StopLateUpdate(m.get());
     }
-    ECS::Jobs::SetWorkerCount(0);
+    ECS::Jobs::SetWorkerCount(workers);
 }
 
 } // namespace
