@@ -203,6 +203,8 @@ void GameManager::SwitchToRevive() {
 }
 
 void GameManager::RevivePlayer() {
+    // An advert that finishes after the offer ran out must not resume a match that ended.
+    if (MatchEnded()) return;
     _reviveTimeout.Dispose();
     if (PlayerWasRevived()) {
         GameOverByCollision();

@@ -110,7 +110,8 @@ public:
     // Revive or game over after the user's harvester exploded; other harvesters are ignored.
     void TestPlayerGameOver(Harvesters::HarvesterMachine* harvester);
     void SwitchToRevive();
-    // The rewarded advert was watched: revive (a second revive is a game over).
+    // The rewarded advert was watched: revive (a second revive is a game over);
+    // nothing when the match is over or its end is under way.
     void RevivePlayer();
     // No revive: the user's trucks explode and the match ends by collision;
     // nothing when the match is over or its end is under way.

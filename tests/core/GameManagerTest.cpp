@@ -203,6 +203,9 @@ TEST_P(EndInsideChangeTest, GameOverFollowsTheQueuedChangeOnce) {
     ASSERT_TRUE(RunUntil(GameState::GameOver));
     RunSeconds(config->Global.ReviveTimeout + 1.0); // nothing left pending ends it again
     EXPECT_THAT(seen, ElementsAre("GameOver with its result"));
+    EXPECT_EQ(gm->CurrentState(), GameState::GameOver);
+    EXPECT_FALSE(Traced("PlayerRevived"));
+    EXPECT_EQ(user.ReviveCalls, 0);
     int overs = 0, cancels = 0, finishes = 0;
     for (const std::string& t : trace) {
         overs += t.rfind("GameOver:", 0) == 0;
@@ -241,6 +244,11 @@ INSTANTIATE_TEST_SUITE_P(
                                            [](Core::GameManager& m) { m.CancelRevive(); }},
                                           "GameOver:Collision",
                                           0},
+                      EndInsideChangeCase{"CancelThenReviveAnyway",
+                                          {[](Core::GameManager& m) { m.CancelRevive(); },
+                                           [](Core::GameManager& m) { m.RevivePlayer(); }},
+                                          "GameOver:Collision",
+                                          1},
                       EndInsideChangeCase{"TimeoutThenCollision",
                                           {[](Core::GameManager& m) { m.GameOverByTimeout(); },
                                            [](Core::GameManager& m) { m.GameOverByCollision(); }},
