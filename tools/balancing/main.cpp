@@ -15,8 +15,9 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "engine/app/DataError.h"
+#include "engine/app/LogErrorRecorder.h"
 #include "engine/services/AtomicFile.h"
-#include "progress/ContentError.h"
 #include "progress/GameContent.h"
 
 #include <CLI/CLI.hpp>
@@ -73,16 +74,24 @@ struct RunOptions {
     std::string PlotScript = CROPCHAIN_BALANCE_PLOT;
 };
 
+// One match, held to the game's --strict rule: a match that logged an error
+// or caught a per-frame exception gives no record and exits 4.
 int PlayOne(const Balance::MatchSpec& spec, const std::string& recordPath) {
     try {
+        Engine::LogErrorRecorder errors;
         const nlohmann::ordered_json record = Balance::PlayAndRecord(spec);
+        if (errors.Count() > 0) {
+            std::cerr << "balance: " << errors.Count()
+                      << " error(s) logged in the match, the first: " << errors.First() << "\n";
+            return 4;
+        }
         std::string error;
         if (!Engine::WriteFileAtomically(recordPath, record.dump() + "\n", error)) {
             std::cerr << "balance: cannot write the match record: " << error << "\n";
             return 1;
         }
         return 0;
-    } catch (const Progress::ContentError& e) {
+    } catch (const Engine::DataError& e) {
         std::cerr << "balance: bad game content: " << e.what() << "\n";
         return 2;
     } catch (const std::exception& e) {
@@ -103,7 +112,7 @@ int RunAll(const RunOptions& o) {
             known.push_back(l.LevelId());
         // Twice the round and the revive offer's time: a match still going then never ends.
         limit = 2.0 * (content->Config.RoundTime + content->Config.Global.ReviveTimeout) + 30.0;
-    } catch (const Progress::ContentError& e) {
+    } catch (const Engine::DataError& e) {
         std::cerr << "balance: bad game content: " << e.what() << "\n";
         return 2;
     }
