@@ -4,8 +4,10 @@
 #include "field/FieldContentReads.h"
 #include "progress/ContentNode.h"
 
+#include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -41,13 +43,37 @@ float PositiveFloat(const ContentNode& node) {
     return v;
 }
 
+// Two harvesters driving straight ahead from their spots for run units each
+// must stay clearance apart all the way: no start puts two on a collision course.
+void CheckStartCourses(const std::vector<Field::HarvesterSpawnDot>& spots, float run, float clearance,
+                       const ContentNode& node) {
+    const auto ahead = [](float yaw) {
+        return glm::vec2(std::sin(glm::radians(yaw)), std::cos(glm::radians(yaw)));
+    };
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        for (std::size_t j = i + 1; j < spots.size(); ++j) {
+            const glm::vec2 offset(spots[j].Position.x - spots[i].Position.x,
+                                   spots[j].Position.z - spots[i].Position.z);
+            const glm::vec2 closing = ahead(spots[j].Yaw) - ahead(spots[i].Yaw);
+            const float w2 = glm::dot(closing, closing);
+            const float t = w2 > 0.0f ? std::clamp(-glm::dot(offset, closing) / w2, 0.0f, run) : 0.0f;
+            const float nearest = glm::length(offset + closing * t);
+            if (nearest < clearance)
+                node.Fail("spawn points " + std::to_string(i) + " and " + std::to_string(j) +
+                          " come within " + std::to_string(nearest) +
+                          " of each other driving straight ahead (spawnClearance " +
+                          std::to_string(clearance) + ")");
+        }
+    }
+}
+
 } // namespace
 
 FieldLayout ExpandFieldRecipe(const std::string& name, const nlohmann::json& recipe,
                               const std::string& file) {
     const ContentNode r(recipe, file, "authoring");
     r.OnlyKeys({"seed", "size", "tileSize", "groupGrid", "wallThickness", "wallHeight", "obstacles",
-                "harvesterSpawnDots", "spawnRing", "boosterMargin"});
+                "spawnGrid", "spawnMargin", "spawnRun", "spawnClearance", "boosterMargin"});
     const ContentNode sizeNode = r.Required("size");
     const glm::vec2 size = Field::ReadVec2(sizeNode);
     if (!(size.x > 0.0f && size.y > 0.0f))
@@ -59,8 +85,6 @@ FieldLayout ExpandFieldRecipe(const std::string& name, const nlohmann::json& rec
     const int rows = PositiveInt(gridNode.At(1));
     const float thickness = r.Has("wallThickness") ? PositiveFloat(r.Required("wallThickness")) : 2.0f;
     const float height = r.Has("wallHeight") ? PositiveFloat(r.Required("wallHeight")) : 2.0f;
-    const int spawnCount = PositiveInt(r.Required("harvesterSpawnDots"));
-    const float ring = r.Float("spawnRing", 0.6f);
     const float margin = r.Float("boosterMargin", 4.0f);
     const std::int64_t seed = r.Long("seed", 1);
     const glm::vec2 half = size * 0.5f;
@@ -134,21 +158,37 @@ FieldLayout ExpandFieldRecipe(const std::string& name, const nlohmann::json& rec
         }
     }
 
-    // Harvester starts on a ring around the centre, each facing the centre.
-    const ContentNode spawnNode = r.Required("harvesterSpawnDots");
-    for (int k = 0; k < spawnCount; ++k) {
-        const float course = 360.0f * static_cast<float>(k) / static_cast<float>(spawnCount);
-        const glm::vec2 p(std::sin(glm::radians(course)) * half.x * ring,
-                          std::cos(glm::radians(course)) * half.y * ring);
-        for (const Block& b : blocks) {
-            const AABB2D keepOut{b.Center, b.Size * 0.5f + glm::vec2(SpawnClearance)};
-            if (keepOut.Contains(p))
-                spawnNode.Fail("spawn point " + std::to_string(k) + " lies within " +
-                               std::to_string(SpawnClearance) +
-                               " of a block; move the block or change spawnRing");
+    // Harvester starts on a staggered grid of lanes along z: the columns drive
+    // alternately towards +z and -z, each column's spots half a row off its
+    // neighbours', so no two harvesters start side by side or towards each other.
+    const ContentNode gridSpots = r.Required("spawnGrid");
+    if (gridSpots.Size() != 2) gridSpots.Fail("expected [columns, rows], found " + gridSpots.Shown());
+    const int spawnCols = PositiveInt(gridSpots.At(0));
+    const int spawnRows = PositiveInt(gridSpots.At(1));
+    const float spawnMargin = r.Float("spawnMargin", 10.0f);
+    if (!(spawnMargin > 0.0f && spawnMargin < std::min(half.x, half.y)))
+        r.Required("spawnMargin")
+            .Fail("must lie between 0 and half the field, found " + r.Required("spawnMargin").Shown());
+    const float colStep = (size.x - 2.0f * spawnMargin) / static_cast<float>(std::max(1, spawnCols - 1));
+    const float rowStep = (size.y - 2.0f * spawnMargin) / (static_cast<float>(spawnRows) - 0.5f);
+    for (int col = 0; col < spawnCols; ++col) {
+        const bool up = col % 2 == 0;
+        const float x = spawnCols == 1 ? 0.0f : -half.x + spawnMargin + colStep * static_cast<float>(col);
+        for (int row = 0; row < spawnRows; ++row) {
+            const float z = -half.y + spawnMargin + rowStep * (static_cast<float>(row) + (up ? 0.0f : 0.5f));
+            const glm::vec2 p(x, z);
+            for (const Block& b : blocks) {
+                const AABB2D keepOut{b.Center, b.Size * 0.5f + glm::vec2(SpawnClearance)};
+                if (keepOut.Contains(p))
+                    gridSpots.Fail("spawn point (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
+                                   ") lies within " + std::to_string(SpawnClearance) +
+                                   " of a block; move the block or change spawnGrid or spawnMargin");
+            }
+            out.harvesterSpawnDots.push_back({{p.x, 0.0f, p.y}, up ? 0.0f : 180.0f});
         }
-        out.harvesterSpawnDots.push_back({{p.x, 0.0f, p.y}, std::fmod(course + 180.0f, 360.0f)});
     }
+    CheckStartCourses(out.harvesterSpawnDots, r.Float("spawnRun", 40.0f), r.Float("spawnClearance", 10.0f),
+                      gridSpots);
 
     // One booster area per plant group, inset from the group's borders.
     const glm::vec2 cellSize(size.x / static_cast<float>(cols), size.y / static_cast<float>(rows));
