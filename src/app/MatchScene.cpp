@@ -22,6 +22,7 @@
 #include "harvesters/HarvesterTemplates.h"
 #include "harvesters/JoystickUI.h"
 #include "harvesters/MovementDirectionArrow.h"
+#include "harvesters/Steerer.h"
 #include "presentation/CameraController.h"
 #include "presentation/SkinCamera.h"
 #include "presentation/UICamera.h"
@@ -86,12 +87,15 @@ void MatchScene::Build(Engine::Scene& scene, const Core::GameFlow& flow, Cameras
     if (flow.Manager) flow.Manager->SetPlayer(*_user);
     if (flow.Leaderboard) flow.Leaderboard->SetPlayerReader(Harvesters::HarvesterSpawner::ScoreReader());
 
+    // The arrow subscribes to its harvester's course changes when it wakes: set it up before.
     Engine::SceneObject& arrow = scene.CreateObject("DirectionArrow", &userObject);
     Engine::SceneObject& arrowModel = scene.CreateObject("Model", &arrow);
+    arrow.SetActive(false);
     auto& arrowLogic = arrow.AddComponent<Harvesters::MovementDirectionArrow>();
     arrowLogic._harvester = _user;
     arrowLogic._arrowTrm = &arrow.GetTransform();
     arrowLogic._rendererGO = &arrowModel;
+    arrow.SetActive(true);
 
     // The rivals and the roster, set up before they wake.
     Engine::SceneObject& players = scene.CreateObject("Players");
@@ -135,6 +139,8 @@ void MatchScene::Build(Engine::Scene& scene, const Core::GameFlow& flow, Cameras
 
 void MatchScene::EnableAutopilot() {
     if (_user == nullptr || _user->Object().GetComponent<AI::TreeTicker>()) return;
+    // Turning as a rival turns, so the tree's swerves come out as it expects.
+    _user->GetSteerer()._turnsLikeRival = true;
     AI::TreeTicker& ticker = _user->Object().AddComponent<AI::TreeTicker>();
     ticker._behaviorManager = _trees.get();
     ticker.SetBehavior(_trees->CreateTree());

@@ -36,7 +36,8 @@ void MovementDirectionArrow::OnDestroy() {
 }
 
 void MovementDirectionArrow::OnSystemLateUpdate(float deltaTime) {
-    if (glm::dot(_moveDir, _moveDir) <= 0.01f) {
+    // A destroyed harvester leaves no arrow behind; it shows again with the next life.
+    if (glm::dot(_moveDir, _moveDir) <= 0.01f || (_harvester && _harvester->IsDead())) {
         if (_rendererGO) _rendererGO->SetActive(false);
         return;
     }

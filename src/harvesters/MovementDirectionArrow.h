@@ -1,6 +1,7 @@
 #pragma once
 // The arrow on the field under the user's harvester that swings towards the
-// course being asked for, at most _clampAngle away from the harvester's facing.
+// course being asked for, at most _clampAngle away from the harvester's facing,
+// hidden while the harvester is destroyed.
 // This is the arrow's logic; its model is drawn by the render layer.
 #include "core/ILateUpdatable.h"
 #include "engine/rx/CompositeDisposable.h"

@@ -81,7 +81,7 @@ void Steerer::UpdateCourse(float targetCourse, bool bForce, float deltaTime) {
     float course;
     if (bForce) {
         course = _targetCourse;
-    } else if (IsControlledByPlayer()) {
+    } else if (TurnsLikeUser()) {
         const float t = std::clamp(MaxTurnSpeed() * deltaTime, 0.0f, 1.0f);
         course = std::fmod(Util::VectorExt::LerpAngle(_rawCourse, targetCourse, t), 360.0f);
     } else {

@@ -34,7 +34,11 @@ public:
     float m_MinAllowedCourse = 0.0f;
     float _maxAllowedCourse = 0.0f;
     // Rivals turn at most this many degrees per revolution-per-second per second.
+    // At 360 a rival drives exactly the circle of radius m_MinTurnRadius.
     float _extraTurningSpeed = 55.0f;
+    // Turns by the rivals' rule even on the user's harvester: set when the
+    // user's seat is driven by the rivals' tree (the autopilot).
+    bool _turnsLikeRival = false;
     HarvesterMachine* m_Harvester = nullptr;
     EntitiesExt::EntityContainer* _entityContainer = nullptr;
     Engine::Transform* _transform = nullptr;
@@ -58,6 +62,9 @@ public:
 
     // The harvester is the user's.
     bool IsControlledByPlayer() const;
+    // Turns by the user's rule (a share of the way per frame) rather than the
+    // rivals' (a fixed rate): the user's harvester, unless the autopilot drives it.
+    bool TurnsLikeUser() const { return IsControlledByPlayer() && !_turnsLikeRival; }
     // Speed / (turn radius × 2π), recomputed only when the harvester's speed changed.
     float MaxTurnSpeed() const;
     float Course() const { return m_ClampedCourse; }

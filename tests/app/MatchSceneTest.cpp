@@ -1,5 +1,5 @@
 // The game scene as the command line builds it: the game camera judges which
-// harvesters are on screen.
+// harvesters are on screen; the direction arrow follows the user's course.
 #include "app/MatchScene.h"
 #include "app/GameApp.h"
 #include "core/GameManager.h"
@@ -11,10 +11,13 @@
 #include "engine/scene/Transform.h"
 #include "harvesters/HarvesterMachine.h"
 #include "harvesters/HarvesterObjSystem.h"
+#include "harvesters/MovementDirectionArrow.h"
+#include "harvesters/Steerer.h"
 #include "presentation/CameraController.h"
 #include "progress/GameContent.h"
 #include "support/AssetsDir.h"
 #include "support/TempDir.h"
+#include "util/VectorExt.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,36 @@ TEST_F(MatchSceneTest, GameCameraSeesTheHarvesterInFrontOfItAndNotOneBehindIt) {
         app->Loop().RunFrame();
         EXPECT_EQ(rival->IsVisible(), c.visible);
     }
+}
+
+TEST_F(MatchSceneTest, DirectionArrowSwingsToTheAskedCourseAndLeavesWithTheWreck) {
+    Core::HeadlessMatch match(app->Loop(), *app->Flow().Manager, *app->Flow().Ingame);
+    const std::string level = app->Content().Levels.Levels().front().LevelId();
+    ASSERT_EQ(match.Run(level, 2.0), Core::HeadlessMatch::Outcome::DurationReached);
+    Harvesters::HarvesterMachine* user = app->Match().User();
+    ASSERT_FALSE(user->IsDead());
+    auto* arrow = user->Object().GetComponentInChildren<Harvesters::MovementDirectionArrow>();
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_TRUE(arrow->_rendererGO->ActiveSelf());
+
+    // A right angle asked for: the arrow swings to the course being turned to (the one asked
+    // for, or the wall look-ahead's if it overrode it), not the heading the match started with.
+    const float start = user->CurrentDirection();
+    user->TurnTo(Harvesters::Steerer::NormalizeCourse(start + 90.0f));
+    for (int i = 0; i < 120; ++i)
+        app->Loop().RunFrame();
+    const float target = user->GetSteerer().TargetCourse();
+    ASSERT_GT(std::abs(Util::VectorExt::DeltaAngle(start, target)), 30.0f);
+    // The arrow's course on the field: the harvester's rotation and the arrow's own under it.
+    const glm::quat arrowRotation =
+        user->Object().GetTransform().Rotation() * arrow->_arrowTrm->LocalRotation();
+    const float arrowCourse = Engine::Transform::YawOf(arrowRotation * glm::vec3(0.0f, 0.0f, 1.0f));
+    EXPECT_NEAR(Util::VectorExt::DeltaAngle(target, arrowCourse), 0.0f, 1.0f);
+    EXPECT_TRUE(arrow->_rendererGO->ActiveSelf());
+
+    user->KillByEnemy();
+    app->Loop().RunFrame();
+    EXPECT_FALSE(arrow->_rendererGO->ActiveSelf()) << "no arrow on the field without its harvester";
 }
 
 } // namespace

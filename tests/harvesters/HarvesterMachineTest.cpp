@@ -106,7 +106,8 @@ TEST_F(HarvesterMachineTest, RivalTurnsAtItsRateWhileTheUserBlendsTowardsTheTarg
         h->GetSteerer().SetTargetCourse(90.0f);
     rival.GetSteerer().UpdateCourse(dt);
     user.GetSteerer().UpdateCourse(dt);
-    EXPECT_NEAR(rival.CurrentDirection(), 55.0f * rate * dt, 1e-4f);
+    // Degrees per revolution-per-second as the design gives them.
+    EXPECT_NEAR(rival.CurrentDirection(), rival.GetSteerer()._extraTurningSpeed * rate * dt, 1e-4f);
     EXPECT_NEAR(user.CurrentDirection(), 90.0f * rate * dt, 1e-4f);
 }
 
