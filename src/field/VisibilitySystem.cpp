@@ -35,6 +35,8 @@ VisibilitySystem::~VisibilitySystem() {
 }
 
 void VisibilitySystem::Awake() {
+    // Every slot can be freed at once: giving slots back never allocates.
+    s_availableIndicies.reserve(MaxSpheres);
     _group = std::make_unique<Engine::CullingGroup>();
     s_owner = this;
     s_cullingGroup = _group.get();
@@ -93,7 +95,7 @@ void VisibilitySystem::AddVisibilityItem(IVisibilityItem* item) {
             s_pendingItems.push_back(item);
         return;
     }
-    if (s_addedItems.count(item) != 0) {
+    if (IsTracked(item)) {
         Engine::Log::Warn("VisibilitySystem:: Item is already added to the system");
         return;
     }
@@ -116,7 +118,7 @@ void VisibilitySystem::AddVisibilityItem(IVisibilityItem* item) {
     s_spheres[static_cast<std::size_t>(slot)] =
         Engine::BoundingSphere{item->Position(), item->VisibilityRadius()};
     item->SetVisibilityIndex(slot);
-    s_addedItems.insert(item);
+    s_slotItems[static_cast<std::size_t>(slot)] = item;
 }
 
 void VisibilitySystem::RemoveVisibilityItem(IVisibilityItem* item) {
@@ -126,13 +128,18 @@ void VisibilitySystem::RemoveVisibilityItem(IVisibilityItem* item) {
                              s_pendingItems.end());
         return;
     }
-    if (s_addedItems.count(item) == 0 || item->VisibilityIndex() == -1) {
+    if (!IsTracked(item)) {
         Engine::Log::Warn("VisibilitySystem:: Item is not added to the system");
         return;
     }
     // The item keeps its index and the sphere stays until the slot is handed out again.
     s_availableIndicies.push_back(item->VisibilityIndex());
-    s_addedItems.erase(item);
+    s_slotItems[static_cast<std::size_t>(item->VisibilityIndex())] = nullptr;
+}
+
+bool VisibilitySystem::IsTracked(const IVisibilityItem* item) {
+    const int index = item->VisibilityIndex();
+    return index >= 0 && index < MaxSpheres && s_slotItems[static_cast<std::size_t>(index)] == item;
 }
 
 void VisibilitySystem::UpdateVisibilityPosition(int index, const glm::vec3& position) {
@@ -149,7 +156,7 @@ void VisibilitySystem::ResetStatics() {
     s_spheres.fill(Engine::BoundingSphere{});
     s_maxIndex = 0;
     s_availableIndicies.clear();
-    s_addedItems.clear();
+    s_slotItems.fill(nullptr);
     s_pendingItems.clear();
     s_created = false;
     if (s_cullingGroup) s_cullingGroup->SetBoundingSphereCount(0);

@@ -11,7 +11,6 @@
 
 #include <array>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 namespace Engine {
@@ -58,6 +57,7 @@ protected:
 
 private:
     static void Track(IVisibilityItem* item);
+    static bool IsTracked(const IVisibilityItem* item);
     static void ApplyCamera();
 
     std::unique_ptr<Engine::CullingGroup> _group;
@@ -68,8 +68,9 @@ private:
     static inline Engine::CullingGroup* s_cullingGroup = nullptr;
     static inline VisibilitySystem* s_owner = nullptr;
     static inline std::vector<int> s_availableIndicies;
-    // Membership only: nothing iterates it, so pointer order never decides anything.
-    static inline std::unordered_set<IVisibilityItem*> s_addedItems;
+    // The item holding each slot (nullptr: free). An item is tracked exactly when it holds the
+    // slot its index names: membership without a node per addition, so respawns allocate nothing.
+    static inline std::array<IVisibilityItem*, MaxSpheres> s_slotItems{};
     // In registration order: they get their slots in this order once a system exists.
     static inline std::vector<IVisibilityItem*> s_pendingItems;
     static inline bool s_created = false;
