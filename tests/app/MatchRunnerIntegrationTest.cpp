@@ -1,10 +1,13 @@
 // Whole headless matches in this process: every default level plays to its end
 // with a valid result, rivals die and come back renamed in their own look,
 // spilled sheaves get picked up, and a seeded match gives the same bytes again,
-// also with the job system held to one thread.
+// also with the job system held to one thread. Every match runs strict: an
+// error logged on the way (a per-frame exception caught included) fails it.
 #include "app/GameApp.h"
 #include "app/MatchScene.h"
 #include "core/GameFlow.h"
+#include "core/IUpdatable.h"
+#include "core/UpdateSystemExt.h"
 #include "core/signals/Hub.h"
 #include "engine/ecs/JobScheduler.h"
 #include "harvesters/HarvesterMachine.h"
@@ -12,8 +15,10 @@
 #include "harvesters/PlayerData.h"
 #include "progress/GameContent.h"
 #include "support/AssetsDir.h"
+#include "support/StrictLog.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -21,6 +26,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -55,6 +61,7 @@ protected:
     }
 
     TestSupport::TempDir dir;
+    TestSupport::StrictLog strict;
 };
 
 TEST_F(MatchRunnerIntegrationTest, EveryDefaultLevelPlaysToAValidResult) {
@@ -152,6 +159,35 @@ TEST_F(MatchRunnerIntegrationTest, SameSeedSameBytesAlsoOnOneThread) {
     EXPECT_EQ(first, second);
     EXPECT_EQ(first, single);
     EXPECT_NE(first, Play("cabbage_patch", 12, "d.json")) << "another seed plays another match";
+}
+
+// One part of the user's harvester whose per-frame update throws.
+class JammedReel final : public Core::IUpdatable {
+public:
+    void OnSystemUpdate(float) override {
+        ++Calls;
+        throw std::runtime_error("the reel is jammed");
+    }
+    int Calls = 0;
+};
+
+TEST_F(MatchRunnerIntegrationTest, AHarvesterWhoseUpdateThrowsFailsTheTestAndTheMatchGoesOn) {
+    JammedReel reel;
+    App::CommandLine options = Options("meadow", 5, "jammed.json");
+    options.Duration = 3.0;
+    EXPECT_NONFATAL_FAILURE(
+        {
+            App::GameApp app(options);
+            app.StartUp();
+            Core::UpdateSystemExt::StartUpdate(&reel);
+            EXPECT_EQ(app.Run(), 0);
+            app.ShutDown();
+            strict.Check();
+        },
+        "[Update] Unhandled ex:: the reel is jammed Stack: ");
+    EXPECT_EQ(reel.Calls, 1) << "the dispatch drops a part that threw";
+    const nlohmann::json r = nlohmann::json::parse(ReadAll(dir.Path() / "jammed.json"));
+    EXPECT_GT(r["time"].get<double>(), 0.0) << "the match played on";
 }
 
 } // namespace

@@ -1,6 +1,9 @@
-// Whole headless runs of the cropchain program against one data folder: the
-// session count survives from run to run in the stored record, and a damaged
-// data folder still starts and plays.
+// Whole runs of the cropchain program, always with --strict: the session count
+// survives from run to run in the stored record, a damaged data folder still
+// starts and plays (and --strict reports what was logged about it), and every
+// command line, data folder or designer file that cannot be used stops the run
+// with its own exit code and one line naming the culprit - never an abort, a
+// hang or a silent exit 0.
 #include "support/AssetsDir.h"
 #include "support/TempDir.h"
 
@@ -12,8 +15,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,35 +45,63 @@ fs::path FindProgram() {
 struct RunResult {
     int exitCode = -1;
     std::string errors;
+    std::string output;
 };
 
-// Runs the program with args (no shell, so paths pass through unchanged);
-// stderr is collected.
-RunResult RunProgram(const std::vector<std::string>& args, const fs::path& errFile) {
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the program with --strict and args (no shell, so paths pass through
+// unchanged); stdout and stderr are collected into files under outFolder. env
+// (NAME=value entries) replaces the environment when given. A run that does
+// not end in 60 s is killed and reported as exit code -1.
+RunResult RunProgram(const std::vector<std::string>& args, const fs::path& outFolder,
+                     const std::vector<std::string>* env = nullptr) {
     const fs::path program = FindProgram();
     RunResult result;
     if (program.empty()) return result;
-    std::vector<std::string> all{program.string()};
+    std::vector<std::string> all{"/usr/bin/timeout", "-s", "KILL", "60", program.string(), "--strict"};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> envCopy = env ? *env : std::vector<std::string>{};
+    std::vector<char*> envp;
+    for (auto& e : envCopy)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
 
+    const fs::path errFile = outFolder / "stderr.txt";
+    const fs::path outFile = outFolder / "stdout.txt";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env ? envp.data() : environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return result;
     int status = 0;
     if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    std::ifstream in(errFile);
-    result.errors.assign(std::istreambuf_iterator<char>(in), {});
+    // timeout(1) answers 137 for a run it had to kill.
+    if (result.exitCode == 137 || result.exitCode == 124) result.exitCode = -1;
+    result.errors = ReadFile(errFile);
+    result.output = ReadFile(outFile);
     return result;
+}
+
+int LineCount(const std::string& text) {
+    int lines = 0;
+    for (char c : text)
+        lines += c == '\n' ? 1 : 0;
+    return lines;
 }
 
 // The keys of the saved record, in declaration order.
@@ -109,7 +145,7 @@ protected:
         return RunProgram({"--headless", "--data-dir", data.Path().string(), "--assets",
                            TestSupport::AssetsDir().string(), "--level", firstLevel, "--duration",
                            std::to_string(seconds)},
-                          errFolder.Path() / "stderr.txt");
+                          errFolder.Path());
     }
     nlohmann::json Preferences() const { return nlohmann::json::parse(data.Read("preferences.json")); }
     nlohmann::ordered_json SavedRecord() const {
@@ -135,11 +171,14 @@ TEST_F(HeadlessRunTest, TwoRunsLeaveTwoSessionsInTheSavedRecord) {
     EXPECT_EQ(record.at("playerName"), "玩家");
 }
 
+// The damaged files are logged as errors: --strict turns the run's 0 into 4 and
+// shows the first such line.
 TEST_F(HeadlessRunTest, GarbagePreferencesFileIsKeptAsideAndThePlayGoesOn) {
     const std::string garbage = "{\"gamedata\": \"{\\\"TotalSess";
     data.Write("preferences.json", garbage);
     const RunResult r = Play();
-    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.exitCode, 4) << r.errors;
+    EXPECT_NE(r.errors.find("error(s) logged, the first: Preferences file"), std::string::npos) << r.errors;
     EXPECT_EQ(SavedRecord().at("TotalSessionsPlayed"), 1);
     bool keptAside = false;
     for (const auto& entry : fs::directory_iterator(data.Path()))
@@ -151,7 +190,8 @@ TEST_F(HeadlessRunTest, GarbagePreferencesFileIsKeptAsideAndThePlayGoesOn) {
 TEST_F(HeadlessRunTest, GamedataThatIsNotJsonIsKeptUnderASecondKeyAndThePlayGoesOn) {
     data.Write("preferences.json", R"({"gamedata": "this is not a saved record", "other": "kept"})");
     const RunResult r = Play();
-    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.exitCode, 4) << r.errors;
+    EXPECT_NE(r.errors.find("the first: Saved game data"), std::string::npos) << r.errors;
     const nlohmann::json prefs = Preferences();
     EXPECT_EQ(SavedRecord().at("TotalSessionsPlayed"), 1);
     EXPECT_EQ(prefs.at("other"), "kept");
@@ -165,7 +205,7 @@ TEST_F(HeadlessRunTest, UnknownLevelStopsWithAMessageAndCodeTwo) {
     const RunResult r =
         RunProgram({"--headless", "--data-dir", data.Path().string(), "--assets",
                     TestSupport::AssetsDir().string(), "--level", "no_such_field", "--duration", "1"},
-                   errFolder.Path() / "stderr.txt");
+                   errFolder.Path());
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.errors.find("no_such_field"), std::string::npos) << r.errors;
 }
@@ -174,6 +214,155 @@ TEST_F(HeadlessRunTest, RunShorterThanThePreparationCountsNoSession) {
     const RunResult r = Play(0.5);
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_EQ(SavedRecord().at("TotalSessionsPlayed"), 0);
+}
+
+// ---------------------------------------------------------------- runs that cannot go on
+
+class BadRunTest : public HeadlessRunTest {
+protected:
+    // The usual headless match arguments followed by extra.
+    // The usual data folder unless dataDir is given.
+    std::vector<std::string> MatchArgs(std::vector<std::string> extra, const fs::path& assets,
+                                       const fs::path& dataDir = {}) const {
+        const fs::path folder = dataDir.empty() ? data.Path() : dataDir;
+        std::vector<std::string> args{"--headless", "--data-dir",    folder.string(),
+                                      "--assets",   assets.string(), "--level",
+                                      firstLevel,   "--frames",      "1"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+    TestSupport::TempDir scratch;
+};
+
+TEST_F(BadRunTest, BadCommandLinesAndFoldersStopWithCodeTwoAndOneLineNamingTheCulprit) {
+    const fs::path file = scratch.Write("a_file", "not a folder");
+    const fs::path empty = scratch.Path() / "empty";
+    fs::create_directories(empty);
+    // The shipped assets without the truck model the harvester design names.
+    const fs::path noTruck = scratch.Path() / "no_truck";
+    fs::copy(TestSupport::AssetsDir(), noTruck, fs::copy_options::recursive);
+    fs::remove(noTruck / "models" / "truck.json");
+    const fs::path assets = TestSupport::AssetsDir();
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"negative seed", MatchArgs({"--seed", "-1"}, assets), "--seed: must be a whole number"},
+        {"negative frames", MatchArgs({"--frames", "-5"}, assets), "--frames: must be a whole number"},
+        {"negative duration", MatchArgs({"--duration", "-5"}, assets), "--duration: must be a number"},
+        {"negative fps", MatchArgs({"--fps", "-5"}, assets), "--fps: must be a frame rate"},
+        {"unknown option", MatchArgs({"--bogus"}, assets), "--bogus"},
+        {"headless without an end", {"--headless", "--data-dir", data.Path().string()}, "--headless needs"},
+        {"data folder is a file", MatchArgs({}, assets, file), "is a file, not a folder"},
+        {"data folder under a file", MatchArgs({}, assets, file / "sub"), "cannot create the folder"},
+        {"assets folder empty", MatchArgs({}, empty), "plants.json: cannot open the file"},
+        {"model file missing", MatchArgs({}, noTruck), "names no model \"truck\""},
+        {"screenshot of a headless run",
+         MatchArgs({"--screenshot", (scratch.Path() / "s.png").string()}, assets), "--screenshot"},
+        {"screenshot into a missing folder",
+         {"--data-dir", data.Path().string(), "--screenshot", (scratch.Path() / "no" / "s.png").string()},
+         "--screenshot"},
+        {"result into a missing folder",
+         MatchArgs({"--result-json", (scratch.Path() / "no" / "r.json").string()}, assets), "--result-json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult r = RunProgram(c.args, errFolder.Path());
+        EXPECT_EQ(r.exitCode, 2) << r.errors;
+        EXPECT_NE(r.errors.find(c.says), std::string::npos) << r.errors;
+        EXPECT_EQ(LineCount(r.errors), 1) << r.errors;
+    }
+}
+
+// Shipped files that start-up does not read yet (their subsystems are not part
+// of the scene yet): the game still starts when they are broken. A file that
+// start-up learns to read must leave this list.
+const std::set<fs::path> kNotReadAtStartUp = {"ads/house_ads.json", "analytics.json"};
+
+// Every designer file the game ships, broken in turn in a copy of the assets:
+// the game refuses to start with code 2 and one line naming that file.
+TEST_F(BadRunTest, EveryShippedDesignerFileBrokenInTurnStopsStartUpNamingIt) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(TestSupport::AssetsDir()))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            files.push_back(fs::relative(entry.path(), TestSupport::AssetsDir()));
+    std::sort(files.begin(), files.end());
+    ASSERT_GT(files.size(), 20u);
+    const fs::path assets = scratch.Path() / "assets";
+    // Two ways to break a file: cut in half (not JSON any more), and a key no loader knows.
+    const std::vector<std::pair<const char*, std::function<std::string(const std::string&)>>> breaks = {
+        {"cut in half", [](const std::string& text) { return text.substr(0, text.size() / 2); }},
+        {"unknown key",
+         [](const std::string& text) {
+             nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text);
+             if (doc.is_object())
+                 doc["zz_no_such_key"] = 1;
+             else
+                 doc.push_back(nlohmann::ordered_json{{"zz_no_such_key", 1}});
+             return doc.dump(2);
+         }},
+    };
+    for (const fs::path& file : files) {
+        for (const auto& [how, breakIt] : breaks) {
+            SCOPED_TRACE(file.string() + ", " + how);
+            fs::remove_all(assets);
+            fs::copy(TestSupport::AssetsDir(), assets, fs::copy_options::recursive);
+            std::ofstream(assets / file, std::ios::trunc)
+                << breakIt(ReadFile(TestSupport::AssetsDir() / file));
+            const RunResult r = RunProgram(MatchArgs({}, assets), errFolder.Path());
+            if (kNotReadAtStartUp.count(file)) {
+                EXPECT_NE(r.exitCode, 2) << "start-up reads it now: take it off kNotReadAtStartUp";
+                continue;
+            }
+            EXPECT_EQ(r.exitCode, 2) << r.errors;
+            EXPECT_NE(r.errors.find((assets / file).string()), std::string::npos) << r.errors;
+            EXPECT_EQ(LineCount(r.errors), 1) << r.errors;
+        }
+    }
+}
+
+TEST_F(BadRunTest, AWindowWithoutADisplayStopsAtOnceWithCodeOneSuggestingHeadless) {
+    const std::string path = std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin");
+    const std::string runtime = "XDG_RUNTIME_DIR=" + scratch.Path().string();
+    fs::permissions(scratch.Path(), fs::perms::owner_all);
+    // No DISPLAY at all, and one with no server behind it.
+    const std::vector<std::vector<std::string>> environments = {{path, runtime},
+                                                                {path, runtime, "DISPLAY=:97"}};
+    for (const auto& env : environments) {
+        SCOPED_TRACE(env.back());
+        const RunResult r =
+            RunProgram({"--data-dir", data.Path().string(), "--frames", "3"}, errFolder.Path(), &env);
+        EXPECT_EQ(r.exitCode, 1) << r.errors;
+        EXPECT_NE(r.errors.find("cannot open the game window"), std::string::npos) << r.errors;
+        EXPECT_NE(r.errors.find("run with --headless"), std::string::npos) << r.errors;
+        EXPECT_FALSE(fs::exists(data.Path() / "preferences.json")) << "it stopped before playing";
+    }
+}
+
+// /proc/self is a folder nobody can create files in, root included.
+TEST_F(BadRunTest, AMatchWhoseProgressCannotBeSavedSaysSoAndExitsThree) {
+    const RunResult r =
+        RunProgram({"--headless", "--data-dir", "/proc/self", "--assets", TestSupport::AssetsDir().string(),
+                    "--level", firstLevel, "--duration", "2"},
+                   errFolder.Path());
+    EXPECT_EQ(r.exitCode, 3) << r.errors;
+    EXPECT_NE(r.errors.find("cropchain: progress could not be saved: /proc/self/preferences.json"),
+              std::string::npos)
+        << r.errors;
+}
+
+TEST_F(BadRunTest, TheLogGoesToStandardErrorSoTheResultOnStandardOutputStaysJson) {
+    const RunResult r = RunProgram({"--headless", "--data-dir", data.Path().string(), "--assets",
+                                    TestSupport::AssetsDir().string(), "--level", firstLevel, "--frames",
+                                    "120", "--log", "--result-json", "-"},
+                                   errFolder.Path());
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_NE(r.errors.find("[cropchain] [warning] Remote configuration"), std::string::npos) << r.errors;
+    const nlohmann::json result = nlohmann::json::parse(r.output, nullptr, false);
+    ASSERT_FALSE(result.is_discarded()) << r.output;
+    EXPECT_EQ(result.at("level"), firstLevel);
 }
 
 } // namespace

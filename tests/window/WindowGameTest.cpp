@@ -123,8 +123,9 @@ TEST_F(WindowedMatch, ThreeHundredFramesOnTheFirstLevelShowTheCropAndTheUsersHar
     const fs::path shot = dir.Path() / "match.png";
     const fs::path log = dir.Path() / "run.log";
     // Without --level the window starts the first level.
+    // --strict: an error logged or a per-frame exception caught on the way fails the run (exit 4).
     const int code = RunProgram({CROPCHAIN_XVFB_RUN, "-a", "-s", "-screen 0 540x960x24", CROPCHAIN_PROGRAM,
-                                 "--frames", "300", "--seed", "7", "--screenshot", shot.string(),
+                                 "--strict", "--frames", "300", "--seed", "7", "--screenshot", shot.string(),
                                  "--data-dir", (dir.Path() / "data").string()},
                                 log);
     ASSERT_EQ(code, 0) << ReadText(log);

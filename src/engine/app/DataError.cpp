@@ -6,8 +6,8 @@ namespace {
 std::string Compose(const std::string& file, const std::string& keyPath, const std::string& value,
                     const std::string& problem) {
     std::string out = file;
-    if (!keyPath.empty()) out += ": " + keyPath;
-    out += ": " + problem;
+    if (!keyPath.empty()) out += (out.empty() ? "" : ": ") + keyPath;
+    out += (out.empty() ? "" : ": ") + problem;
     if (!value.empty()) out += " (value: " + value + ")";
     return out;
 }

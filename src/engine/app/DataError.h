@@ -10,8 +10,8 @@ namespace Engine {
 
 class DataError : public std::runtime_error {
 public:
-    // what() reads "<file>: <keyPath>: <problem> (value: <value>)"; the key
-    // path and the value part are left out when empty.
+    // what() reads "<file>: <keyPath>: <problem> (value: <value>)"; the parts
+    // that are empty are left out.
     DataError(std::string file, std::string keyPath, std::string value, const std::string& problem);
 
     const std::string& File() const { return _file; }

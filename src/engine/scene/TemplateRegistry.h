@@ -3,6 +3,8 @@
 // designer record (JSON). A factory is registered once per kind in code; a
 // template names a kind plus the record it is built from, so one factory can
 // serve many designer variants ("WheatSheaf" and "CornSheaf" of kind "Sheaf").
+#include "engine/app/DataError.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -18,9 +20,11 @@ class Scene;
 class SceneObject;
 
 // Bad template content or use: the message names the source, key and value.
-class TemplateError : public std::runtime_error {
+// A data error: a template built from broken designer data stops the game the
+// way a broken file does.
+class TemplateError : public DataError {
 public:
-    using std::runtime_error::runtime_error;
+    explicit TemplateError(const std::string& message) : DataError({}, {}, {}, message) {}
 };
 
 class TemplateRegistry {
