@@ -14,6 +14,14 @@ namespace Detection::Systems {
 
 using namespace Components;
 
+namespace {
+// Detectors per task worth waking a worker for (some 60 us of work; less costs
+// more in wake-ups than it saves). Measured on golden_prairie: one detector's
+// boxes take about 4 us against the plants and 0.8 us against the sheaves.
+constexpr int PlantDetectorsPerTask = 16;
+constexpr int SheafDetectorsPerTask = 64;
+} // namespace
+
 const Field::StaticHarvestableTree& HarvestableBox2DDetectionSystem::StaticLookup() const {
     return StaticLookupSystem->Lookup();
 }
@@ -50,7 +58,7 @@ void HarvestableBox2DDetectionSystem::OnUpdate() {
             ECS::DynamicBuffer<DetectionHit2D> out = hits[detector];
             HarvestableDetection::TestBoxToCirclePoints(*plants, boxes[detector].AsSpan(), out, candidates);
         },
-        Dependency);
+        Dependency, PlantDetectorsPerTask);
     // Runs on the sheaf tree even when it is stale: its entries are filtered where hits are used.
     Dependency = PerDetectorJobs::Schedule(
         _detectors, _sheafJobDetectors,
@@ -60,7 +68,7 @@ void HarvestableBox2DDetectionSystem::OnUpdate() {
             ECS::DynamicBuffer<DetectionHit2D> out = hits[detector];
             HarvestableDetection::TestBoxToBoxPoints(*sheaves, boxes[detector].AsSpan(), out, candidates);
         },
-        plantJob);
+        plantJob, SheafDetectorsPerTask);
 }
 
 } // namespace Detection::Systems

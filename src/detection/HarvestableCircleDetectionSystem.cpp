@@ -14,6 +14,13 @@ namespace Detection::Systems {
 
 using namespace Components;
 
+namespace {
+// Detectors per task worth waking a worker for (some 60 us of work; less costs
+// more in wake-ups than it saves). Circle tests cost about what the box tests
+// against the plants do, some 4 us a detector.
+constexpr int DetectorsPerTask = 16;
+} // namespace
+
 const Field::StaticHarvestableTree& HarvestableCircleDetectionSystem::StaticLookup() const {
     return StaticLookupSystem->Lookup();
 }
@@ -47,7 +54,7 @@ void HarvestableCircleDetectionSystem::OnUpdate() {
             HarvestableDetection::TestCirclePoints(*plants, *sheaves, circles[detector].AsSpan(), out,
                                                    plantCandidates, sheafCandidates);
         },
-        Dependency);
+        Dependency, DetectorsPerTask);
 }
 
 } // namespace Detection::Systems

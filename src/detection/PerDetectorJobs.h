@@ -9,20 +9,21 @@
 namespace Detection {
 
 struct PerDetectorJobs {
-    // fn(entity) for every entity of query, spread over the workers, after dependsOn. list holds
-    // the entities until the job has run; the caller keeps it and must not touch it before then.
+    // fn(entity) for every entity of query, spread over the workers in parts of at least grain
+    // detectors (the caller's measured number worth waking a worker for), after dependsOn. list
+    // holds the entities until the job has run; the caller keeps it and must not touch it before then.
     // Nothing here waits for running jobs: the list is filled by a job of its own (no structural
     // change can happen while jobs are in flight, so the count taken now is the count then).
     template <class Fn>
     static ECS::JobHandle Schedule(const ECS::EntityQuery& query, std::vector<ECS::Entity>& list, Fn fn,
-                                   ECS::JobHandle dependsOn) {
+                                   ECS::JobHandle dependsOn, int grain) {
         const int count = query.CalculateEntityCount();
         list.resize(static_cast<std::size_t>(count));
         ECS::Entity* out = list.data();
         const ECS::JobHandle gather =
             query.Schedule([out](ECS::Entity e, int index) { out[index] = e; }, dependsOn);
         return ECS::Jobs::ParallelFor(
-            count, 1, [out, fn](int i) { fn(out[i]); }, gather);
+            count, grain, [out, fn](int i) { fn(out[i]); }, gather);
     }
 
     // A scratch list owned by the calling worker thread, one per list type, reserved once to

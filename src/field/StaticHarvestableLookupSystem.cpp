@@ -14,6 +14,13 @@ namespace Field::Systems {
 using HybridTransformations::Position2D;
 using Element = StaticHarvestableTree::Element;
 
+namespace {
+// Plants worth waking a worker for when the element array is filled: copying
+// one takes about 3 ns (200 us for golden_prairie's 63,000), so a part of this
+// many is some 50 us of work.
+constexpr int PlantsPerFillTask = 16384;
+} // namespace
+
 void StaticHarvestableLookupSystem::OnCreate() {
     _ecbSystem = GetWorld().GetOrCreateSystem<ECS::BeginSimulationEntityCommandBufferSystem>();
     _lookup = StaticHarvestableTree(HarvestableLookupMaxDepth, HarvestableLookupMaxElementsPerLeaf,
@@ -38,7 +45,7 @@ void StaticHarvestableLookupSystem::OnUpdate() {
         [out](ECS::Entity e, int index, const Position2D& position, const RadiusData& radius) {
             out[index] = Element{position.Value, radius.Value, HarvestableQuadData{e}};
         },
-        Dependency);
+        Dependency, PlantsPerFillTask);
     StaticHarvestableTree* tree = &_lookup;
     const ECS::JobHandle insert = ECS::Jobs::Schedule(
         [tree, out, count] {

@@ -86,8 +86,11 @@ namespace EntitiesExt {
 template <class F> ECS::JobHandle TransformSyncPlan::Schedule(F fn, ECS::JobHandle dependsOn) {
     const int groups = static_cast<int>(_groupStarts.size()) - 1;
     if (groups <= 0) return dependsOn;
+    // Copying one hierarchy's transforms takes a fraction of a microsecond: only
+    // a few hundred of them are worth waking a worker for.
+    constexpr int HierarchiesPerTask = 256;
     return ECS::Jobs::ParallelFor(
-        groups, 4,
+        groups, HierarchiesPerTask,
         [this, fn](int g) {
             for (int i = _groupStarts[g]; i < _groupStarts[g + 1]; ++i)
                 fn(_items[static_cast<std::size_t>(i)]);

@@ -331,11 +331,13 @@ public:
     }
     // fn per matching entity in one job after dependsOn.
     template <class Fn> JobHandle Schedule(Fn&& fn, JobHandle dependsOn = {}) const {
-        return ScheduleImpl(std::forward<Fn>(fn), dependsOn, false);
+        return ScheduleImpl(std::forward<Fn>(fn), dependsOn, 0);
     }
-    // fn per matching entity, chunks spread over the workers, after dependsOn.
-    template <class Fn> JobHandle ScheduleParallel(Fn&& fn, JobHandle dependsOn = {}) const {
-        return ScheduleImpl(std::forward<Fn>(fn), dependsOn, true);
+    // fn per matching entity, whole chunks spread over the workers, after dependsOn;
+    // grainEntities is the number of entities worth waking a worker for.
+    template <class Fn>
+    JobHandle ScheduleParallel(Fn&& fn, JobHandle dependsOn = {}, int grainEntities = 1) const {
+        return ScheduleImpl(std::forward<Fn>(fn), dependsOn, std::max(grainEntities, 1));
     }
 
 private:
@@ -345,7 +347,8 @@ private:
         EntityManager& Em;
     };
 
-    template <class Fn> JobHandle ScheduleImpl(Fn&& fn, JobHandle dependsOn, bool parallel) const {
+    // grain 0: one thread; otherwise entities per part of a parallel job.
+    template <class Fn> JobHandle ScheduleImpl(Fn&& fn, JobHandle dependsOn, int grain) const {
         JobScheduler& scheduler = JobScheduler::Instance();
         JobState* state = scheduler.Acquire();
         _data->Refresh();
@@ -358,27 +361,33 @@ private:
                 first += c->Count;
             }
         EntityManager* em = _data->Manager;
-        state->Body.Set([state, em, parallel, fn = std::forward<Fn>(fn)]() mutable {
+        // Parts are runs of whole chunks holding about grain entities.
+        const int chunkGrain = grain <= 0 || first == 0
+                                   ? 0
+                                   : static_cast<int>((static_cast<std::int64_t>(grain) *
+                                                           static_cast<std::int64_t>(state->Chunks.size()) +
+                                                       first - 1) /
+                                                      first);
+        state->Body.Set([state, em, chunkGrain, fn = std::forward<Fn>(fn)]() mutable {
             std::vector<JobChunk>& chunks = state->Chunks;
-            if (!parallel || chunks.size() <= 1) {
+            if (chunkGrain <= 0 || chunks.size() <= 1) {
                 for (std::size_t i = 0; i < chunks.size(); ++i) {
                     if (i + 1 < chunks.size()) Detail::PrefetchChunk(chunks[i + 1].Target);
                     Detail::RunChunk(fn, *em, chunks[i].Target, chunks[i].FirstEntityIndex);
                 }
                 return;
             }
-            tbb::parallel_for(tbb::blocked_range<std::size_t>(0, chunks.size(), 1),
-                              [&](const tbb::blocked_range<std::size_t>& r) {
-                                  InJobScope scope;
-                                  // Workers share fn, so it is called as const: a job body keeps no state of
-                                  // its own.
-                                  const auto& shared = fn;
-                                  for (std::size_t i = r.begin(); i != r.end(); ++i) {
-                                      if (i + 1 != r.end()) Detail::PrefetchChunk(chunks[i + 1].Target);
-                                      Detail::RunChunk(shared, *em, chunks[i].Target,
-                                                       chunks[i].FirstEntityIndex);
-                                  }
-                              });
+            // Workers share fn, so it is called as const: a job body keeps no state of its own.
+            const auto& shared = fn;
+            JobScheduler::Instance().ParallelRange(
+                static_cast<int>(chunks.size()), chunkGrain, [&](int begin, int end) {
+                    for (int i = begin; i != end; ++i) {
+                        if (i + 1 != end)
+                            Detail::PrefetchChunk(chunks[static_cast<std::size_t>(i) + 1].Target);
+                        const JobChunk& chunk = chunks[static_cast<std::size_t>(i)];
+                        Detail::RunChunk(shared, *em, chunk.Target, chunk.FirstEntityIndex);
+                    }
+                });
         });
         return scheduler.Submit(state, std::span<const JobHandle>(&dependsOn, 1));
     }

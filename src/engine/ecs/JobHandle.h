@@ -12,8 +12,9 @@ class JobHandle {
 public:
     JobHandle() = default;
 
-    // Waits until the job (and, as a side effect, every other scheduled job) has run.
-    // Rethrows the first exception a job threw since the last wait.
+    // Waits until the job has run. Rethrows the exception the job threw, or one
+    // thrown by a job it depended on, to the first waiter only; errors of other
+    // jobs are left for their own waiters.
     void Complete() const;
     bool IsCompleted() const;
 

@@ -1,17 +1,30 @@
 #pragma once
-// The job system: a thin layer over oneTBB. A job is a callable scheduled after
-// the jobs it depends on; it runs on a TBB worker (or on the main thread while
-// the main thread waits, which is all that happens with one worker). Jobs read
-// and write component data but never change the world's structure: that goes
-// through command buffers, and the entity manager refuses it from inside a job.
+// The job system: a thin layer over oneTBB. A job is a callable that runs after
+// the jobs it depends on. Jobs read and write component data but never change
+// the world's structure: that goes through command buffers, and the entity
+// manager refuses it from inside a job.
+//
+// Contents: JobBody (the stored callable), JobState (a job's slot),
+// JobScheduler (slots, errors, the parallel loops), Jobs:: (the calls systems use).
+//
+// How the work is spread (measured on whole matches: handing every job to a
+// worker cost more in wake-ups and spinning than it saved):
+// - A job runs at once, on the thread that schedules it (the main thread; jobs
+//   cannot schedule jobs). Every job it depends on was scheduled before it and
+//   has therefore run already, so ordering holds without a queue.
+// - Only the parallel loops inside jobs (ParallelFor, query ScheduleParallel)
+//   use other threads, and only as many as the loop has parts of at least its
+//   grain size; a loop with one part runs on the calling thread. Workers that
+//   are not needed are never woken, and idle ones sleep in TBB.
+// - Results never depend on the split: each index is handled on its own.
 #include "engine/ecs/JobHandle.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <span>
 #include <type_traits>
@@ -21,7 +34,8 @@
 #include <tbb/blocked_range.h>
 #include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
-#include <tbb/task_group.h>
+#include <tbb/partitioner.h>
+#include <tbb/task_arena.h>
 
 namespace ECS {
 
@@ -72,14 +86,21 @@ struct JobChunk {
     int FirstEntityIndex;
 };
 
-// Scheduler-owned state of one job; recycled after the job has run and been waited on.
+// The exception of a failed job, shared by the jobs that depended on it, and
+// whether a waiter has received it yet.
+struct JobError {
+    std::exception_ptr Exception;
+    std::atomic<bool> Delivered{false};
+};
+
+// Scheduler-owned state of one job; recycled once the job has run, unless it
+// holds an error no waiter has received yet.
 struct JobState {
     JobBody Body;
-    std::atomic<int> Pending{0};
     std::atomic<bool> Finished{true};
-    std::mutex Lock;
-    std::vector<JobState*> Successors;
     std::uint32_t Generation = 1;
+    // Set when the job or a job it depended on threw.
+    std::shared_ptr<JobError> Error;
     // Chunk list of a query job, gathered on the main thread at schedule time.
     std::vector<JobChunk> Chunks;
 };
@@ -99,15 +120,26 @@ public:
     JobState* Acquire();
     JobHandle Submit(JobState* state, std::span<const JobHandle> dependsOn);
 
-    // Waits for every scheduled job and recycles their slots; main thread only.
+    // Waits for every scheduled job; main thread only. Rethrows the first job
+    // error no waiter has received yet (any further ones are logged).
     void CompleteAll();
-    bool HasPending() const { return !_inUse.empty(); }
-    // Cheap check for any thread: false means no job slot is in use.
-    static bool AnyJobsInFlight() { return s_slotsInUse.load(std::memory_order_acquire) != 0; }
+    // Waits for one job and rethrows its error (see JobHandle::Complete).
+    void Complete(JobHandle handle);
+    // Whether the handle's job has not run yet, or failed and its waiter has
+    // not received the error.
+    static bool NeedsWait(JobHandle handle);
+    bool HasPending() const { return AnyJobsInFlight(); }
+    // Cheap check for any thread: false means no job is running or waiting to run.
+    static bool AnyJobsInFlight() { return s_inFlight.load(std::memory_order_acquire) != 0; }
 
     // Caps the threads that run jobs (the main thread included); 0 = TBB's default.
     void SetWorkerCount(int count);
-    int WorkerCount() const;
+    int WorkerCount() const { return _workers; }
+
+    // body(begin, end) over [0, count) in parts of at least grain items, on as
+    // many threads as there are parts (at most WorkerCount()); the calling
+    // thread works on a part too. Called from job bodies.
+    template <class F> void ParallelRange(int count, int grain, const F& body);
 
     // True on a thread while it runs a job body.
     static bool InJob();
@@ -115,17 +147,18 @@ public:
 private:
     JobScheduler();
     void Run(JobState* state);
-    void Enqueue(JobState* state);
-    void RecordError(std::exception_ptr error);
+    void Recycle(JobState* state);
+    // The arena of the given concurrency (2..WorkerCount()), created on first use.
+    tbb::task_arena& Arena(int concurrency);
 
-    std::unique_ptr<tbb::task_group> _group;
     std::unique_ptr<tbb::global_control> _control;
+    int _workers = 1;
+    std::vector<std::unique_ptr<tbb::task_arena>> _arenas; // index: concurrency
     std::vector<std::unique_ptr<JobState>> _all;
     std::vector<JobState*> _free;
-    std::vector<JobState*> _inUse;
-    static inline std::atomic<int> s_slotsInUse{0};
-    std::mutex _errorLock;
-    std::exception_ptr _error;
+    // Finished jobs holding an error no waiter has received yet.
+    std::vector<JobState*> _failed;
+    static inline std::atomic<int> s_inFlight{0};
 };
 
 // Marks the current thread as running job code for the scope's lifetime.
@@ -145,24 +178,18 @@ namespace Jobs {
 template <class F> JobHandle Schedule(F&& fn, JobHandle dependsOn = {}) {
     return JobScheduler::Instance().Schedule(std::forward<F>(fn), dependsOn);
 }
-// fn(i) for every i in [0, count), split into batches over the workers. Each index
-// is handled independently, so results do not depend on how the range is split.
-template <class F> JobHandle ParallelFor(int count, int batchSize, F&& fn, JobHandle dependsOn = {}) {
-    const int grain = batchSize > 0 ? batchSize : 1;
+// fn(i) for every i in [0, count), in parts of at least grain indices spread
+// over the workers (one part: on the calling thread). grain is the number of
+// indices worth waking a worker for; each index is handled independently, so
+// results do not depend on how the range is split.
+template <class F> JobHandle ParallelFor(int count, int grain, F&& fn, JobHandle dependsOn = {}) {
     return JobScheduler::Instance().Schedule(
         [count, grain, fn = std::forward<F>(fn)] {
             // Workers share fn, so it is called as const: the body keeps no state of its own.
-            if (count <= grain) {
-                for (int i = 0; i < count; ++i)
+            JobScheduler::Instance().ParallelRange(count, grain, [&fn](int begin, int end) {
+                for (int i = begin; i != end; ++i)
                     fn(i);
-                return;
-            }
-            tbb::parallel_for(tbb::blocked_range<int>(0, count, grain),
-                              [&fn](const tbb::blocked_range<int>& r) {
-                                  InJobScope scope;
-                                  for (int i = r.begin(); i != r.end(); ++i)
-                                      fn(i);
-                              });
+            });
         },
         dependsOn);
 }
@@ -184,6 +211,32 @@ template <class F> JobHandle JobScheduler::Schedule(F&& fn, std::span<const JobH
     JobState* state = Acquire();
     state->Body.Set(std::forward<F>(fn));
     return Submit(state, dependsOn);
+}
+
+template <class F> void JobScheduler::ParallelRange(int count, int grain, const F& body) {
+    if (count <= 0) return;
+    const int parts = count / std::max(grain, 1);
+    const int threads = std::min(parts, _workers);
+    if (threads <= 1) {
+        body(0, count);
+        return;
+    }
+    // A few tasks per thread balance a thread that was slow to join, while
+    // each still has at least grain indices.
+    const int tasks = std::min(parts, threads * 4);
+    Arena(threads).execute([&] {
+        tbb::parallel_for(
+            tbb::blocked_range<int>(0, tasks, 1),
+            [&](const tbb::blocked_range<int>& r) {
+                InJobScope scope;
+                for (int t = r.begin(); t != r.end(); ++t) {
+                    const auto begin = static_cast<int>(static_cast<std::int64_t>(count) * t / tasks);
+                    const auto end = static_cast<int>(static_cast<std::int64_t>(count) * (t + 1) / tasks);
+                    body(begin, end);
+                }
+            },
+            tbb::simple_partitioner());
+    });
 }
 
 } // namespace ECS
