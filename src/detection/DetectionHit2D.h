@@ -14,7 +14,10 @@ namespace Detection::Components {
 
 // 24 bytes
 struct DetectionHit2D {
-    ECS_BUFFER("Detection.DetectionHit2D", 16);
+    // Inline room for what a reel or a bending circle meets in one frame on a dense field: a
+    // detector's entity is made anew with each life, and a heap buffer grown in play would
+    // allocate in the frame (on a detection worker).
+    ECS_BUFFER("Detection.DetectionHit2D", 128);
     ECS::Entity Entity;      // what was hit
     glm::vec2 DetectorPos{}; // centre of the detecting shape
     glm::vec2 HitAtPos{};    // position of the hit thing

@@ -19,7 +19,8 @@ class HarvestableBox2DDetectionSystem : public Box2DDetectionSystem {
                "Detection.Systems.HarvestableBox2DDetectionSystem");
 
     // Room a detector's candidate lists start with.
-    static constexpr int ResultsInitialCapacity = 48;
+    // Enough for the widest reel or bending circle on the densest field, so a match never grows them.
+    static constexpr int ResultsInitialCapacity = 256;
 
     Field::Systems::StaticHarvestableLookupSystem* StaticLookupSystem = nullptr;
     Field::Systems::DynamicBoxHarvestableLookupSystem* DynamicBoxLookupSystem = nullptr;

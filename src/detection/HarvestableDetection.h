@@ -17,7 +17,8 @@ namespace Detection {
 
 struct HarvestableDetection {
     // Room the candidate lists start with.
-    static constexpr int ResultsInitialCapacity = 48;
+    // Enough for the widest reel or bending circle on the densest field, so a match never grows them.
+    static constexpr int ResultsInitialCapacity = 256;
 
     using StaticCandidates = std::vector<Field::StaticHarvestableTree::Element>;
     using DynamicCandidates = std::vector<Field::DynamicHarvestableTree::Element>;

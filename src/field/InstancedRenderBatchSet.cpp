@@ -33,6 +33,8 @@ void InstancedRenderBatchSet::Insert(ECS::Entity entity, const glm::mat4& trs) {
     if (_freeBatches.Empty()) {
         _batchesToDraw.push_back(std::make_unique<InstancedRenderBatch>());
         batch = _batchesToDraw.back().get();
+        // Every batch may have room again once plants are harvested: the free set never grows then.
+        _freeBatches.Reserve(_batchesToDraw.size());
         _freeBatches.Insert(batch);
     } else {
         batch = _freeBatches[0];

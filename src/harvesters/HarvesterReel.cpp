@@ -17,6 +17,8 @@
 namespace Harvesters {
 
 void HarvesterReel::Awake() {
+    // A level change records every element's start: room for them up front.
+    _startValues.reserve(_reelElements.size());
     for (const Engine::Renderer* r : _renderers)
         _ownMaterials.push_back(r->SharedMaterials());
     if (_hideScaleTweener)

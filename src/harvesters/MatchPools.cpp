@@ -6,6 +6,7 @@
 #include "engine/render/ShaderProperty.h"
 #include "engine/scene/ObjectPooler.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/TweenManager.h"
 #include "field/Prop.h"
 #include "harvesters/AIPlayersManager.h"
 #include "harvesters/HarvesterMachine.h"
@@ -20,6 +21,11 @@
 #include <vector>
 
 namespace Harvesters {
+
+namespace {
+// Items of the longest sequence a harvester plays (its wreck's parts and their fades).
+constexpr std::size_t SequenceItems = 8;
+} // namespace
 
 MatchPools::Sizes MatchPools::For(int rivals, std::int64_t fieldValue, std::int64_t amountPerTruck) {
     Sizes s;
@@ -88,6 +94,9 @@ MatchPools::Sizes MatchPools::Prepare(Engine::Scene& scene, const Progress::Leve
         if (!kind->SheafPrefab().empty())
             pooler.Reserve<HarvestResources::Sheaf>(kind->SheafPrefab(), sizes.SheavesPerKind);
     }
+    // A truck's grow or punch, a body model's shrink, and each harvester's reel, wreck and fades.
+    Engine::Tweening::TweenManager::Of(scene.Loop())
+        .Reserve(3 * sizes.Trucks + 16 * (sizes.Rivals + 1), SequenceItems);
     for (HarvesterMachine* m : machines)
         m->ReserveForField(sizes.Trucks, truckLength > 0.0f ? truckLength : 1.0f, kinds.size());
     return sizes;

@@ -39,6 +39,15 @@ public:
 
     bool Contains(const T* p) const { return !_slots.empty() && p && _slots[Probe(p)].key == p; }
 
+    // Room for count items, so inserting up to that many allocates nothing.
+    void Reserve(std::size_t count) {
+        _items.reserve(count);
+        std::size_t size = _slots.empty() ? 16 : _slots.size();
+        while (count * 2 > size)
+            size *= 2;
+        if (size > _slots.size()) Rehash(size);
+    }
+
     // Empties the set and keeps its storage.
     void Clear() {
         for (auto& s : _slots)

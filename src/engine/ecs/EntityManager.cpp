@@ -217,6 +217,8 @@ Chunk* EntityManager::ChunkWithSpace(Archetype* a, const std::int32_t* sharedVal
     }
     c->ListIndex = static_cast<std::int32_t>(a->Chunks.size());
     a->Chunks.push_back(c);
+    // Every chunk may have room again once entities leave it: the list never grows then.
+    if (a->NonFull.capacity() < a->Chunks.capacity()) a->NonFull.reserve(a->Chunks.capacity());
     c->NonFullIndex = static_cast<std::int32_t>(a->NonFull.size());
     a->NonFull.push_back(c);
     return c;

@@ -10,10 +10,13 @@ namespace Engine::Physics {
 
 DebrisBody::~DebrisBody() {
     if (_world && _listed) _world->Remove(*this);
+    if (_world) _world->CountBody(-1);
 }
 
 void DebrisBody::Awake() {
-    if (!_world) _world = &DebrisWorld::Of(GetScene().Loop());
+    if (_world) return;
+    _world = &DebrisWorld::Of(GetScene().Loop());
+    _world->CountBody(1);
 }
 
 void DebrisBody::OnEnable() {

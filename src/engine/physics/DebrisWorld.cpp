@@ -30,6 +30,11 @@ DebrisWorld& DebrisWorld::Of(AppLoop& loop) {
     return loop.Extension<DebrisWorld>();
 }
 
+void DebrisWorld::CountBody(int delta) {
+    _existing = delta < 0 && _existing == 0 ? 0 : _existing + static_cast<std::size_t>(delta);
+    if (_bodies.capacity() < _existing) _bodies.reserve(_existing + _existing / 2);
+}
+
 void DebrisWorld::Add(DebrisBody& b) {
     _bodies.push_back(&b);
     b._listed = true;

@@ -46,10 +46,14 @@ private:
     friend class DebrisBody;
     void Add(DebrisBody& b);
     void Remove(DebrisBody& b);
+    // Bodies that exist (awoken, not destroyed): the list keeps room for all of
+    // them, so enabling a wreck's parts allocates nothing.
+    void CountBody(int delta);
     void Integrate(DebrisBody& b, float dt);
 
     std::vector<DebrisBody*> _bodies; // enabling order; null = removed
     std::size_t _holes = 0;
+    std::size_t _existing = 0;
     bool _stepping = false;
     float _fixedDelta = 0.02f;
     AppLoop* _loop = nullptr;

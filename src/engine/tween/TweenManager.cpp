@@ -48,6 +48,21 @@ const TweenManager::Slot* TweenManager::Find(TweenId id) const {
     return const_cast<TweenManager*>(this)->Find(id);
 }
 
+void TweenManager::Reserve(std::size_t tweens, std::size_t sequenceItems) {
+    _free.reserve(tweens);
+    _pendingFree.reserve(tweens);
+    _active.reserve(tweens);
+    // New slots go under the free ones, so slots in use before are handed out first, as they would be.
+    std::vector<std::uint32_t> fresh;
+    while (_slots.size() < tweens) {
+        _slots.emplace_back();
+        fresh.push_back(static_cast<std::uint32_t>(_slots.size() - 1));
+    }
+    _free.insert(_free.begin(), fresh.rbegin(), fresh.rend());
+    for (std::uint32_t index : _free)
+        _slots[index].Items.reserve(sequenceItems);
+}
+
 TweenId TweenManager::Allocate(Kind kind, float duration) {
     std::uint32_t index;
     if (!_free.empty()) {

@@ -34,6 +34,11 @@ public:
     // The loop's manager, created on first use.
     static TweenManager& Of(AppLoop& loop);
 
+    // Room for tweens tweens alive at once, each slot able to hold a sequence of
+    // sequenceItems items, so making that many allocates nothing (slots are
+    // otherwise added as the count of live tweens first reaches them).
+    void Reserve(std::size_t tweens, std::size_t sequenceItems);
+
     // Priority of the manager's handler within FramePhase::Update: after the
     // behaviours, so a tween started in a per-frame callback is first applied
     // in the next frame's update.
