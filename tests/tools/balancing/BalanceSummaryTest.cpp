@@ -119,7 +119,8 @@ TEST(BalanceSummaryTest, MedianSurvivalIsALowerBoundWhenItFallsOnAUserAliveAtThe
         std::vector<Json> records;
         for (const auto& d : c.Deaths)
             records.push_back(Record("a", "autopilot", d, 1));
-        const auto& t = Target(Balance::Summarize(records, {"a"}), "autopilot: median survival");
+        const Balance::Summary s = Balance::Summarize(records, {"a"});
+        const auto& t = Target(s, "autopilot: median survival");
         EXPECT_EQ(t.Figure, c.Figure);
         EXPECT_EQ(t.Met, c.Met) << c.Figure;
     }

@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
-#include <regex>
 #include <set>
 #include <spawn.h>
 #include <sstream>
@@ -134,12 +133,13 @@ TEST_F(BalanceToolIntegrationTest, TinyRunWritesRecordsSummaryAndReport) {
 
     const std::string page = dir.Read("report/index.html");
     ASSERT_FALSE(page.empty());
-    const std::regex image("<img src=\"([^\"]+)\"");
+    const std::string tag = "<img src=\"";
     int pictures = 0;
-    for (auto it = std::sregex_iterator(page.begin(), page.end(), image); it != std::sregex_iterator();
-         ++it) {
+    for (std::size_t at = page.find(tag); at != std::string::npos; at = page.find(tag, at + 1)) {
         ++pictures;
-        EXPECT_GT(fs::file_size(dir.Path() / "report" / (*it)[1].str()), 1000u) << (*it)[1];
+        const std::size_t from = at + tag.size();
+        const std::string name = page.substr(from, page.find('"', from) - from);
+        EXPECT_GT(fs::file_size(dir.Path() / "report" / name), 1000u) << name;
     }
     EXPECT_EQ(pictures, 6);
     EXPECT_FALSE(fs::exists(dir.Path() / "report" / "matches")) << "work files of good matches are removed";
