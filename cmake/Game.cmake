@@ -25,8 +25,9 @@ cc_module(game_boosters     src/boosters     DEPS game_world game_core engine_ec
 cc_module(game_presentation src/presentation DEPS game_signals game_progress game_core game_harvesters
                                                   engine_app engine_render engine_rx engine_scene)
 cc_module(game_ui           src/ui           DEPS game_harvesters engine_scene engine_ui)
-cc_module(game_monetization src/monetization DEPS game_signals engine_services)
-cc_module(game_analytics    src/analytics    DEPS game_signals game_progress game_core engine_app engine_rx engine_scene
+cc_module(game_monetization src/monetization DEPS game_signals game_progress game_core engine_app engine_rx engine_scene
+                                                  engine_services)
+cc_module(game_analytics    src/analytics    DEPS game_signals game_progress game_core game_monetization engine_app engine_rx engine_scene
                                                   engine_services)
 
 # Everything the executable, the integration tests and the benchmarks link: every

@@ -6,6 +6,7 @@
 #include "analytics/FacebookAnalyticsController.h"
 #include "analytics/FirebaseAnalyticsIntegration.h"
 #include "analytics/GameAnalyticsController.h"
+#include "monetization/AdsController.h"
 
 #include "engine/app/Log.h"
 #include "engine/scene/Scene.h"
@@ -50,6 +51,13 @@ AnalyticsManager& AnalyticsServices::Install(Engine::Scene& scene, Progress::Lev
     auto& manager = object.AddComponent<AnalyticsManager>();
     manager._enableDebug = _settings.EnableDebug;
     manager.SetLevelsSettings(levels);
+    // Adverts report what they start, and tell whether the device is online.
+    manager.SetConnectionQuery([] { return Monetization::AdsController::IsConnected(); });
+    Monetization::AdsController::SetStartedReporter(
+        [](AdsType type, const std::string& placement, const std::string& result) {
+            if (AnalyticsManager* m = AnalyticsManager::Instance())
+                m->VideoAdsStartedEvent(type, placement, result);
+        });
     for (const std::string& name : _settings.Controllers) {
         AnalyticsController* controller = nullptr;
         if (name == "appmetrica")
