@@ -1,5 +1,6 @@
 #include "engine/app/EngineReset.h"
 #include "engine/app/Log.h"
+#include "engine/app/LogErrorRecorder.h"
 #include "engine/app/Random.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,43 @@ TEST_F(LogTest, OffUntilSwitchedOnAndDoesNotReadBraces) {
                                                "2:{not a format}"}));
     Engine::ResetForTests();
     EXPECT_FALSE(Log::IsEnabled());
+}
+
+// Errors are seen with output off, also those written straight to spdlog, by
+// every recorder alive; output goes to standard error only, and only when on.
+TEST_F(LogTest, ErrorsReachEveryRecorderWithOutputOffAndOutputGoesToStandardErrorOnly) {
+    Log::Enable(false);
+    Engine::LogErrorRecorder all;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Log::Info("info");
+    Log::Warn("warn");
+    spdlog::warn("straight warn");
+    EXPECT_EQ(all.Count(), 0u);
+    Log::Error("first {}", 1);
+    spdlog::error("straight {}", 2);
+    {
+        Engine::LogErrorRecorder inner;
+        Log::Write(LogLevel::Error, "third");
+        EXPECT_EQ(inner.Count(), 1u);
+        EXPECT_EQ(inner.First(), "third");
+    }
+    Log::Error("fourth");
+    EXPECT_EQ(all.Count(), 4u);
+    EXPECT_EQ(all.First(), "first 1");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "output is off";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+    Log::Enable(true);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Log::Info("shown {}", 5);
+    Log::Error("shown error");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "standard output stays the results'";
+    EXPECT_NE(err.find("[info] shown 5"), std::string::npos) << err;
+    EXPECT_NE(err.find("[error] shown error"), std::string::npos) << err;
+    EXPECT_EQ(all.Count(), 5u);
 }
 
 TEST_F(RandomTest, SameSeedSameSequenceAndStateRoundTrip) {
