@@ -174,9 +174,12 @@ int RunAll(const RunOptions& o) {
                 entries.push_back({level, seed, autopilot, dir});
             }
 
-    const int parallel = o.Jobs > 0 ? o.Jobs : Balance::AvailableProcessors();
-    std::cerr << "balance: " << jobs.size() << " matches (" << levels.size() << " levels x " << o.Matches
-              << " seeds x autopilot / no input), " << parallel << " at a time\n";
+    const int parallel =
+        std::min<int>(o.Jobs > 0 ? o.Jobs : Balance::AvailableProcessors(), static_cast<int>(jobs.size()));
+    std::cerr << "balance: " << jobs.size() << " matches (" << levels.size()
+              << (levels.size() == 1 ? " level x " : " levels x ") << o.Matches
+              << (o.Matches == 1 ? " seed" : " seeds") << " x autopilot / no input), " << parallel
+              << " at a time\n";
     Balance::ProgressBar bar(std::cerr, jobs.size(), isatty(STDERR_FILENO) == 1);
     std::vector<nlohmann::ordered_json> records(jobs.size());
     std::size_t done = 0, failed = 0;

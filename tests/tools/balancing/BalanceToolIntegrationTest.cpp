@@ -70,7 +70,9 @@ protected:
 };
 
 TEST_F(BalanceToolIntegrationTest, TinyRunWritesRecordsSummaryAndReport) {
-    const ToolRun run = Balance(Tiny("report"));
+    auto args = Tiny("report");
+    args.insert(args.end(), {"--copy-pictures", (dir.Path() / "docs").string()});
+    const ToolRun run = Balance(args);
     ASSERT_EQ(run.Code, 0) << run.Err;
     EXPECT_NE(run.Err.find("2/2 matches"), std::string::npos) << "progress is shown: " << run.Err;
 
@@ -143,6 +145,11 @@ TEST_F(BalanceToolIntegrationTest, TinyRunWritesRecordsSummaryAndReport) {
     }
     EXPECT_EQ(pictures, 6);
     EXPECT_FALSE(fs::exists(dir.Path() / "report" / "matches")) << "work files of good matches are removed";
+    for (const char* kept : {"survival.png", "first-death.png", "places.png"}) {
+        const std::string copy = dir.Read(fs::path("docs") / kept);
+        EXPECT_FALSE(copy.empty()) << kept;
+        EXPECT_EQ(copy, dir.Read(fs::path("report") / kept)) << kept;
+    }
 }
 
 TEST_F(BalanceToolIntegrationTest, SameSeedsGiveTheSameRecordsWhateverTheParallelism) {
