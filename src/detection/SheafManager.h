@@ -27,6 +27,8 @@ public:
     // A sheaf of kind, taken from the pool of the kind's sheaf template and listed here. Throws
     // Engine::TemplateError when the kind names no sheaf template the scene knows.
     Sheaf& SpawnSheaf(const Progress::PlantData& kind);
+    // Room for sheaves spawns before the next Reset (a sheaf spawned again is listed again).
+    void Reserve(std::size_t sheaves) { _spawnedSheaf.reserve(sheaves); }
     // Gives every listed sheaf back (those still out), then forgets them all.
     void Reset();
     // Appends (without clearing) the transform of every listed sheaf still on the field within

@@ -2,6 +2,7 @@
 
 #include "core/ResourcesSystem.h"
 #include "detection/Sheaf.h"
+#include "detection/SheafManager.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/ShaderProperty.h"
 #include "engine/scene/ObjectPooler.h"
@@ -94,6 +95,10 @@ MatchPools::Sizes MatchPools::Prepare(Engine::Scene& scene, const Progress::Leve
         if (!kind->SheafPrefab().empty())
             pooler.Reserve<HarvestResources::Sheaf>(kind->SheafPrefab(), sizes.SheavesPerKind);
     }
+    // The list of spawned sheaves grows with every spawn until the match ends: room for
+    // every kind's sheaves to be spilled and picked up twice over.
+    if (HarvestResources::SheafManager* sheaves = HarvestResources::SheafManager::Instance())
+        sheaves->Reserve(2 * kinds.size() * sizes.SheavesPerKind);
     // A truck's grow or punch, a body model's shrink, and each harvester's reel, wreck and fades.
     Engine::Tweening::TweenManager::Of(scene.Loop())
         .Reserve(3 * sizes.Trucks + 16 * (sizes.Rivals + 1), SequenceItems);
