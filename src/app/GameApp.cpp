@@ -30,6 +30,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 
 #ifndef CROPCHAIN_DEFAULT_ASSETS
 #define CROPCHAIN_DEFAULT_ASSETS "assets"
@@ -89,6 +90,9 @@ void GameApp::StartUp() {
     _assetsDir = ResolveAssetsDir(_options);
     PrepareDataDir();
     _preferences = std::make_unique<Engine::PreferencesStore>(_dataDir);
+    // A save that fails during play (the app sent to the background) is told at
+    // once, whether logging is on or not; the end of the run tells it again.
+    _loop->AddHandler(Engine::FramePhase::Audio, [this] { ReportSaveFailure(); });
     _content = Progress::GameContent::Load(_assetsDir);
     _settings = std::make_unique<Progress::SettingsManager>(
         _content->Game, _content->UI, _content->Monetization, _content->FX, _content->SFX);
@@ -138,6 +142,13 @@ void GameApp::PrepareDataDir() const {
         throw CommandLineError(name + ": is a file, not a folder");
     std::filesystem::create_directories(_dataDir, ec);
     if (ec) throw CommandLineError(name + ": cannot create the folder: " + ec.message());
+}
+
+void GameApp::ReportSaveFailure() {
+    const std::string& error = _preferences->LastFlushError();
+    if (error == _reportedSaveError) return;
+    _reportedSaveError = error;
+    if (!error.empty()) std::cerr << "cropchain: progress could not be saved: " << error << "\n";
 }
 
 bool GameApp::IsKnownLevel(const std::string& levelId) {

@@ -95,6 +95,9 @@ private:
     // Creates the data folder; throws CommandLineError when it is a file or cannot be made.
     void PrepareDataDir() const;
     std::string _saveError;
+    // Prints a failed save once, when the store's last error changes.
+    void ReportSaveFailure();
+    std::string _reportedSaveError;
     bool _started = false;
     bool _shutDown = false;
 };
