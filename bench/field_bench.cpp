@@ -1,12 +1,19 @@
 // The plant index against a packed boost R-tree on the same points: bulk build, and reel-sized box
-// queries (8 x 3 units at random positions and yaws, enclosed and enlarged by the index's radius
-// margin exactly as detection asks). Fields are planted like a dense crop: one plant per square unit
-// on a jittered grid, side sqrt(N), inserted in shuffled order.
+// queries (8 x 3 units at random yaws, enclosed and enlarged by the index's radius margin exactly as
+// detection asks). Every figure comes for four shapes of field, one plant per square unit on a
+// jittered grid, inserted in shuffled order:
+//   crop     a square field, side sqrt(N); queries anywhere on it
+//   outlier  the same field and one plant sixteen field sides away on both axes
+//   patches  24 square patches of crop scattered over a square eight field sides wide
+//   strip    a field 256 times as long as it is wide
+// Queries on the skewed fields are centred near random plants, so they land on crop.
 //
 // BM_DetectionFrame: one frame of the detector group plus the collected-plants step (and the
 // playback that destroys what was collected) on an entity world with that many plants and 16
 // harvesters, each with a reel and an inclinator, driving over fresh crop. Its goal is a ratio
 // between the two sizes: the frame should cost what its hits cost, whatever the field's size.
+//
+// The ratios of the index to the R-tree are printed at the end of a console run.
 #include "detection/ClearDetectionHitBuffer2DSystem.h"
 #include "detection/DetectionBox2DData.h"
 #include "detection/DetectionCircleData.h"
@@ -36,6 +43,8 @@
 #include "world/AfterSimulationEntityCommandBufferSystem.h"
 #include "world/hybrid_transformations/Position2D.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
@@ -47,6 +56,8 @@
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -73,31 +84,79 @@ using RTree = bgi::rtree<RValue, bgi::rstar<16>>;
 
 constexpr int QueryCount = 4096;
 
+enum class Shape { Crop, Outlier, Patches, Strip };
+constexpr Shape AllShapes[] = {Shape::Crop, Shape::Outlier, Shape::Patches, Shape::Strip};
+constexpr int Sizes[] = {100000, 1000000};
+
+const char* NameOf(Shape shape) {
+    switch (shape) {
+    case Shape::Crop:
+        return "crop";
+    case Shape::Outlier:
+        return "outlier";
+    case Shape::Patches:
+        return "patches";
+    case Shape::Strip:
+        return "strip";
+    }
+    return "?";
+}
+
 struct PlantField {
     std::vector<Element> Elements;
     std::vector<RValue> Values;
     std::vector<Field::AABB2D> ReelBoxes; // enclosing boxes of the reels, before the radius margin
 };
 
-const PlantField& FieldOf(int count) {
-    static std::map<int, PlantField> fields;
-    auto it = fields.find(count);
+const PlantField& FieldOf(int count, Shape shape = Shape::Crop) {
+    static std::map<std::pair<int, Shape>, PlantField> fields;
+    auto it = fields.find({count, shape});
     if (it != fields.end()) return it->second;
-    PlantField& f = fields[count];
-    std::mt19937 rng(20240601u + static_cast<unsigned>(count));
+    PlantField& f = fields[{count, shape}];
+    std::mt19937 rng(20240601u + static_cast<unsigned>(count) + 7919u * static_cast<unsigned>(shape));
     std::uniform_real_distribution<float> jitter(-0.3f, 0.3f), radius(0.25f, 0.35f), unit(0.0f, 1.0f);
+    // Plants [first, first + n) on a jittered grid of the given columns with its corner at origin.
+    auto plant = [&](int first, int n, int columns, glm::vec2 origin) {
+        for (int i = 0; i < n; ++i) {
+            const glm::vec2 p{static_cast<float>(i % columns) + 0.5f + jitter(rng),
+                              static_cast<float>(i / columns) + 0.5f + jitter(rng)};
+            f.Elements.push_back(Element{origin + p, radius(rng), PlantId{first + i + 1, 1}});
+        }
+    };
     const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
-    for (int i = 0; i < count; ++i) {
-        const glm::vec2 p{static_cast<float>(i % columns) + 0.5f + jitter(rng),
-                          static_cast<float>(i / columns) + 0.5f + jitter(rng)};
-        f.Elements.push_back(Element{p, radius(rng), PlantId{i + 1, 1}});
+    const float side = static_cast<float>(columns);
+    switch (shape) {
+    case Shape::Crop:
+        plant(0, count, columns, {0.0f, 0.0f});
+        break;
+    case Shape::Outlier:
+        plant(0, count - 1, columns, {0.0f, 0.0f});
+        f.Elements.push_back(Element{{16.0f * side, 16.0f * side}, 0.3f, PlantId{count, 1}});
+        break;
+    case Shape::Patches: {
+        constexpr int Patches = 24;
+        for (int p = 0, first = 0; p < Patches; ++p) {
+            const int n = count / Patches + (p < count % Patches ? 1 : 0);
+            const int patchColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+            plant(first, n, patchColumns, {unit(rng) * 7.0f * side, unit(rng) * 7.0f * side});
+            first += n;
+        }
+        break;
+    }
+    case Shape::Strip:
+        plant(0, count, static_cast<int>(std::ceil(std::sqrt(256.0 * static_cast<double>(count)))),
+              {0.0f, 0.0f});
+        break;
     }
     std::shuffle(f.Elements.begin(), f.Elements.end(), rng);
     for (const Element& e : f.Elements)
         f.Values.push_back({RPoint(e.Pos.x, e.Pos.y), RPayload{e.Radius, e.Value}});
-    const float side = static_cast<float>(columns);
+    std::uniform_int_distribution<std::size_t> pick(0, f.Elements.size() - 1);
     for (int q = 0; q < QueryCount; ++q) {
-        const Field::OBB2DData reel({unit(rng) * side, unit(rng) * side}, {4.0f, 1.5f}, unit(rng) * 360.0f);
+        const glm::vec2 at = shape == Shape::Crop ? glm::vec2{unit(rng) * side, unit(rng) * side}
+                                                  : f.Elements[pick(rng)].Pos +
+                                                        4.0f * glm::vec2{unit(rng) - 0.5f, unit(rng) - 0.5f};
+        const Field::OBB2DData reel(at, {4.0f, 1.5f}, unit(rng) * 360.0f);
         f.ReelBoxes.push_back(reel.ToEncapsulatedAABB());
     }
     return f;
@@ -116,18 +175,18 @@ RBox ToRBox(const Field::AABB2D& box) {
     return RBox(RPoint(lo.x, lo.y), RPoint(hi.x, hi.y));
 }
 
-void BM_LookupBuild(benchmark::State& state) {
-    const PlantField& f = FieldOf(static_cast<int>(state.range(0)));
+void BM_LookupBuild(benchmark::State& state, int count, Shape shape) {
+    const PlantField& f = FieldOf(count, shape);
     Tree tree(6, 16, 6144);
     for (auto _ : state) {
         tree.ClearAndBulkInsert(f.Elements);
         benchmark::DoNotOptimize(tree.Count());
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetItemsProcessed(state.iterations() * count);
 }
 
-void BM_RtreeBuild(benchmark::State& state) {
-    const PlantField& f = FieldOf(static_cast<int>(state.range(0)));
+void BM_RtreeBuild(benchmark::State& state, int count, Shape shape) {
+    const PlantField& f = FieldOf(count, shape);
     for (auto _ : state) {
         auto* tree = new RTree(f.Values.begin(), f.Values.end()); // packing construction
         benchmark::DoNotOptimize(tree->size());
@@ -135,11 +194,11 @@ void BM_RtreeBuild(benchmark::State& state) {
         delete tree;
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetItemsProcessed(state.iterations() * count);
 }
 
-void BM_LookupQuery(benchmark::State& state) {
-    const PlantField& f = FieldOf(static_cast<int>(state.range(0)));
+void BM_LookupQuery(benchmark::State& state, int count, Shape shape) {
+    const PlantField& f = FieldOf(count, shape);
     Tree tree(6, 16, 6144);
     tree.ClearAndBulkInsert(f.Elements);
     std::vector<Element> results;
@@ -151,8 +210,8 @@ void BM_LookupQuery(benchmark::State& state) {
     });
 }
 
-void BM_RtreeQuery(benchmark::State& state) {
-    const PlantField& f = FieldOf(static_cast<int>(state.range(0)));
+void BM_RtreeQuery(benchmark::State& state, int count, Shape shape) {
+    const PlantField& f = FieldOf(count, shape);
     const RTree rtree(f.Values.begin(), f.Values.end());
     // The index's own margin, so both answer for the same enlarged boxes.
     Tree sized(6, 16, 6144);
@@ -347,10 +406,6 @@ void BM_DetectionFrame(benchmark::State& state) {
         static_cast<double>(collected) / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BM_LookupBuild)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RtreeBuild)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LookupQuery)->Arg(100000)->Arg(1000000)->Unit(benchmark::kNanosecond);
-BENCHMARK(BM_RtreeQuery)->Arg(100000)->Arg(1000000)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_BruteForceQuery)->Arg(100000)->Unit(benchmark::kMicrosecond);
 // A fixed number of frames, so both sizes drive over as much fresh crop as they collect.
 BENCHMARK(BM_DetectionFrame)
@@ -359,6 +414,32 @@ BENCHMARK(BM_DetectionFrame)
     ->Iterations(DetectionFrameWorld::Frames)
     ->Unit(benchmark::kMicrosecond);
 
+// BM_<What>/<shape>/<size> for the index and its peer; the goals: queries no slower than the
+// R-tree's, builds in at most half its time, on every shape.
+std::vector<BenchSupport::RatioPair> RegisterLookupBenchmarks() {
+    using Fn = void (*)(benchmark::State&, int, Shape);
+    const std::pair<const char*, Fn> builds[] = {{"BM_LookupBuild", BM_LookupBuild},
+                                                 {"BM_RtreeBuild", BM_RtreeBuild}};
+    const std::pair<const char*, Fn> queries[] = {{"BM_LookupQuery", BM_LookupQuery},
+                                                  {"BM_RtreeQuery", BM_RtreeQuery}};
+    std::vector<BenchSupport::RatioPair> pairs;
+    for (const Shape shape : AllShapes)
+        for (const int count : Sizes) {
+            const std::string suffix = std::string("/") + NameOf(shape) + "/" + std::to_string(count);
+            for (const auto& [name, fn] : builds)
+                benchmark::RegisterBenchmark((name + suffix).c_str(), fn, count, shape)
+                    ->Unit(benchmark::kMillisecond);
+            for (const auto& [name, fn] : queries)
+                benchmark::RegisterBenchmark((name + suffix).c_str(), fn, count, shape)
+                    ->Unit(benchmark::kNanosecond);
+            pairs.push_back({"BM_LookupBuild" + suffix, "BM_RtreeBuild" + suffix, 0.5});
+            pairs.push_back({"BM_LookupQuery" + suffix, "BM_RtreeQuery" + suffix, 1.0});
+        }
+    return pairs;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return BenchSupport::RunWithRatios(argc, argv, RegisterLookupBenchmarks());
+}

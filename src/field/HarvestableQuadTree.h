@@ -3,17 +3,19 @@
 //
 // Sections: element and node records; the tree (create, clear and bulk insert, range query).
 //
-// Layout. The tree subdivides a square box around the element positions. A bulk insert sorts the
-// elements once by a counting sort on a key made of the cell at the maximum depth (Morton order,
-// so every node of any depth is one contiguous range) followed by a horizontal band inside that
-// cell. Each non-empty (cell, band) bucket becomes a run sorted by x. A node becomes a leaf when it
-// holds at most the maximum elements per leaf or reaches the maximum depth; a leaf is a list of runs,
-// and a grid over the cells of the maximum depth names the leaf of each cell.
-// Nodes and runs keep the exact bounding box of their element positions, so a query copies every
-// node or run that lies inside the query box without testing its elements and skips every one that
-// lies outside. A small query box walks the grid cells under it; a large one descends from the root.
-// Inside a run that the box covers in y, binary search finds the x range to copy; a short run that
-// the box cuts in y is tested element by element.
+// Layout. The tree is a quadtree stored as nested grids. The top level is a grid over the box of
+// the finite element positions, with cells about square and about half a leaf's worth of elements
+// per cell on an even field, and at most 2^maxDepth cells along a side (the resolution a quadtree of
+// that depth would reach). The elements are sorted by cell in one counting sort, so every cell is
+// one contiguous range. A cell holding at most the maximum elements per leaf is a leaf; a fuller
+// one gets a nested grid over the exact box of its own positions, built the same way. The index
+// therefore follows the crop wherever it stands: one far-away plant, patches with empty land
+// between them or a long strip leave coarse cells at the top, and the nested grids make them fine
+// again. Positions that are all equal form one leaf however many there are.
+// Cells keep the exact bounding box of their positions, so a query copies every cell that lies
+// inside the query box without testing its elements, skips every one that lies outside, tests the
+// elements of the leaves it cuts and goes into the nested grid of every other cell it cuts. It only
+// looks at the cells under the query box: no level is walked from a root.
 // Elements with a non-finite position sit apart and are tested one by one.
 #include "field/AABB2D.h"
 
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <stdexcept>
@@ -44,7 +47,7 @@ public:
 
     // The query box grows by this share of the largest element radius on every side.
     static constexpr float QueryMaxRadiusBoost = 0.7f;
-    // Deeper trees would need keys wider than the counting sort handles well.
+    // A grid of more than 256 x 256 cells would cost more to sort into than it saves.
     static constexpr int MaxSupportedDepth = 8;
 
     // A tree that is not created: it holds nothing and answers nothing.
@@ -80,48 +83,61 @@ public:
     void Dispose();
 
 private:
-    // 24 bytes
-    struct Run {
-        glm::vec2 Min, Max;       // exact box of the positions in the run
-        std::uint32_t Begin, End; // element range, sorted by x
+    // 32 bytes
+    struct Cell {
+        glm::vec2 Min, Max;          // exact box of the positions in the cell; Min > Max when empty
+        std::uint32_t Begin, End;    // element range
+        std::uint32_t FirstCell;     // of the nested grid over Min..Max of a cell that is no leaf
+        std::uint16_t Columns, Rows; // of that grid
     };
-    // 44 bytes
-    struct Node {
-        glm::vec2 Min, Max;             // exact box of the positions below the node
-        std::uint32_t Begin, End;       // element range below the node
-        std::uint32_t RunBegin, RunEnd; // leaves only
-        std::uint32_t FirstChild;       // children are contiguous; ChildCount 0 marks a leaf
-        std::uint16_t ChildCount;
-        std::uint16_t Depth;
-        std::uint16_t CellX, CellY; // first cell at the maximum depth that the node covers
+    static_assert(sizeof(Cell) == 32);
+    // One grid: cells over a box, row by row. Positions map to cells in double so that the box of
+    // any finite floats fits; the steps are monotone, so an element inside a query box lies in the
+    // query's cell range.
+    struct Grid {
+        double OriginX = 0.0, OriginY = 0.0;
+        double ScaleX = 0.0, ScaleY = 0.0; // cells per unit
+        std::uint32_t Columns = 1, Rows = 1;
+        std::uint32_t FirstCell = 0;
+
+        // Build and queries both make a grid through here, so they map positions alike.
+        static Grid Over(glm::vec2 lo, glm::vec2 hi, std::uint32_t columns, std::uint32_t rows,
+                         std::uint32_t firstCell) {
+            const double w = double(hi.x) - double(lo.x), h = double(hi.y) - double(lo.y);
+            return Grid{lo.x, lo.y,     w > 0.0 ? columns / w : 0.0, h > 0.0 ? rows / h : 0.0, columns,
+                        rows, firstCell};
+        }
+        static Grid Nested(const Cell& cell) {
+            return Over(cell.Min, cell.Max, cell.Columns, cell.Rows, cell.FirstCell);
+        }
+
+        std::uint32_t Column(float x) const { return Clamp((double(x) - OriginX) * ScaleX, Columns); }
+        std::uint32_t Row(float y) const { return Clamp((double(y) - OriginY) * ScaleY, Rows); }
+        std::uint32_t Key(glm::vec2 p) const { return Row(p.y) * Columns + Column(p.x); }
+        static std::uint32_t Clamp(double t, std::uint32_t count) {
+            // NaN and negatives go to cell 0; the comparisons keep the cast defined.
+            if (!(t >= 0.0)) return 0;
+            if (t >= static_cast<double>(count)) return count - 1;
+            return std::min(static_cast<std::uint32_t>(t), count - 1);
+        }
     };
-    static_assert(sizeof(Run) == 24 && sizeof(Node) == 44);
-    static constexpr std::uint32_t NoLeaf = 0xFFFFFFFFu;
-    // A query touching more cells than this descends from the root instead of walking the grid.
-    static constexpr std::uint32_t GridQueryCellLimit = 64;
+    static constexpr std::uint32_t NoGrid = 0xFFFFFFFFu;
+    // Cells a grid has per leaf's worth of its elements.
+    static constexpr double CellsPerLeaf = 4.0;
 
     template <class V> void GrowStorage(std::vector<V>& v, std::size_t count) {
         if (count > v.capacity()) v.reserve(std::max<std::size_t>(2 * v.capacity(), count));
     }
-    void BuildNode(std::uint32_t slot, int depth, std::uint32_t prefix);
-    static std::uint32_t Morton(std::uint32_t x, std::uint32_t y);
-    static std::uint32_t Cell(float t, std::uint32_t cellCount) {
-        // NaN and negatives go to cell 0; the comparisons keep the float-to-int cast defined.
-        if (!(t >= 0.0f)) return 0;
-        if (t >= static_cast<float>(cellCount)) return cellCount - 1;
-        return std::min(static_cast<std::uint32_t>(t), cellCount - 1);
-    }
+    // Columns and rows of a grid over [lo, hi] for count elements.
+    void Shape(glm::vec2 lo, glm::vec2 hi, std::size_t count, std::uint32_t& columns,
+               std::uint32_t& rows) const;
+    // Counting sort of the finite positions of source[0, n) into _elements from base on, by cell of
+    // the grid. Then fills the grid's cells, nesting as needed.
+    void BuildGrid(const Grid& grid, const Element* source, std::size_t n, std::uint32_t base);
     void AppendRange(std::vector<Element>& results, std::uint32_t begin, std::uint32_t end) const {
         results.insert(results.end(), _elements.begin() + begin, _elements.begin() + end);
     }
-    // The cell at the maximum depth of a coordinate; elements and queries use the same float
-    // steps, which are monotone, so an element inside a query box lies in the query's cell range.
-    std::uint32_t CellXOf(float x) const { return Cell((x - _origin.x) * _scaleX, 1u << _maxDepth); }
-    std::uint32_t FineYOf(float y) const {
-        return Cell((y - _origin.y) * _scaleY, (1u << _maxDepth) << _bandBits);
-    }
-    void VisitLeaf(const Node& node, glm::vec2 lo, glm::vec2 hi, std::vector<Element>& results) const;
-    void Descend(glm::vec2 lo, glm::vec2 hi, std::vector<Element>& results) const;
+    void Visit(const Grid& grid, glm::vec2 lo, glm::vec2 hi, std::vector<Element>& results) const;
 
     bool _created = false;
     int _maxDepth = 0;
@@ -129,21 +145,17 @@ private:
     AABB2D _bounds;
     float _maxRadius = 0.0f;
     std::int32_t _count = 0;
-    int _bandBits = 0;
-    glm::vec2 _origin{0.0f}; // lower corner of the finite positions
-    float _scaleX = 0.0f;    // cells per unit along x
-    float _scaleY = 0.0f;    // bands per unit along y
 
-    std::vector<Element> _elements; // finite positions, in key order
-    std::vector<Run> _runs;
-    std::vector<Node> _nodes;             // [0] is the root when any finite element exists
-    std::vector<std::uint32_t> _leafGrid; // per cell at the maximum depth, row by row: its leaf
-    std::vector<Element> _outliers;       // non-finite positions
+    Grid _top; // the top level, when any finite element exists
+
+    std::vector<Element> _elements; // finite positions, sorted by cell grid by grid
+    std::vector<Cell> _cells;       // the cells of every grid, each grid's together
+    std::vector<Element> _outliers; // non-finite positions
 
     // Build scratch, kept between rebuilds.
     std::vector<std::uint32_t> _keys;
     std::vector<std::uint32_t> _offsets;
-    std::vector<std::uint32_t> _runKeys;
+    std::vector<Element> _scratch;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -171,23 +183,35 @@ template <class T> void HarvestableQuadTree<T>::Dispose() {
     *this = HarvestableQuadTree{};
 }
 
-template <class T> std::uint32_t HarvestableQuadTree<T>::Morton(std::uint32_t x, std::uint32_t y) {
-    auto spread = [](std::uint32_t v) {
-        v &= 0xFFu;
-        v = (v | (v << 4)) & 0x0F0Fu;
-        v = (v | (v << 2)) & 0x3333u;
-        v = (v | (v << 1)) & 0x5555u;
-        return v;
-    };
-    return spread(x) | (spread(y) << 1);
+template <class T>
+void HarvestableQuadTree<T>::Shape(glm::vec2 lo, glm::vec2 hi, std::size_t count, std::uint32_t& columns,
+                                   std::uint32_t& rows) const {
+    // About CellsPerLeaf cells for a leaf's worth of elements, cells about square, at most
+    // 2^maxDepth along a side. Along the longer side a grid for more than a leaf's worth always has
+    // two cells at least, so the first and the last position on that side fall into different
+    // cells and every nested grid holds fewer elements than the cell it sits in: nesting ends.
+    const double w = double(hi.x) - double(lo.x), h = double(hi.y) - double(lo.y);
+    const double cap = static_cast<double>(1u << _maxDepth);
+    const double target =
+        std::max(1.0, std::ceil(CellsPerLeaf * static_cast<double>(count) / _maxElementsPerLeaf));
+    const double shortSide = std::min(w, h), longSide = std::max(w, h);
+    double along = 1.0, across = 1.0;
+    if (longSide > 0.0) {
+        // The side of a square cell; a capped long side makes the cells longer, and the short side
+        // then gets as many cells as keep them square.
+        double cell = shortSide > 0.0 ? std::sqrt(shortSide * longSide / target) : longSide / target;
+        cell = std::max(cell, longSide / cap);
+        along = std::clamp(std::ceil(longSide / cell), 1.0, cap);
+        across = std::clamp(std::ceil(shortSide / cell), 1.0, cap);
+    }
+    columns = static_cast<std::uint32_t>(w >= h ? along : across);
+    rows = static_cast<std::uint32_t>(w >= h ? across : along);
 }
 
 template <class T> void HarvestableQuadTree<T>::ClearAndBulkInsert(std::span<const Element> elements) {
     if (!_created) throw std::logic_error("HarvestableQuadTree: bulk insert into a tree that is not created");
     _elements.clear();
-    _runs.clear();
-    _nodes.clear();
-    _leafGrid.clear();
+    _cells.clear();
     _outliers.clear();
     _bounds = AABB2D{};
     _maxRadius = 0.0f;
@@ -195,8 +219,8 @@ template <class T> void HarvestableQuadTree<T>::ClearAndBulkInsert(std::span<con
     const std::size_t n = elements.size();
     if (n == 0) return;
 
-    // Bounds as promised: every element's circle, then square with a margin of 1. The cells use a
-    // box around the finite positions alone, which stays finite whatever the radii are.
+    // Bounds as promised: every element's circle, then square with a margin of 1. The grids use
+    // boxes around the finite positions alone, which stay finite whatever the radii are.
     glm::vec2 lo = elements[0].Pos, hi = elements[0].Pos;
     const float inf = std::numeric_limits<float>::infinity();
     glm::vec2 plo{inf, inf}, phi{-inf, -inf};
@@ -225,141 +249,78 @@ template <class T> void HarvestableQuadTree<T>::ClearAndBulkInsert(std::span<con
 
     GrowStorage(_elements, finite);
     GrowStorage(_keys, n);
+    // A nested grid holds at most all finite elements; sized here so that no rebuild of at most
+    // this many elements allocates for it, whatever their layout.
+    GrowStorage(_scratch, finite);
     if (finite == 0) {
         _outliers.assign(elements.begin(), elements.end());
         return;
     }
+    for (const Element& e : elements)
+        if (!(std::isfinite(e.Pos.x) && std::isfinite(e.Pos.y))) _outliers.push_back(e);
 
-    // Keys: Morton cell at the maximum depth, then the band inside the cell. Bands are chosen so a
-    // run holds about a leaf's worth of elements on an even field.
-    const std::uint32_t cells = 1u << _maxDepth;
-    const double perCell = static_cast<double>(finite) / (static_cast<double>(cells) * cells);
-    const int bandCap = std::min(4, 16 - 2 * _maxDepth);
-    _bandBits = 0;
-    const double perRun = perCell / _maxElementsPerLeaf;
-    if (perRun > 1.0) _bandBits = std::min(bandCap, static_cast<int>(std::ceil(std::log2(perRun))));
-    const std::uint32_t bands = 1u << _bandBits;
-    const float side = std::max({phi.x - plo.x, phi.y - plo.y, std::numeric_limits<float>::min()});
-    _origin = plo;
-    _scaleX = static_cast<float>(cells) / side;
-    _scaleY = static_cast<float>(cells * bands) / side;
-    const std::uint32_t keyCount = cells * cells * bands;
-
-    _offsets.assign(keyCount + 1, 0);
-    _keys.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const glm::vec2 p = elements[i].Pos;
-        if (!(std::isfinite(p.x) && std::isfinite(p.y))) {
-            _keys[i] = keyCount; // marks an outlier
-            continue;
-        }
-        const std::uint32_t cx = CellXOf(p.x);
-        const std::uint32_t fy = FineYOf(p.y);
-        const std::uint32_t key = (Morton(cx, fy >> _bandBits) << _bandBits) | (fy & (bands - 1));
-        _keys[i] = key;
-        ++_offsets[key + 1];
-    }
-    for (std::uint32_t k = 0; k < keyCount; ++k)
-        _offsets[k + 1] += _offsets[k];
-
-    // Scatter in input order (stable), keeping the outliers apart.
     _elements.resize(finite);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t key = _keys[i];
-        if (key == keyCount) {
-            _outliers.push_back(elements[i]);
-            continue;
-        }
-        _elements[_offsets[key]++] = elements[i];
-    }
-    // _offsets[k] now holds the end of bucket k, which is the begin of bucket k + 1.
-
-    // Runs: sort every bucket by x and take its exact box.
-    _runKeys.clear();
-    std::uint32_t begin = 0;
-    for (std::uint32_t k = 0; k < keyCount; ++k) {
-        const std::uint32_t end = _offsets[k];
-        if (end == begin) continue;
-        Element* first = _elements.data() + begin;
-        Element* last = _elements.data() + end;
-        auto byX = [](const Element& a, const Element& b) { return a.Pos.x < b.Pos.x; };
-        if (end - begin <= 32) {
-            for (Element* it = first + 1; it < last; ++it) {
-                Element moving = *it;
-                Element* hole = it;
-                for (; hole > first && moving.Pos.x < (hole - 1)->Pos.x; --hole)
-                    *hole = *(hole - 1);
-                *hole = moving;
-            }
-        } else {
-            std::sort(first, last, byX);
-        }
-        Run run{first->Pos, first->Pos, begin, end};
-        for (std::uint32_t i = begin; i < end; ++i) {
-            const glm::vec2 p = _elements[i].Pos;
-            run.Min = glm::min(run.Min, p);
-            run.Max = glm::max(run.Max, p);
-        }
-        _runs.push_back(run);
-        _runKeys.push_back(k);
-        begin = end;
-    }
-
-    _leafGrid.assign(static_cast<std::size_t>(cells) * cells, NoLeaf);
-    _nodes.resize(1);
-    BuildNode(0, 0, 0);
+    std::uint32_t columns = 1, rows = 1;
+    Shape(plo, phi, finite, columns, rows);
+    _top = Grid::Over(plo, phi, columns, rows, 0);
+    BuildGrid(_top, elements.data(), n, 0);
 }
 
 template <class T>
-void HarvestableQuadTree<T>::BuildNode(std::uint32_t slot, int depth, std::uint32_t prefix) {
-    // The node covers the keys [prefix << shift, (prefix + 1) << shift) and holds at least one run.
-    const int shift = 2 * (_maxDepth - depth) + _bandBits;
-    const auto runAt = [this](std::uint32_t key) {
-        return static_cast<std::uint32_t>(std::lower_bound(_runKeys.begin(), _runKeys.end(), key) -
-                                          _runKeys.begin());
-    };
-    Node node{};
-    node.RunBegin = runAt(prefix << shift);
-    node.RunEnd = runAt((prefix + 1) << shift);
-    node.Begin = _runs[node.RunBegin].Begin;
-    node.End = _runs[node.RunEnd - 1].End;
-    node.Min = _runs[node.RunBegin].Min;
-    node.Max = _runs[node.RunBegin].Max;
-    for (std::uint32_t r = node.RunBegin + 1; r < node.RunEnd; ++r) {
-        node.Min = glm::min(node.Min, _runs[r].Min);
-        node.Max = glm::max(node.Max, _runs[r].Max);
+void HarvestableQuadTree<T>::BuildGrid(const Grid& grid, const Element* source, std::size_t n,
+                                       std::uint32_t base) {
+    // The grid's cells are the last ones.
+    const std::uint32_t cellCount = grid.Columns * grid.Rows;
+    const std::uint32_t firstCell = grid.FirstCell;
+    _cells.resize(firstCell + cellCount);
+
+    _offsets.assign(cellCount, 0);
+    _keys.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec2 p = source[i].Pos;
+        const std::uint32_t key = std::isfinite(p.x) && std::isfinite(p.y) ? grid.Key(p) : cellCount;
+        _keys[i] = key;
+        if (key != cellCount) ++_offsets[key];
     }
-    // The prefix interleaves the node's cell coordinates at its own depth.
-    std::uint32_t cx = 0, cy = 0;
-    for (int bit = 0; bit < depth; ++bit) {
-        cx |= ((prefix >> (2 * bit)) & 1u) << bit;
-        cy |= ((prefix >> (2 * bit + 1)) & 1u) << bit;
+    std::uint32_t at = base;
+    for (std::uint32_t k = 0; k < cellCount; ++k) {
+        Cell& cell = _cells[firstCell + k];
+        cell.Begin = cell.End = at;
+        cell.FirstCell = NoGrid;
+        at += _offsets[k];
     }
-    const int below = _maxDepth - depth;
-    node.Depth = static_cast<std::uint16_t>(depth);
-    node.CellX = static_cast<std::uint16_t>(cx << below);
-    node.CellY = static_cast<std::uint16_t>(cy << below);
-    if (node.End - node.Begin <= static_cast<std::uint32_t>(_maxElementsPerLeaf) || depth == _maxDepth) {
-        _nodes[slot] = node;
-        const std::uint32_t cells = 1u << _maxDepth, span = 1u << below;
-        for (std::uint32_t y = node.CellY; y < node.CellY + span; ++y)
-            std::fill_n(_leafGrid.begin() + y * cells + node.CellX, span, slot);
-        return;
+    // Stable scatter; End walks from Begin to the end of the cell.
+    for (std::size_t i = 0; i < n; ++i)
+        if (_keys[i] != cellCount) _elements[_cells[firstCell + _keys[i]].End++] = source[i];
+
+    // Boxes, and nested grids for the cells that hold more than a leaf, at once so that everything
+    // under a cell lies together.
+    for (std::uint32_t k = 0; k < cellCount; ++k) {
+        const std::uint32_t c = firstCell + k;
+        const std::uint32_t begin = _cells[c].Begin, end = _cells[c].End;
+        if (begin == end) {
+            _cells[c].Min = glm::vec2{std::numeric_limits<float>::infinity()};
+            _cells[c].Max = glm::vec2{-std::numeric_limits<float>::infinity()};
+            continue;
+        }
+        glm::vec2 lo = _elements[begin].Pos, hi = lo;
+        for (std::uint32_t i = begin + 1; i < end; ++i) {
+            lo = glm::min(lo, _elements[i].Pos);
+            hi = glm::max(hi, _elements[i].Pos);
+        }
+        _cells[c].Min = lo;
+        _cells[c].Max = hi;
+        // Equal positions cannot be told apart: they stay one leaf.
+        if (end - begin <= static_cast<std::uint32_t>(_maxElementsPerLeaf) || lo == hi || _maxDepth == 0)
+            continue;
+        std::uint32_t columns = 1, rows = 1;
+        Shape(lo, hi, end - begin, columns, rows);
+        _cells[c].FirstCell = static_cast<std::uint32_t>(_cells.size());
+        _cells[c].Columns = static_cast<std::uint16_t>(columns);
+        _cells[c].Rows = static_cast<std::uint16_t>(rows);
+        _scratch.assign(_elements.begin() + begin, _elements.begin() + end);
+        BuildGrid(Grid::Nested(_cells[c]), _scratch.data(), end - begin, begin);
     }
-    // Children that hold anything get slots side by side at the end, then are filled in turn.
-    std::uint32_t childPrefixes[4];
-    std::uint32_t childCount = 0;
-    for (std::uint32_t q = 0; q < 4; ++q) {
-        const std::uint32_t child = (prefix << 2) | q;
-        if (runAt(child << (shift - 2)) < runAt((child + 1) << (shift - 2)))
-            childPrefixes[childCount++] = child;
-    }
-    node.FirstChild = static_cast<std::uint32_t>(_nodes.size());
-    node.ChildCount = static_cast<std::uint16_t>(childCount);
-    _nodes[slot] = node;
-    _nodes.resize(_nodes.size() + childCount);
-    for (std::uint32_t c = 0; c < childCount; ++c)
-        BuildNode(node.FirstChild + c, depth + 1, childPrefixes[c]);
 }
 
 template <class T>
@@ -372,91 +333,33 @@ void HarvestableQuadTree<T>::RangeQuery(const AABB2D& box, std::vector<Element>&
     for (const Element& e : _outliers)
         if (enlarged.Contains(e.Pos)) results.push_back(e);
     // A NaN or inverted box contains nothing; the tests below assume an ordered box.
-    if (!(lo.x <= hi.x && lo.y <= hi.y) || _nodes.empty()) return;
+    if (!(lo.x <= hi.x && lo.y <= hi.y) || _cells.empty()) return;
+    Visit(_top, lo, hi, results);
+}
 
-    const std::uint32_t cx0 = CellXOf(lo.x), cx1 = CellXOf(hi.x);
-    const std::uint32_t cy0 = FineYOf(lo.y) >> _bandBits, cy1 = FineYOf(hi.y) >> _bandBits;
-    if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > GridQueryCellLimit) {
-        Descend(lo, hi, results);
-        return;
-    }
-    // Small boxes go straight to the leaves under them. A leaf above the maximum depth covers a
-    // block of cells and is visited from the first of its cells inside the range only.
-    const std::uint32_t cells = 1u << _maxDepth;
-    for (std::uint32_t cy = cy0; cy <= cy1; ++cy) {
-        for (std::uint32_t cx = cx0; cx <= cx1; ++cx) {
-            const std::uint32_t leaf = _leafGrid[cy * cells + cx];
-            if (leaf == NoLeaf) continue;
-            const Node& node = _nodes[leaf];
-            if (node.Depth != _maxDepth && (cx != std::max<std::uint32_t>(node.CellX, cx0) ||
-                                            cy != std::max<std::uint32_t>(node.CellY, cy0)))
+template <class T>
+void HarvestableQuadTree<T>::Visit(const Grid& grid, glm::vec2 lo, glm::vec2 hi,
+                                   std::vector<Element>& results) const {
+    const std::uint32_t c0 = grid.Column(lo.x), c1 = grid.Column(hi.x);
+    const std::uint32_t r0 = grid.Row(lo.y), r1 = grid.Row(hi.y);
+    for (std::uint32_t r = r0; r <= r1; ++r) {
+        const Cell* row = _cells.data() + grid.FirstCell + r * grid.Columns;
+        for (std::uint32_t c = c0; c <= c1; ++c) {
+            const Cell& cell = row[c];
+            if (cell.Begin == cell.End || cell.Max.x < lo.x || cell.Min.x > hi.x || cell.Max.y < lo.y ||
+                cell.Min.y > hi.y)
                 continue;
-            VisitLeaf(node, lo, hi, results);
-        }
-    }
-}
-
-template <class T>
-void HarvestableQuadTree<T>::Descend(glm::vec2 lo, glm::vec2 hi, std::vector<Element>& results) const {
-    std::uint32_t stack[4 * (MaxSupportedDepth + 1)];
-    int top = 0;
-    stack[top++] = 0;
-    while (top > 0) {
-        const Node& node = _nodes[stack[--top]];
-        if (node.ChildCount == 0) {
-            VisitLeaf(node, lo, hi, results);
-            continue;
-        }
-        if (node.Max.x < lo.x || node.Min.x > hi.x || node.Max.y < lo.y || node.Min.y > hi.y) continue;
-        if (lo.x <= node.Min.x && node.Max.x <= hi.x && lo.y <= node.Min.y && node.Max.y <= hi.y) {
-            AppendRange(results, node.Begin, node.End);
-            continue;
-        }
-        for (std::uint32_t c = 0; c < node.ChildCount; ++c)
-            stack[top++] = node.FirstChild + c;
-    }
-}
-
-template <class T>
-void HarvestableQuadTree<T>::VisitLeaf(const Node& node, glm::vec2 lo, glm::vec2 hi,
-                                       std::vector<Element>& results) const {
-    if (node.Max.x < lo.x || node.Min.x > hi.x || node.Max.y < lo.y || node.Min.y > hi.y) return;
-    if (lo.x <= node.Min.x && node.Max.x <= hi.x && lo.y <= node.Min.y && node.Max.y <= hi.y) {
-        AppendRange(results, node.Begin, node.End);
-        return;
-    }
-    for (std::uint32_t r = node.RunBegin; r < node.RunEnd; ++r) {
-        const Run& run = _runs[r];
-        if (run.Max.x < lo.x || run.Min.x > hi.x || run.Max.y < lo.y || run.Min.y > hi.y) continue;
-        const bool insideY = lo.y <= run.Min.y && run.Max.y <= hi.y;
-        std::uint32_t first = run.Begin;
-        std::uint32_t last = run.End;
-        if (last - first <= 32 && !insideY) {
-            // Short runs: one pass over both coordinates beats two searches.
-            for (std::uint32_t i = first; i < last; ++i) {
-                const glm::vec2 p = _elements[i].Pos;
-                if ((p.x >= lo.x) & (p.x <= hi.x) & (p.y >= lo.y) & (p.y <= hi.y))
-                    results.push_back(_elements[i]);
+            if (lo.x <= cell.Min.x && cell.Max.x <= hi.x && lo.y <= cell.Min.y && cell.Max.y <= hi.y) {
+                AppendRange(results, cell.Begin, cell.End);
+            } else if (cell.FirstCell != NoGrid) {
+                Visit(Grid::Nested(cell), lo, hi, results);
+            } else {
+                for (std::uint32_t e = cell.Begin; e < cell.End; ++e) {
+                    const glm::vec2 p = _elements[e].Pos;
+                    if ((p.x >= lo.x) & (p.x <= hi.x) & (p.y >= lo.y) & (p.y <= hi.y))
+                        results.push_back(_elements[e]);
+                }
             }
-            continue;
-        }
-        if (run.Min.x < lo.x)
-            first = static_cast<std::uint32_t>(
-                std::lower_bound(_elements.begin() + first, _elements.begin() + last, lo.x,
-                                 [](const Element& e, float x) { return e.Pos.x < x; }) -
-                _elements.begin());
-        if (run.Max.x > hi.x)
-            last = static_cast<std::uint32_t>(
-                std::upper_bound(_elements.begin() + first, _elements.begin() + last, hi.x,
-                                 [](float x, const Element& e) { return x < e.Pos.x; }) -
-                _elements.begin());
-        if (insideY) {
-            AppendRange(results, first, last);
-            continue;
-        }
-        for (std::uint32_t i = first; i < last; ++i) {
-            const float y = _elements[i].Pos.y;
-            if (y >= lo.y && y <= hi.y) results.push_back(_elements[i]);
         }
     }
 }

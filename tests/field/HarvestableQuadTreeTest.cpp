@@ -9,6 +9,7 @@
 #include <glm/common.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -167,6 +168,20 @@ std::vector<Dataset> MakeDatasets() {
         "one far outlier", 3000,
         [&](int i) {
             return i == 0 ? glm::vec2{1e7f, -1e7f} : glm::vec2{unit(rng) * 20, unit(rng) * 20};
+        },
+        plantRadius);
+    add(
+        "long strip", 6000,
+        [&](int i) {
+            return glm::vec2{float(i % 3000) + 0.3f * unit(rng), float(i / 3000) + 0.3f * unit(rng)};
+        },
+        plantRadius);
+    // Clusters inside clusters, each a thousand times smaller: grids nest many times over.
+    add(
+        "nested clusters", 3000,
+        [&](int i) {
+            const float scale = std::pow(1e-3f, float(i % 5));
+            return glm::vec2{5.0f + scale * unit(rng), -3.0f + scale * unit(rng)};
         },
         plantRadius);
     add(
