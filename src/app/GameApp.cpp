@@ -200,7 +200,10 @@ int GameApp::RunWindowed() {
     if (outcome == Core::HeadlessMatch::Outcome::GameOver)
         while (!stopReached())
             _loop->RunFrame();
-    // The window reported why on standard error.
+    if (_options.Screenshot && !_window->ScreenshotWritten())
+        std::cerr << "cropchain: --screenshot " << *_options.Screenshot
+                  << ": the run ended before a frame was drawn to take it from\n";
+    // A screenshot that could not be written was told on standard error when it was taken.
     return _window->ScreenshotFailed() ? 1 : 0;
 }
 #endif
