@@ -23,7 +23,8 @@ class GameConfig {
 public:
     struct HarvestSettings {
         std::int64_t AmountPerTruck = 750;
-        // Fractions of the field at which a harvester levels up.
+        // Percentages of the field's crop value at which a harvester levels up:
+        // its level is the number of thresholds its share has reached.
         std::vector<float> LevelThresholds{0.05f, 0.1f, 0.25f};
     };
     struct ControlsSettings {
