@@ -89,7 +89,9 @@ TEST_F(RivalTasksTest, CollisionLookAhead) {
         EXPECT_EQ(Collisions().AllCollisionCount, 2) << c.name << ": the rival finds itself as well";
         EXPECT_EQ(Collisions().DangerCollisionCount, c.danger ? 1 : 0) << c.name;
         EXPECT_EQ(Selection().HasSelection(), !c.danger) << c.name << ": danger drops the chase";
-        if (c.danger) EXPECT_EQ(Collisions().DangerCollisions[0], &other.MachineTransform()) << c.name;
+        if (c.danger) {
+            EXPECT_EQ(Collisions().DangerCollisions[0], &other.MachineTransform()) << c.name;
+        }
     }
     rival->Stop();
     Root<AI::MayCollide>();

@@ -45,7 +45,9 @@ TEST(PerformInclinationSystemTest, TheBendShrinksWithDistanceFromTheShapeCentre)
         const glm::mat4 pose = PerformInclinationSystem::BentPose(
             {plant.x, 0.5f, plant.y}, plant, kind, PerformingInclinationData{c.Reach, {3.0f, 7.0f}});
         EXPECT_NEAR(TiltDegrees(pose), c.Degrees, 1e-3f) << c.Distance << " of " << c.Reach;
-        if (c.Degrees > 0.0f) EXPECT_GT(pose[1].x, 0.0f) << "tips away from the centre, toward +x";
+        if (c.Degrees > 0.0f) {
+            EXPECT_GT(pose[1].x, 0.0f) << "tips away from the centre, toward +x";
+        }
         EXPECT_EQ(glm::vec3(pose[3]), glm::vec3(plant.x, 0.5f, plant.y));
     }
     // At the centre there is no direction to bend in: the identity, not the authored rotation.

@@ -35,7 +35,9 @@ TEST(ArenaWallsTest, WallCastsStopAtTheLayoutsWallsAndOtherLayersPassThrough) {
                           Case{{0, 1, -5}, {0, 0, -1}, 0.0f}}) {
         const auto hit = physics.Raycast(c.From, c.Direction, 100.0f, MaskOf(ArenaWalls::WallLayer));
         ASSERT_EQ(hit.has_value(), c.Distance > 0.0f) << c.Direction.x << "," << c.Direction.z;
-        if (hit) EXPECT_NEAR(hit->Distance, c.Distance, 1e-3f);
+        if (hit) {
+            EXPECT_NEAR(hit->Distance, c.Distance, 1e-3f);
+        }
     }
     EXPECT_FALSE(
         physics.Raycast({0, 1, 0}, {1, 0, 0}, 100.0f, MaskOf(ArenaWalls::WallLayer + 1)).has_value());

@@ -90,7 +90,6 @@ TEST_F(HarvestingIntegrationTest, ADeadRivalsSpillIsPickedUpByAnother) {
     Frames(1);
     rival.KillByEnemy();
     ASSERT_EQ(manager->SpawnedSheaves().size(), 3u);
-    std::int64_t spilled = 0;
     int collected = 0;
     Rx::CompositeDisposable subs;
     Core::Hub::SheafCollected.Subscribe([&](const Core::SheafCollectedData&) { ++collected; }).AddTo(subs);
