@@ -185,9 +185,20 @@ void BM_MatchFrameWorkers(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_MatchFrame, golden_prairie, 1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(BM_MatchFrame, golden_prairie_2x_rivals, 2)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(BM_MatchFrame, golden_prairie_4x_rivals, 4)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// Every case plays the same frames of the same seeded matches (two 120-second
+// matches at 60 frames a second), so the figures compare like with like and
+// the harvested value is the same for every worker count.
+constexpr int MeasuredFrames = 2 * 120 * 60;
+
+BENCHMARK_CAPTURE(BM_MatchFrame, golden_prairie, 1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(MeasuredFrames);
+BENCHMARK_CAPTURE(BM_MatchFrame, golden_prairie_2x_rivals, 2)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(MeasuredFrames);
+BENCHMARK_CAPTURE(BM_MatchFrame, golden_prairie_4x_rivals, 4)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(MeasuredFrames);
 BENCHMARK(BM_MatchFrameWorkers)
     ->ArgName("workers")
     ->Arg(1)
@@ -197,7 +208,7 @@ BENCHMARK(BM_MatchFrameWorkers)
     ->UseRealTime()
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(2.0);
+    ->Iterations(MeasuredFrames);
 
 int main(int argc, char** argv) {
     // "On one core": the job system keeps to the main thread unless told otherwise.
