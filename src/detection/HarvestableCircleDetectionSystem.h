@@ -20,7 +20,7 @@ class HarvestableCircleDetectionSystem : public CircleDetectionSystem {
 
     // Room a detector's candidate lists start with.
     // Enough for the widest reel or bending circle on the densest field, so a match never grows them.
-    static constexpr int ResultsInitialCapacity = 256;
+    static constexpr int ResultsInitialCapacity = 512;
 
     Field::Systems::StaticHarvestableLookupSystem* StaticLookupSystem = nullptr;
     Field::Systems::DynamicBoxHarvestableLookupSystem* DynamicLookupSystem = nullptr;

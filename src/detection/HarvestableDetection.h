@@ -18,7 +18,7 @@ namespace Detection {
 struct HarvestableDetection {
     // Room the candidate lists start with.
     // Enough for the widest reel or bending circle on the densest field, so a match never grows them.
-    static constexpr int ResultsInitialCapacity = 256;
+    static constexpr int ResultsInitialCapacity = 512;
 
     using StaticCandidates = std::vector<Field::StaticHarvestableTree::Element>;
     using DynamicCandidates = std::vector<Field::DynamicHarvestableTree::Element>;

@@ -177,6 +177,14 @@ HarvestableQuadTree<T>::HarvestableQuadTree(int maxDepth, int maxElementsPerLeaf
     const auto capacity = static_cast<std::size_t>(initialCapacity);
     _elements.reserve(capacity);
     _keys.reserve(capacity);
+    _scratch.reserve(capacity);
+    // Rebuilds every frame (the dynamic lookup) reuse the grids' cells: room for the cells of
+    // capacity elements with their nested grids, so a rebuild never grows them in play.
+    const auto cells = static_cast<std::size_t>(2.0 * CellsPerLeaf * static_cast<double>(capacity) /
+                                                static_cast<double>(maxElementsPerLeaf)) +
+                       64;
+    _cells.reserve(cells);
+    _offsets.reserve(cells);
 }
 
 template <class T> void HarvestableQuadTree<T>::Dispose() {

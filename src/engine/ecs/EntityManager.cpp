@@ -142,6 +142,10 @@ Archetype* EntityManager::GetOrCreateArchetype(std::vector<TypeIndex>& types) {
     auto a = std::make_unique<Archetype>();
     a->Index = static_cast<int>(_archetypes.size());
     a->Build(types, registry);
+    // The edge caches fill as structural changes first meet this archetype, which
+    // may be mid-match: removals are bounded by its types, additions get a start.
+    a->RemoveEdges.reserve(a->Types.size());
+    a->AddEdges.reserve(8);
     Archetype* raw = a.get();
     _archetypes.push_back(std::move(a));
     _archetypeBySignature.emplace(sig, raw);

@@ -47,8 +47,35 @@ Collider* PhysicsWorld::OwnerOf(b2Fixture* f) const {
 
 // ---------------------------------------------------------------- lifetime
 
+namespace {
+// Box2D grows its broad-phase pair buffer and its contact blocks the first time a step finds more
+// overlapping pairs than ever, in the middle of play, and has no call to reserve them. A crowd of
+// overlapping sensors stepped once while the world is made (before any listener is set) gives
+// both room for far more pairs than an arena ever holds; then the crowd is destroyed.
+void WarmBroadPhase(b2World& world) {
+    constexpr int Crowd = 48;
+    b2Body* bodies[Crowd];
+    b2BodyDef body;
+    body.type = b2_dynamicBody;
+    body.position.Set(1.0e6f, 1.0e6f);
+    b2CircleShape circle;
+    circle.m_radius = 1.0f;
+    b2FixtureDef fixture;
+    fixture.shape = &circle;
+    fixture.isSensor = true;
+    for (b2Body*& b : bodies) {
+        b = world.CreateBody(&body);
+        b->CreateFixture(&fixture);
+    }
+    world.Step(0.02f, 1, 1);
+    for (b2Body* b : bodies)
+        world.DestroyBody(b);
+}
+} // namespace
+
 PhysicsWorld::PhysicsWorld()
     : _world(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))), _callbacks(std::make_unique<Callbacks>(*this)) {
+    WarmBroadPhase(*_world);
     _world->SetContactListener(_callbacks.get());
     _world->SetContactFilter(_callbacks.get());
     _world->SetAllowSleeping(false);
