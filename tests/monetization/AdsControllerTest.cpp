@@ -114,8 +114,9 @@ TEST_F(AdsTest, RewardedOutcomesReachTheHubInOrderAndLiftTheBlocker) {
         Start(c.Outcome);
         EXPECT_EQ(AdsController::IsRewardedReady(), c.Outcome != Engine::AdOutcome::NoFill);
         controller->ShowRewarded("revive");
-        if (c.Outcome == Engine::AdOutcome::Fill || c.Outcome == Engine::AdOutcome::Click)
+        if (c.Outcome == Engine::AdOutcome::Fill || c.Outcome == Engine::AdOutcome::Click) {
             EXPECT_TRUE(paused);
+        }
         Run(6.0);
         EXPECT_EQ(log, c.Log);
         EXPECT_FALSE(paused);
