@@ -50,6 +50,9 @@ class Module:
         self.excludes = excludes
         self.links = links
 
+    def leaves_out(self, rel_path):
+        return any(rel_path.startswith(f"{self.folder}/{e}/") for e in self.excludes)
+
     @property
     def is_engine(self):
         return self.folder == "src/engine" or self.folder.startswith("src/engine/")
@@ -127,6 +130,8 @@ def check(root, modules):
     findings = []
     for rel in source_files(root):
         own = module_of(rel, modules)
+        if own is not None and own.leaves_out(rel):
+            continue  # a sub-folder this build does not compile (the window front end in headless builds)
         if own is None:
             findings.append(f"{rel}:1: belongs to no library: declare its folder with cc_module "
                             f"in CMakeLists.txt (engine) or cmake/Game.cmake (game)")
@@ -154,7 +159,7 @@ def check(root, modules):
                     continue
                 target_path = local
             other = module_of(target_path, modules)
-            if other is None or other is own:
+            if other is None or other is own or other.leaves_out(target_path):
                 continue
             used[own.target].add(other.target)
             if own.is_engine and not other.is_engine:

@@ -13,7 +13,7 @@ MODULES = """engine_a|src/engine/a||glm::glm
 engine_b|src/engine/b||
 game_low|src/low||engine_a
 game_high|src/high||game_low engine_a
-app|src/app||cropchain_all
+app|src/app|off|cropchain_all
 """.replace(" ", ",")
 
 # A tree that keeps every rule: the high folder uses glm through engine_a.
@@ -58,6 +58,7 @@ class LayeringCheckTest(unittest.TestCase):
              ["src/low: game_low links engine_a, which none of its sources include"]),
             ("folder without a library", {"src/stray/Stray.cpp": "int x;\n"},
              ["src/stray/Stray.cpp:1: belongs to no library"]),
+            ("sub-folder this build leaves out", {"src/app/off/Off.cpp": '#include <SDL.h>\n'}, []),
             ("outside library not reachable", {"src/low/Low.cpp": '#include "low/Low.h"\n#include <SDL.h>\n'},
              ["src/low/Low.cpp:2: #include <SDL.h>: game_low does not link SDL2::SDL2"]),
         ]
