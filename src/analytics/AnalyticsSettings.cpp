@@ -22,7 +22,7 @@ std::string Shown(const nlohmann::json& value) {
 AnalyticsSettings AnalyticsSettings::Load(const std::filesystem::path& assetsDir) {
     AnalyticsSettings settings;
     const std::filesystem::path path = assetsDir / FileName;
-    const std::string file = (std::filesystem::path("assets") / FileName).string();
+    const std::string file = path.string();
     std::ifstream in(path);
     if (!in) return settings;
     nlohmann::json doc;
@@ -32,6 +32,11 @@ AnalyticsSettings AnalyticsSettings::Load(const std::filesystem::path& assetsDir
         throw Progress::ContentError(file, "", std::string("not valid JSON: ") + e.what());
     }
     if (!doc.is_object()) throw Progress::ContentError(file, "", "expected an object, found " + Shown(doc));
+    static const char* const known[] = {"controllers",    "firebase",        "collectorUrl", "batchSize",
+                                        "maxOutboxLines", "appsFlyerDevKey", "appStoreId",   "enableDebug"};
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }))
+            throw Progress::ContentError(file, it.key(), "unknown key");
 
     auto text = [&](const char* key, std::string& out) {
         if (!doc.contains(key)) return;

@@ -59,6 +59,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     cli.add_flag("--log", out.Log, "Switch logging on (to standard error)");
     cli.add_flag("--strict", out.Strict,
                  "Exit with code 4 when any error was logged or a per-frame exception caught");
+    cli.add_option("--ads", out.Ads,
+                   "What every advert does: fill, nofill, fail-display, close-early or click")
+        ->check(CLI::IsMember({"fill", "nofill", "fail-display", "close-early", "click"}));
+    cli.add_option("--culture", out.Culture, "Show the texts of this culture (en-US, ru-RU, uk-UA)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

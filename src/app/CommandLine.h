@@ -24,6 +24,10 @@ struct CommandLine {
     bool Log = false;
     // Exit with code 4 when any error was logged or a per-frame exception caught.
     bool Strict = false;
+    // What every advert of the house-ads service does: fill, nofill, fail-display, close-early, click.
+    std::optional<std::string> Ads;
+    // The culture whose locale table is shown (en-US, ru-RU, uk-UA).
+    std::optional<std::string> Culture;
 };
 
 // A command line that parses but cannot be run (a data folder that is a file,

@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "app/PlatformServices.h"
+
 #include "app/MatchRunner.h"
 #include "app/MatchScene.h"
 #include "app/PlatformError.h"
@@ -94,6 +96,8 @@ void GameApp::StartUp() {
     // once, whether logging is on or not; the end of the run tells it again.
     _loop->AddHandler(Engine::FramePhase::Audio, [this] { ReportSaveFailure(); });
     _content = Progress::GameContent::Load(_assetsDir);
+    _services = std::make_unique<PlatformServices>(
+        PlatformOptions{_assetsDir, _dataDir, _options.Ads, _options.Culture, _options.Headless});
     _settings = std::make_unique<Progress::SettingsManager>(
         _content->Game, _content->UI, _content->Monetization, _content->FX, _content->SFX);
     _remoteConfig = std::make_unique<Engine::RemoteConfigClient>(_content->RemoteConfig);
@@ -126,6 +130,7 @@ void GameApp::StartUp() {
     }
 #endif
     _flow = Core::GameFlow::Create(*_scene, flow);
+    _services->Install(*_scene, _content->Levels, _content->Monetization);
     _match = std::make_unique<MatchScene>(_assetsDir, *_content, _sceneAssets->Models());
     MatchScene::Cameras cameras;
 #if CROPCHAIN_WINDOW
@@ -215,6 +220,7 @@ void GameApp::ShutDown() {
     // left the store changed, so flushing again fails again and tells why.
     _loop->App().RaiseFocus(false);
     if (_scene && _preferences && !_preferences->Flush()) _saveError = _preferences->LastFlushError();
+    if (_services) _services->Stop();
     _scene.reset();
     _match.reset();
     EntitiesExt::CustomBootstrap::DisposeDefaultWorld();
@@ -223,6 +229,7 @@ void GameApp::ShutDown() {
     _window.reset();
 #endif
     _sceneAssets.reset();
+    _services.reset();
     _levelUpdater.reset();
     _assetLookup.reset();
     _remoteConfig.reset();

@@ -26,6 +26,7 @@ class LevelSettingsUpdater;
 namespace App {
 
 class MatchScene;
+class PlatformServices;
 class SceneAssets;
 #if CROPCHAIN_WINDOW
 class WindowFrontEnd;
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<Engine::RemoteConfigClient> _remoteConfig;
     std::unique_ptr<Progress::AssetLookup> _assetLookup;
     std::unique_ptr<Progress::LevelSettingsUpdater> _levelUpdater;
+    std::unique_ptr<PlatformServices> _services;
     std::unique_ptr<Engine::Scene> _scene;
     Core::GameFlow _flow;
     std::unique_ptr<SceneAssets> _sceneAssets;

@@ -9,7 +9,18 @@
 namespace Monetization {
 
 namespace {
-const std::string File = std::string("assets/") + AdsConfig::FileName;
+// The file being read, named in every error.
+thread_local std::string File;
+
+void OnlyKnownKeys(const nlohmann::json& object, const std::string& path,
+                   std::initializer_list<const char*> known) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        bool found = false;
+        for (const char* k : known)
+            found = found || it.key() == k;
+        if (!found) throw Progress::ContentError(File, path + it.key(), "unknown key");
+    }
+}
 
 [[noreturn]] void Bad(const std::string& keyPath, const std::string& expected, const nlohmann::json& found) {
     throw Progress::ContentError(File, keyPath, "expected " + expected + ", found " + found.dump());
@@ -47,6 +58,7 @@ bool AdsConfig::IsSdkKey(const std::string& key) {
 }
 
 AdsConfig AdsConfig::Load(const std::filesystem::path& assetsDir) {
+    File = (assetsDir / FileName).string();
     std::ifstream in(assetsDir / FileName);
     if (!in) throw Progress::ContentError(File, "", "missing or unreadable");
     nlohmann::json doc;
@@ -56,6 +68,8 @@ AdsConfig AdsConfig::Load(const std::filesystem::path& assetsDir) {
         throw Progress::ContentError(File, "", std::string("not valid JSON: ") + e.what());
     }
     if (!doc.is_object()) Bad("", "an object", doc);
+    OnlyKnownKeys(doc, "",
+                  {"sdkKey", "bannerAdUnit", "interstitialAdUnit", "rewardedAdUnit", "house", "creatives"});
 
     AdsConfig config;
     config.Units.Banner = Text(doc, "bannerAdUnit", "bannerAdUnit");
@@ -72,6 +86,9 @@ AdsConfig AdsConfig::Load(const std::filesystem::path& assetsDir) {
     if (doc.contains("house")) {
         const nlohmann::json& house = doc["house"];
         if (!house.is_object()) Bad("house", "an object", house);
+        OnlyKnownKeys(house, "house.",
+                      {"outcome", "initialiseSeconds", "loadSeconds", "rewardedSeconds",
+                       "interstitialSeconds", "actAfterSeconds"});
         Engine::HouseAdSettings& h = config.House;
         if (house.contains("outcome")) {
             auto outcome = house["outcome"].is_string()
@@ -96,6 +113,7 @@ AdsConfig AdsConfig::Load(const std::filesystem::path& assetsDir) {
             const std::string path = "creatives[" + std::to_string(i) + "]";
             const nlohmann::json& c = list[i];
             if (!c.is_object()) Bad(path, "an object", c);
+            OnlyKnownKeys(c, path + ".", {"id", "promotes", "target", "titleKey", "background"});
             Engine::AdCreative creative;
             creative.Id = Text(c, "id", path + ".id");
             creative.Promotes = Text(c, "promotes", path + ".promotes");

@@ -266,6 +266,11 @@ TEST_F(BadRunTest, BadCommandLinesAndFoldersStopWithCodeTwoAndOneLineNamingTheCu
          "--screenshot"},
         {"result into a missing folder",
          MatchArgs({"--result-json", (scratch.Path() / "no" / "r.json").string()}, assets), "--result-json"},
+        {"culture without a table", MatchArgs({"--culture", "de-DE"}, assets),
+         "--culture de-DE: no locale table"},
+        {"culture that is a path", MatchArgs({"--culture", "../../etc"}, assets),
+         "--culture ../../etc: no locale"},
+        {"unknown advert outcome", MatchArgs({"--ads", "sometimes"}, assets), "--ads: sometimes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -279,7 +284,7 @@ TEST_F(BadRunTest, BadCommandLinesAndFoldersStopWithCodeTwoAndOneLineNamingTheCu
 // Shipped files that start-up does not read yet (their subsystems are not part
 // of the scene yet): the game still starts when they are broken. A file that
 // start-up learns to read must leave this list.
-const std::set<fs::path> kNotReadAtStartUp = {"ads/house_ads.json", "analytics.json"};
+const std::set<fs::path> kNotReadAtStartUp = {};
 
 // Every designer file the game ships, broken in turn in a copy of the assets:
 // the game refuses to start with code 2 and one line naming that file.

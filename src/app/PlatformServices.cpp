@@ -1,0 +1,87 @@
+#include "app/PlatformServices.h"
+
+#include "app/CommandLine.h"
+
+#include "analytics/AnalyticsServices.h"
+#include "monetization/AdsBlocker.h"
+#include "monetization/AdsController.h"
+#include "progress/ContentError.h"
+#include "progress/CultureManager.h"
+#include "progress/Locale.h"
+#include "progress/LocalizationLoader.h"
+#include "progress/SupportedCultures.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/services/HouseAdService.h"
+#include "engine/services/NetworkReachability.h"
+
+namespace App {
+
+namespace {
+std::string CultureList() {
+    std::string list;
+    for (std::string_view c : Progress::SupportedCultures::Cultures) {
+        if (!list.empty()) list += ", ";
+        list += c;
+    }
+    return list;
+}
+} // namespace
+
+PlatformServices::PlatformServices(PlatformOptions options) : _options(std::move(options)) {
+    // The locale tables: the English one must be there; --culture must name one that is.
+    Progress::LocalizationLoader::SetResourceRoot(_options.AssetsDir);
+    Progress::CultureManager::Reset();
+    if (!Progress::LocalizationLoader::LoadCheckCulture(Progress::SupportedCultures::English))
+        throw Progress::ContentError("assets/Localization/en-US/locale", "", "missing or unreadable");
+    if (_options.Culture && !Progress::LocalizationLoader::LoadCheckCulture(*_options.Culture))
+        throw CommandLineError("--culture " + *_options.Culture +
+                               ": no locale table for this culture (there are " + CultureList() + ")");
+
+    Analytics::AnalyticsSettings analytics = Analytics::AnalyticsSettings::Load(_options.AssetsDir);
+    _adsConfig = Monetization::AdsConfig::Load(_options.AssetsDir);
+    if (_options.AdsPolicy) {
+        auto outcome = Engine::HouseAdService::ParseOutcome(*_options.AdsPolicy);
+        if (!outcome)
+            throw CommandLineError("--ads " + *_options.AdsPolicy +
+                                   ": expected fill, nofill, fail-display, close-early or click");
+        _adsConfig.House.Outcome = *outcome;
+    }
+    _ads = std::make_unique<Engine::HouseAdService>(_adsConfig.House);
+    if (_options.Headless)
+        _network = std::make_unique<Engine::FixedNetworkReachability>(true);
+    else
+        _network = std::make_unique<Engine::SystemNetworkReachability>();
+    _analytics = std::make_unique<Analytics::AnalyticsServices>(std::move(analytics), _options.DataDir);
+}
+
+PlatformServices::~PlatformServices() {
+    Stop();
+    Monetization::AdsController::SetStartedReporter({});
+    Progress::LocalizationLoader::SetResourceRoot({});
+    Progress::CultureManager::Reset();
+}
+
+void PlatformServices::Install(Engine::Scene& scene, Progress::LevelsSettings& levels,
+                               const Progress::MonetizationSettings& monetization) {
+    Engine::SceneObject& locale = scene.CreateObject("Locale");
+    locale.AddComponent<Progress::Locale>();
+    if (_options.Culture) Progress::CultureManager::SetCurrentCulture(*_options.Culture);
+    Progress::LocalizationLoader::ReloadResources();
+
+    Engine::SceneObject& ads = scene.CreateObject("Ads");
+    ads.SetActive(false);
+    ads.AddComponent<Monetization::AdsController>().Configure(*_ads, *_network, _adsConfig.Units,
+                                                              &monetization);
+    Engine::SceneObject& overlay = scene.CreateObject("AdsBlockerOverlay", &ads);
+    ads.AddComponent<Monetization::AdsBlocker>()._root = &overlay;
+    ads.SetActive(true);
+
+    _analytics->Install(scene, &levels);
+}
+
+void PlatformServices::Stop() {
+    if (_analytics) _analytics->Stop();
+}
+
+} // namespace App
