@@ -9,14 +9,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace BenchSupport {
 
-// Subject and peer by full benchmark name; the goal is the largest acceptable ratio.
+// Subject and peer by full benchmark name; the goal is the largest acceptable ratio (none when 0).
 struct RatioPair {
     std::string Subject;
     std::string Peer;
@@ -25,7 +25,8 @@ struct RatioPair {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    explicit RatioReporter(std::vector<RatioPair> pairs) : _pairs(std::move(pairs)) {}
+    RatioReporter(std::vector<RatioPair> pairs, OutputOptions options)
+        : ConsoleReporter(options), _pairs(std::move(pairs)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
@@ -44,8 +45,11 @@ public:
             if (!header) std::printf("\n%-44s %-44s %7s %6s\n", "ratio of", "to", "ratio", "goal");
             header = true;
             const double ratio = subject / peer;
-            std::printf("%-44s %-44s %7.3f %6.2f %s\n", pair.Subject.c_str(), pair.Peer.c_str(), ratio,
-                        pair.Goal, ratio <= pair.Goal ? "met" : "MISSED");
+            if (pair.Goal > 0.0)
+                std::printf("%-44s %-44s %7.3f %6.2f %s\n", pair.Subject.c_str(), pair.Peer.c_str(), ratio,
+                            pair.Goal, ratio <= pair.Goal ? "met" : "MISSED");
+            else
+                std::printf("%-44s %-44s %7.3f %6s\n", pair.Subject.c_str(), pair.Peer.c_str(), ratio, "-");
         }
         std::fflush(stdout);
     }
@@ -66,15 +70,27 @@ private:
 
 // Initialises the library, runs the registered benchmarks and prints the ratios.
 inline int RunWithRatios(int argc, char** argv, std::vector<RatioPair> pairs) {
-    bool console = true;
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--benchmark_format=", 19) == 0 &&
-            std::strcmp(argv[i] + 19, "console") != 0)
-            console = false;
+    // The flags the library's own console reporter would honour.
+    bool console = true, tabular = false;
+    int color = -1; // unset: colour on a terminal only
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--benchmark_format=", 0) == 0 && arg != "--benchmark_format=console") console = false;
+        if (arg.rfind("--benchmark_color=", 0) == 0) {
+            const std::string v = arg.substr(18);
+            color = v == "auto" ? -1 : (v == "true" || v == "yes" || v == "1") ? 1 : 0;
+        }
+        if (arg == "--benchmark_counters_tabular" || arg == "--benchmark_counters_tabular=true")
+            tabular = true;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     if (console) {
-        RatioReporter reporter(std::move(pairs));
+        const bool useColor = color == 1 || (color == -1 && isatty(fileno(stdout)));
+        const auto options = static_cast<benchmark::ConsoleReporter::OutputOptions>(
+            (useColor ? benchmark::ConsoleReporter::OO_Color : 0) |
+            (tabular ? benchmark::ConsoleReporter::OO_Tabular : 0));
+        RatioReporter reporter(std::move(pairs), options);
         benchmark::RunSpecifiedBenchmarks(&reporter);
     } else {
         benchmark::RunSpecifiedBenchmarks();

@@ -1,8 +1,10 @@
 // Entity world costs against plain arrays doing the same work: query iteration,
 // batch creation, and command buffer playback. Each runtime figure has its peer
-// in this program, so the ratio comes from one run.
+// in this program, so the ratio comes from one run; a console run prints them.
 #include "engine/ecs/EntityCommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
+
+#include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/vec2.hpp>
@@ -152,4 +154,9 @@ BENCHMARK(BM_DirectSet)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return BenchSupport::RunWithRatios(argc, argv,
+                                       {{"BM_QueryIterate/1000000", "BM_RawLoop/1000000", 1.3},
+                                        {"BM_CreateBatch/100000", "BM_RawFill/100000", 0.0},
+                                        {"BM_CommandBufferPlayback/100000", "BM_DirectSet/100000", 0.0}});
+}

@@ -16,6 +16,8 @@
 #include "engine/ecs/DynamicBuffer.h"
 #include "engine/ecs/JobScheduler.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -120,6 +122,25 @@ inline void PrefetchChunk(const Chunk* c) {
         for (std::uint32_t line = 0; line < 4; ++line)
             __builtin_prefetch(c->Data + col.Offset + line * 64u);
 }
+// One array of a chunk, for loops that know which arrays they read; Size 0 when there is none.
+struct ArrayRef {
+    const std::byte* Base = nullptr;
+    std::uint32_t Size = 0; // bytes per entity
+};
+inline ArrayRef ColumnOf(const Chunk* c, TypeIndex type) {
+    const Archetype::Slot s = c->Owner->Find(type);
+    return s.Column >= 0 ? ArrayRef{c->Data + s.Offset, s.Size} : ArrayRef{};
+}
+// Starts loading entities [from, to) of an array.
+inline void PrefetchEntities(const ArrayRef& a, std::size_t from, std::size_t to) {
+    if (a.Size == 0) return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(a.Base + from * a.Size) & ~std::uintptr_t{63};
+    const auto end = reinterpret_cast<std::uintptr_t>(a.Base + to * a.Size);
+    for (std::uintptr_t line = begin; line < end; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+// Entities a chunk loop runs between two rounds of prefetching.
+inline constexpr int PrefetchBlock = 64;
 } // namespace Detail
 
 // A buffer component column of one chunk.
@@ -191,11 +212,13 @@ template <class C, class R, class... A> struct LambdaArgs<R (C::*)(A...)> { usin
 struct EntityParam {
     const Entity* E = nullptr;
     void Bind(EntityManager&, const Archetype&, Chunk* c, int) { E = c->Entities(); }
+    static ArrayRef Array(const Chunk* c) { return {c->Data, sizeof(Entity)}; }
     Entity At(int i) const { return E[i]; }
 };
 struct IndexParam {
     int First = 0;
     void Bind(EntityManager&, const Archetype&, Chunk*, int first) { First = first; }
+    static ArrayRef Array(const Chunk*) { return {}; }
     int At(int i) const { return First + i; }
 };
 template <class T> struct ComponentParam {
@@ -212,6 +235,12 @@ template <class T> struct ComponentParam {
             if (s.Column < 0) ThrowMissingParameter(TypeRegistry::Instance().Get(t));
             P = reinterpret_cast<T*>(c->Data + s.Offset);
         }
+    }
+    static ArrayRef Array(const Chunk* c) {
+        if constexpr (IsSharedKind(KindOf<T>()))
+            return {};
+        else
+            return ColumnOf(c, TypeIndexOf<T>());
     }
     T& At(int i) const {
         if constexpr (IsSharedKind(KindOf<T>()))
@@ -230,6 +259,7 @@ template <class T> struct BufferParam {
         Base = a.ColumnData(c, s.Column);
         Stride = a.Columns[static_cast<std::size_t>(s.Column)].Size;
     }
+    static ArrayRef Array(const Chunk* c) { return ColumnOf(c, TypeIndexOf<T>()); }
     DynamicBuffer<T> At(int i) const {
         return DynamicBuffer<T>(reinterpret_cast<BufferHeader*>(Base + static_cast<std::size_t>(Stride) *
                                                                            static_cast<std::size_t>(i)));
@@ -243,6 +273,7 @@ template <class T> struct ObjectParam {
         if (s.Column < 0) ThrowMissingParameter(TypeRegistry::Instance().Get(t));
         P = reinterpret_cast<void**>(a.ColumnData(c, s.Column));
     }
+    static ArrayRef Array(const Chunk* c) { return ColumnOf(c, TypeIndexOf<T>()); }
     T* At(int i) const { return static_cast<T*>(P[i]); }
 };
 
@@ -254,21 +285,40 @@ template <class T, class P> struct ParamSelect<T*, P> { using Type = ObjectParam
 template <class P> using ParamFor = typename ParamSelect<std::remove_cvref_t<P>, P>::Type;
 
 template <class Fn, class... P, std::size_t... I>
-inline void RunChunkImpl(Fn& fn, EntityManager& em, Chunk* c, int first, std::tuple<P...>*,
+inline void RunChunkImpl(Fn& fn, EntityManager& em, Chunk* c, int first, Chunk* next, std::tuple<P...>*,
                          std::index_sequence<I...>) {
     std::tuple<ParamFor<P>...> acc;
     (std::get<I>(acc).Bind(em, *c->Owner, c, first), ...);
     const int n = c->Count;
-    // Unrolled so short per-chunk loops keep the pipeline full.
+    if (!next) {
+        // Unrolled so short per-chunk loops keep the pipeline full.
 #pragma GCC unroll 4
-    for (int i = 0; i < n; ++i)
-        fn(std::get<I>(acc).At(i)...);
+        for (int i = 0; i < n; ++i)
+            fn(std::get<I>(acc).At(i)...);
+        return;
+    }
+    // The hardware prefetchers lose their streams where a chunk ends, and pick new ones up only
+    // after a few misses, which cost most when memory is busy. So while this chunk runs, the arrays
+    // the loop reads in the next one are loaded block by block, a chunk ahead: each block of this
+    // chunk asks for the same share of the next.
+    const std::array<ArrayRef, sizeof...(P)> ahead{ParamFor<P>::Array(next)...};
+    const auto m = static_cast<std::size_t>(next->Count);
+    for (int block = 0; block < n; block += PrefetchBlock) {
+        const int end = std::min(n, block + PrefetchBlock);
+        for (const ArrayRef& a : ahead)
+            PrefetchEntities(a, static_cast<std::size_t>(block) * m / static_cast<std::size_t>(n),
+                             static_cast<std::size_t>(end) * m / static_cast<std::size_t>(n));
+#pragma GCC unroll 4
+        for (int i = block; i < end; ++i)
+            fn(std::get<I>(acc).At(i)...);
+    }
 }
 
-// Calls fn once per entity of the chunk.
-template <class Fn> inline void RunChunk(Fn& fn, EntityManager& em, Chunk* c, int first) {
+// Calls fn once per entity of the chunk; next, when given, is the chunk that comes after it.
+template <class Fn>
+inline void RunChunk(Fn& fn, EntityManager& em, Chunk* c, int first, Chunk* next = nullptr) {
     using Args = typename LambdaArgs<Fn>::Tuple;
-    RunChunkImpl(fn, em, c, first, static_cast<Args*>(nullptr),
+    RunChunkImpl(fn, em, c, first, next, static_cast<Args*>(nullptr),
                  std::make_index_sequence<std::tuple_size_v<Args>>{});
 }
 
@@ -311,23 +361,15 @@ public:
 
     // fn(ArchetypeChunk, int firstEntityIndex) per matching chunk, on the calling (main) thread.
     template <class Fn> void ForEachChunk(Fn&& fn) const {
-        IterationScope scope(*_data->Manager);
-        _data->Refresh();
-        const ChunkFilter filter = ResolveFilter();
-        int first = 0;
-        for (Archetype* a : _data->Matching)
-            for (std::size_t ci = 0; ci < a->Chunks.size(); ++ci) {
-                Chunk* c = a->Chunks[ci];
-                if (!filter.Passes(*a, *c)) continue;
-                if (ci + 1 < a->Chunks.size()) Detail::PrefetchChunk(a->Chunks[ci + 1]);
-                fn(ArchetypeChunk(c), first);
-                first += c->Count;
-            }
+        VisitChunks([&](Chunk* c, int first, Chunk* next) {
+            if (next) Detail::PrefetchChunk(next);
+            fn(ArchetypeChunk(c), first);
+        });
     }
     // fn per matching entity, now, on the main thread. Structural changes inside fn are refused.
     template <class Fn> void ForEach(Fn&& fn) const {
         EntityManager& em = *_data->Manager;
-        ForEachChunk([&](ArchetypeChunk chunk, int first) { Detail::RunChunk(fn, em, chunk.Raw(), first); });
+        VisitChunks([&](Chunk* c, int first, Chunk* next) { Detail::RunChunk(fn, em, c, first, next); });
     }
     // fn per matching entity in one job after dependsOn.
     template <class Fn> JobHandle Schedule(Fn&& fn, JobHandle dependsOn = {}) const {
@@ -341,6 +383,21 @@ public:
     }
 
 private:
+    // fn(chunk, firstEntityIndex, next chunk of the same archetype or null) per matching chunk.
+    template <class Fn> void VisitChunks(Fn&& fn) const {
+        IterationScope scope(*_data->Manager);
+        _data->Refresh();
+        const ChunkFilter filter = ResolveFilter();
+        int first = 0;
+        for (Archetype* a : _data->Matching)
+            for (std::size_t ci = 0; ci < a->Chunks.size(); ++ci) {
+                Chunk* c = a->Chunks[ci];
+                if (!filter.Passes(*a, *c)) continue;
+                fn(c, first, ci + 1 < a->Chunks.size() ? a->Chunks[ci + 1] : nullptr);
+                first += c->Count;
+            }
+    }
+
     struct IterationScope {
         explicit IterationScope(EntityManager& em) : Em(em) { Detail::BeginMainThreadIteration(em); }
         ~IterationScope() { Detail::EndMainThreadIteration(Em); }
@@ -371,10 +428,9 @@ private:
         state->Body.Set([state, em, chunkGrain, fn = std::forward<Fn>(fn)]() mutable {
             std::vector<JobChunk>& chunks = state->Chunks;
             if (chunkGrain <= 0 || chunks.size() <= 1) {
-                for (std::size_t i = 0; i < chunks.size(); ++i) {
-                    if (i + 1 < chunks.size()) Detail::PrefetchChunk(chunks[i + 1].Target);
-                    Detail::RunChunk(fn, *em, chunks[i].Target, chunks[i].FirstEntityIndex);
-                }
+                for (std::size_t i = 0; i < chunks.size(); ++i)
+                    Detail::RunChunk(fn, *em, chunks[i].Target, chunks[i].FirstEntityIndex,
+                                     i + 1 < chunks.size() ? chunks[i + 1].Target : nullptr);
                 return;
             }
             // Workers share fn, so it is called as const: a job body keeps no state of its own.
@@ -382,10 +438,10 @@ private:
             JobScheduler::Instance().ParallelRange(
                 static_cast<int>(chunks.size()), chunkGrain, [&](int begin, int end) {
                     for (int i = begin; i != end; ++i) {
-                        if (i + 1 != end)
-                            Detail::PrefetchChunk(chunks[static_cast<std::size_t>(i) + 1].Target);
                         const JobChunk& chunk = chunks[static_cast<std::size_t>(i)];
-                        Detail::RunChunk(shared, *em, chunk.Target, chunk.FirstEntityIndex);
+                        Detail::RunChunk(shared, *em, chunk.Target, chunk.FirstEntityIndex,
+                                         i + 1 != end ? chunks[static_cast<std::size_t>(i) + 1].Target
+                                                      : nullptr);
                     }
                 });
         });
