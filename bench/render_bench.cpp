@@ -13,14 +13,19 @@
 // BM_InstancedPrep keeps the batches in step through the three rendering
 // systems. BM_RebuildEveryFrame is the peer: no batch state at all, every
 // frame the matrices of all drawn plants are gathered from the entities into
-// fresh batches.
+// fresh batches, culled as the batches are: a plant whose sphere is outside
+// every camera that draws the plant layer is left out. So the ratio is that of
+// keeping batches against rebuilding them, not of culling against none.
 //
 // Counters: DrawCalls (device draw calls per frame), Batches (instanced draws
-// queued per frame, before culling), Removed/Bent/Inserted per frame.
+// queued per frame), Drawn (instances queued per frame), Removed/Bent/Inserted
+// per frame. Both sides must queue the same instances: the peer stops with an
+// error when its Drawn differs from the batches'.
 #include "engine/ecs/EntityCommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -29,6 +34,7 @@
 #include "engine/render/NullRenderDevice.h"
 #include "field/CleanupRemovedRendererSystem.h"
 #include "field/InstanceRenderSystem.h"
+#include "field/InstancedRenderBatchSet.h"
 #include "field/UpdateInstanceRendererSystem.h"
 #include "field/components/InsertToInstancedRenderer_Tag.h"
 #include "field/components/InstancedMeshData.h"
@@ -36,6 +42,8 @@
 #include "field/components/UpdateInstancedRendererTRS_Tag.h"
 #include "world/AfterSimulationEntityCommandBufferSystem.h"
 #include "world/hybrid_transformations/TRSData.h"
+
+#include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -110,6 +118,10 @@ public:
         } else {
             _drawn = Em().CreateEntityQuery(
                 ECS::EntityQueryBuilder().WithAllRO<Field::Rendering_Tag, InstancedMeshData, TRSData>());
+            // Only for the sphere of an instance, worked out as the batches do it.
+            for (int kind = 0; kind < 2; ++kind)
+                _shapes[kind].Setup(InstancedMeshData{_meshes[kind].get(), _materials[kind].get()},
+                                    Field::Systems::InstanceRenderSystem::PlantRenderLayer);
         }
         for (int t = 0; t < tiles; ++t)
             PlantTile(t % _tilesPerSide, t / _tilesPerSide);
@@ -164,6 +176,7 @@ public:
     int Inserted() const { return _inserted; }
     std::uint32_t DrawCalls() const { return _device.LastFrameStats().DrawCalls; }
     int Batches() const { return _render ? _render->LastSubmittedDraws() : _lastRebuildDraws; }
+    int Drawn() const { return _render ? _render->LastSubmittedInstances() : _lastRebuildInstances; }
 
 private:
     ECS::EntityManager& Em() { return _world.GetEntityManager(); }
@@ -256,18 +269,31 @@ private:
         return *_tagBuffer;
     }
 
-    // The peer: every frame, all drawn plants' matrices into fresh batches of 1022.
+    // The peer: every frame, the matrices of all drawn plants that some view sees
+    // into fresh batches of 1022.
     void Rebuild() {
         for (auto& m : _gathered)
             m.clear();
+        _views.clear();
+        const Engine::LayerMask layer =
+            Engine::RenderLayer::Bit(Field::Systems::InstanceRenderSystem::PlantRenderLayer);
+        for (const Engine::Camera* c : _graphics.Cameras())
+            if (c->Enabled && (c->CullingMask & layer) != 0) _views.push_back(c->ViewFrustum());
         _drawn.ForEachChunk([&](ECS::ArchetypeChunk chunk, int) {
             // One mesh-and-material pair per chunk: the shared value.
             const auto data = Em().GetSharedComponentByIndex<InstancedMeshData>(
                 chunk.GetSharedComponentIndex<InstancedMeshData>());
             const int kind = data.Mesh == _meshes[0].get() ? 0 : 1;
-            for (const TRSData& t : chunk.GetComponents<const TRSData>())
-                _gathered[kind].push_back(t.Value);
+            for (const TRSData& t : chunk.GetComponents<const TRSData>()) {
+                const Engine::BoundingSphere sphere = _shapes[kind].InstanceBounds(t.Value);
+                for (const Engine::Frustum& view : _views)
+                    if (view.Intersects(sphere)) {
+                        _gathered[kind].push_back(t.Value);
+                        break;
+                    }
+            }
         });
+        _lastRebuildInstances = static_cast<int>(_gathered[0].size() + _gathered[1].size());
         const std::size_t before = _graphics.QueuedDrawCount();
         for (int kind = 0; kind < 2; ++kind) {
             const auto& m = _gathered[kind];
@@ -296,7 +322,10 @@ private:
     std::unique_ptr<ECS::EntityCommandBuffer> _tagBuffer;
     ECS::EntityQuery _drawn;
     std::vector<glm::mat4> _gathered[2];
+    Field::InstancedRenderBatchSet _shapes[2];
+    std::vector<Engine::Frustum> _views;
     int _lastRebuildDraws = 0;
+    int _lastRebuildInstances = 0;
 
     int _tilesPerSide = 0, _cellsPerSide = 0;
     float _side = 0.0f;
@@ -309,12 +338,33 @@ private:
 };
 
 void RunMatch(benchmark::State& state, Match::Mode mode) {
+    if (mode == Match::Mode::Rebuild) {
+        // The same frames on the batches must queue the same instances. One match at a time: the
+        // rendering systems draw on the current graphics.
+        std::vector<int> expected;
+        {
+            Match batches(static_cast<int>(state.range(0)), Match::Mode::Batches);
+            for (int frame = 0; frame < 120; ++frame) {
+                batches.Frame();
+                expected.push_back(batches.Drawn());
+            }
+        }
+        Match peer(static_cast<int>(state.range(0)), mode);
+        for (int frame = 0; frame < 120; ++frame) {
+            peer.Frame();
+            if (peer.Drawn() != expected[static_cast<std::size_t>(frame)] || peer.Drawn() == 0) {
+                state.SkipWithError("the peer and the batches do not draw the same plants");
+                return;
+            }
+        }
+    }
     Match match(static_cast<int>(state.range(0)), mode);
-    double draws = 0, batches = 0, removed = 0, bent = 0, inserted = 0;
+    double draws = 0, batches = 0, drawn = 0, removed = 0, bent = 0, inserted = 0;
     for (auto _ : state) {
         match.Frame();
         draws += match.DrawCalls();
         batches += match.Batches();
+        drawn += match.Drawn();
         removed += match.Removed();
         bent += match.Bent();
         inserted += match.Inserted();
@@ -328,6 +378,7 @@ void RunMatch(benchmark::State& state, Match::Mode mode) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["DrawCalls"] = draws / frames;
     state.counters["Batches"] = batches / frames;
+    state.counters["Drawn"] = drawn / frames;
     state.counters["Removed"] = removed / frames;
     state.counters["Bent"] = bent / frames;
     state.counters["Inserted"] = inserted / frames;
@@ -345,4 +396,7 @@ BENCHMARK(BM_RebuildEveryFrame)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return BenchSupport::RunWithRatios(argc, argv,
+                                       {{"BM_InstancedPrep/100000", "BM_RebuildEveryFrame/100000", 0.0}});
+}
