@@ -63,6 +63,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
                    "What every advert does: fill, nofill, fail-display, close-early or click")
         ->check(CLI::IsMember({"fill", "nofill", "fail-display", "close-early", "click"}));
     cli.add_option("--culture", out.Culture, "Show the texts of this culture (en-US, ru-RU, uk-UA)");
+    cli.add_option("--dump-ui", out.DumpUi,
+                   "Write the visible screens and widgets as JSON to PATH at the end");
+    cli.add_option("--input", out.InputScript,
+                   "Replay timed taps, pointer moves and keys from a JSON-lines FILE");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -28,6 +28,10 @@ struct CommandLine {
     std::optional<std::string> Ads;
     // The culture whose locale table is shown (en-US, ru-RU, uk-UA).
     std::optional<std::string> Culture;
+    // Write the visible screens and widgets as JSON at the end of the run.
+    std::optional<std::string> DumpUi;
+    // Replay timed input from this JSON-lines file.
+    std::optional<std::string> InputScript;
 };
 
 // A command line that parses but cannot be run (a data folder that is a file,

@@ -1,6 +1,10 @@
 #include "app/GameApp.h"
 
 #include "app/PlatformServices.h"
+#include "engine/input/Input.h"
+#include "engine/services/AtomicFile.h"
+#include "engine/ui/InputScript.h"
+#include "engine/ui/UIDump.h"
 
 #include "app/MatchRunner.h"
 #include "app/MatchScene.h"
@@ -73,6 +77,7 @@ void GameApp::StartUp() {
     time.VirtualFrameTime = static_cast<float>(1.0 / _options.Fps);
     // Outputs that cannot be written fail now, not after the whole run.
     if (_options.Screenshot) CheckWritableOutput("--screenshot", *_options.Screenshot);
+    if (_options.DumpUi) CheckWritableOutput("--dump-ui", *_options.DumpUi);
     if (_options.ResultJson && *_options.ResultJson != "-")
         CheckWritableOutput("--result-json", *_options.ResultJson);
 #if CROPCHAIN_WINDOW
@@ -131,6 +136,7 @@ void GameApp::StartUp() {
 #endif
     _flow = Core::GameFlow::Create(*_scene, flow);
     _services->Install(*_scene, _content->Levels, _content->Monetization);
+    if (_options.InputScript) StartInputScript();
     _match = std::make_unique<MatchScene>(_assetsDir, *_content, _sceneAssets->Models());
     MatchScene::Cameras cameras;
 #if CROPCHAIN_WINDOW
@@ -213,9 +219,34 @@ int GameApp::RunWindowed() {
 }
 #endif
 
+void GameApp::StartInputScript() {
+    Engine::InputScript script = Engine::InputScript::Load(*_options.InputScript);
+    if (!Engine::Input::Current()) {
+        // Headless: an input of our own, at a phone's size, fed by the script only.
+        _scriptInput = std::make_unique<Engine::Input>();
+        _scriptInput->SetScreenSize({540, 960});
+        _loop->AddHandler(
+            Engine::FramePhase::Input, [this] { _scriptInput->BeginFrame(); }, -100);
+    }
+    _inputPlayer =
+        std::make_unique<Engine::InputScriptPlayer>(*_scene, *Engine::Input::Current(), std::move(script));
+    // After the platform's events of the frame were taken.
+    _loop->AddHandler(
+        Engine::FramePhase::Input, [this] { _inputPlayer->Tick(_loop->Time().GameTime); }, -50);
+}
+
+void GameApp::WriteUIDump() const {
+    if (!_options.DumpUi || !_scene) return;
+    const std::string text = Engine::DumpUI(*_scene, {}).dump(2) + "\n";
+    std::string error;
+    if (!Engine::WriteFileAtomically(*_options.DumpUi, text, error))
+        throw CommandLineError("--dump-ui " + *_options.DumpUi + ": " + error);
+}
+
 void GameApp::ShutDown() {
     if (!_started || _shutDown) return;
     _shutDown = true;
+    WriteUIDump();
     // A quit counts as losing focus: listeners save progress. A save that failed
     // left the store changed, so flushing again fails again and tells why.
     _loop->App().RaiseFocus(false);
@@ -229,6 +260,8 @@ void GameApp::ShutDown() {
     _window.reset();
 #endif
     _sceneAssets.reset();
+    _inputPlayer.reset();
+    _scriptInput.reset();
     _services.reset();
     _levelUpdater.reset();
     _assetLookup.reset();

@@ -15,6 +15,8 @@ class AppLoop;
 class Scene;
 class PreferencesStore;
 class RemoteConfigClient;
+class Input;
+class InputScriptPlayer;
 } // namespace Engine
 namespace Progress {
 class GameContent;
@@ -85,6 +87,8 @@ private:
     std::unique_ptr<Progress::AssetLookup> _assetLookup;
     std::unique_ptr<Progress::LevelSettingsUpdater> _levelUpdater;
     std::unique_ptr<PlatformServices> _services;
+    std::unique_ptr<Engine::Input> _scriptInput;
+    std::unique_ptr<Engine::InputScriptPlayer> _inputPlayer;
     std::unique_ptr<Engine::Scene> _scene;
     Core::GameFlow _flow;
     std::unique_ptr<SceneAssets> _sceneAssets;
@@ -96,6 +100,8 @@ private:
 #endif
     // Creates the data folder; throws CommandLineError when it is a file or cannot be made.
     void PrepareDataDir() const;
+    void StartInputScript();
+    void WriteUIDump() const;
     std::string _saveError;
     // Prints a failed save once, when the store's last error changes.
     void ReportSaveFailure();

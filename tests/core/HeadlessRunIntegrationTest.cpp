@@ -271,6 +271,20 @@ TEST_F(BadRunTest, BadCommandLinesAndFoldersStopWithCodeTwoAndOneLineNamingTheCu
         {"culture that is a path", MatchArgs({"--culture", "../../etc"}, assets),
          "--culture ../../etc: no locale"},
         {"unknown advert outcome", MatchArgs({"--ads", "sometimes"}, assets), "--ads: sometimes"},
+        {"input script missing", MatchArgs({"--input", (scratch.Path() / "none.jsonl").string()}, assets),
+         "cannot open the input script"},
+        {"input script with a bad line",
+         MatchArgs(
+             {"--input", scratch.Write("bad.jsonl", "{\"t\": 1, \"tap\": \"A\"}\n{\"t\": 2}\n").string()},
+             assets),
+         "bad.jsonl: line 2: expected exactly one of"},
+        {"input tapping a widget that is not there",
+         MatchArgs(
+             {"--input", scratch.Write("tap.jsonl", "{\"t\": 0, \"tap\": \"MainMenu/Play\"}\n").string()},
+             assets),
+         "line 1.tap: no visible widget at this path (value: MainMenu/Play)"},
+        {"UI dump into a missing folder",
+         MatchArgs({"--dump-ui", (scratch.Path() / "no" / "ui.json").string()}, assets), "--dump-ui"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <limits>
+
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/SceneObject.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Engine {
 
@@ -117,6 +120,30 @@ Graphic* Canvas::Raycast(glm::vec2 p) {
         if (e.Local.Contains({l.x, l.y})) return e.G;
     }
     return nullptr;
+}
+
+std::vector<Canvas::VisibleGraphic> Canvas::VisibleGraphics() {
+    Gather();
+    std::vector<VisibleGraphic> out;
+    for (const Element& e : _elements) {
+        if (e.Alpha <= 0.0f || !e.G->IsActiveAndEnabled()) continue;
+        glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+        const glm::vec2 corners[4] = {e.Local.Min, e.Local.Min + glm::vec2(e.Local.Size.x, 0.0f),
+                                      e.Local.Min + glm::vec2(0.0f, e.Local.Size.y),
+                                      e.Local.Min + e.Local.Size};
+        for (const glm::vec2& c : corners) {
+            const glm::vec3 p = e.ToCanvas * glm::vec3(c, 1.0f);
+            lo = glm::min(lo, glm::vec2(p));
+            hi = glm::max(hi, glm::vec2(p));
+        }
+        if (e.Clipped) {
+            lo = glm::max(lo, e.Clip.Min);
+            hi = glm::min(hi, e.Clip.Min + e.Clip.Size);
+            if (hi.x <= lo.x || hi.y <= lo.y) continue;
+        }
+        out.push_back({e.G, UIRect{lo, hi - lo}, e.Alpha});
+    }
+    return out;
 }
 
 const UIMesh& Canvas::Build() {

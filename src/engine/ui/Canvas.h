@@ -49,6 +49,17 @@ public:
     // Builds this frame's geometry (what DrawOverlay draws).
     const UIMesh& Build();
 
+    // A graphic drawn now: its canvas-space bounding rectangle (clipped by
+    // masks) and the alpha of its canvas groups.
+    struct VisibleGraphic {
+        Graphic* G;
+        UIRect CanvasRect;
+        float Alpha;
+    };
+    // The graphics that would be drawn now, in draw order (hidden, fully
+    // transparent and clipped-away ones left out).
+    std::vector<VisibleGraphic> VisibleGraphics();
+
     int OverlayOrder() const override { return SortingOrder; }
     void DrawOverlay(RenderDevice& device, const OverlayContext& context) override;
 
