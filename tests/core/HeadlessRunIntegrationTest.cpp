@@ -201,6 +201,62 @@ TEST_F(HeadlessRunTest, GamedataThatIsNotJsonIsKeptUnderASecondKeyAndThePlayGoes
     EXPECT_EQ(aside, 1);
 }
 
+// What the analytics services receive of a whole match, against its result.
+TEST_F(HeadlessRunTest, AMatchReportsItsStartAndFinishToTheAnalyticsServices) {
+    for (const char* seed : {"1", "2"}) {
+        SCOPED_TRACE(std::string("seed ") + seed);
+        const RunResult r = RunProgram({"--headless", "--data-dir", data.Path().string(), "--assets",
+                                        TestSupport::AssetsDir().string(), "--level", firstLevel, "--seed",
+                                        seed, "--autopilot", "--strict", "--result-json", "-"},
+                                       errFolder.Path());
+        ASSERT_EQ(r.exitCode, 0) << r.errors;
+        const nlohmann::json result = nlohmann::json::parse(r.output);
+        std::vector<nlohmann::ordered_json> events;
+        std::istringstream lines(data.Read("analytics/appmetrica.jsonl"));
+        for (std::string line; std::getline(lines, line);)
+            events.push_back(nlohmann::ordered_json::parse(line));
+        ASSERT_GE(events.size(), 2u);
+        const auto& start = events[events.size() - 2];
+        const auto& finish = events.back();
+        auto keys = [](const nlohmann::ordered_json& props) {
+            std::vector<std::string> k;
+            for (const auto& item : props.items())
+                k.push_back(item.key());
+            return k;
+        };
+        EXPECT_EQ(start["event"], "level_start");
+        EXPECT_EQ(keys(start["props"]), (std::vector<std::string>{"ab_group", "level_name", "level_count",
+                                                                  "field_number", "field_max"}));
+        EXPECT_EQ(start["props"]["field_number"], "1");
+        EXPECT_EQ(finish["event"], "level_finish");
+        EXPECT_EQ(keys(finish["props"]),
+                  (std::vector<std::string>{"ab_group", "level_name", "field_number", "level_count",
+                                            "field_max", "result", "death_reason", "time", "place",
+                                            "continue", "kills", "progress"}));
+        const auto& f = finish["props"];
+        EXPECT_EQ(f["level_count"], start["props"]["level_count"]);
+        EXPECT_EQ(f["result"], result["reason"] == "timeout" ? "win" : "lose");
+        int place = 0;
+        for (std::size_t i = 0; i < result["players"].size(); ++i)
+            if (result["players"][i]["isPlayer"].get<bool>()) {
+                place = static_cast<int>(i) + 1;
+                EXPECT_EQ(f["kills"], std::to_string(result["players"][i]["kills"].get<int>()));
+                EXPECT_NEAR(std::stod(f["progress"].get<std::string>()),
+                            result["players"][i]["share"].get<double>(), 0.05);
+            }
+        EXPECT_EQ(f["place"], std::to_string(place));
+        const double played = std::stod(f["time"].get<std::string>());
+        EXPECT_GE(played, 0.0);
+        EXPECT_LE(played,
+                  result["time"].get<double>() + 1.0); // whole seconds; the clock stops while a wreck waits
+        // Level progression reaches its own service; the others were initialised.
+        EXPECT_NE(data.Read("analytics/gameanalytics.jsonl").find("\"status\":\"complete\""),
+                  std::string::npos);
+        EXPECT_FALSE(data.Read("analytics/facebook.jsonl").empty());
+        EXPECT_FALSE(data.Read("analytics/firebase.jsonl").empty());
+    }
+}
+
 TEST_F(HeadlessRunTest, UnknownLevelStopsWithAMessageAndCodeTwo) {
     const RunResult r =
         RunProgram({"--headless", "--data-dir", data.Path().string(), "--assets",
