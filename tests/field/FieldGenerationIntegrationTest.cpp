@@ -10,6 +10,7 @@
 #include "world/hybrid_transformations/Position2D.h"
 
 #include "support/AssetsDir.h"
+#include "support/StrictLog.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,11 @@ namespace {
 
 using HybridTransformations::Position2D;
 
-class DefaultLevelsGeneration : public FieldTests::FieldWorld {};
+class DefaultLevelsGeneration : public FieldTests::FieldWorld {
+protected:
+    // An error logged or a per-frame exception caught fails the test, as --strict would.
+    TestSupport::StrictLog strict;
+};
 
 TEST_F(DefaultLevelsGeneration, EachLevelGrowsTheCountAndCostItsTilesPromise) {
     const auto content = Progress::GameContent::Load(TestSupport::AssetsDir());

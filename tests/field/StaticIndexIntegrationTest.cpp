@@ -12,6 +12,7 @@
 #include "world/ArchetypeLookup.h"
 
 #include "support/AssetsDir.h"
+#include "support/StrictLog.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,9 @@ protected:
         EntitiesExt::ArchetypeLookup::Reset();
         Core::ResourcesSystem::ResetToInitialState();
     }
+
+    // An error logged or a per-frame exception caught fails the test, as --strict would.
+    TestSupport::StrictLog strict;
 };
 
 TEST_F(StaticIndexIntegrationTest, EachDefaultLevelIsIndexedWholeOneFrameAfterGeneration) {

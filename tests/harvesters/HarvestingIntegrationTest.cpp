@@ -10,6 +10,7 @@
 #include "field/components/RebuildHarvestableRequest.h"
 #include "progress/AllAssetsRegistry.h"
 #include "progress/AssetLookup.h"
+#include "support/StrictLog.h"
 #include "world/hybrid_transformations/Position2D.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,8 @@ protected:
     Progress::AllAssetsRegistry registry;
     std::unique_ptr<Progress::AssetLookup> lookup;
     HarvestResources::SheafManager* manager = nullptr;
+    // An error logged or a per-frame exception caught fails the test, as --strict would.
+    TestSupport::StrictLog strict;
 };
 
 TEST_F(HarvestingIntegrationTest, DrivingThroughCropMowsItAndFillsTrucks) {

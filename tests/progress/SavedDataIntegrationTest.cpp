@@ -1,6 +1,6 @@
 #include "ProgressFixture.h"
 
-#include "support/LogCapture.h"
+#include "support/StrictLog.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,7 +24,11 @@ int StoredSessions(const std::filesystem::path& dataDir) {
     return nlohmann::json::parse(store.GetString(GameData::StorageKey))["TotalSessionsPlayed"].get<int>();
 }
 
-class SavedDataIntegrationTest : public ProgressTests::ProgressFixture {};
+class SavedDataIntegrationTest : public ProgressTests::ProgressFixture {
+protected:
+    // An error logged or a per-frame exception caught fails the test, as --strict would.
+    TestSupport::StrictLog strict;
+};
 
 } // namespace
 
@@ -38,20 +42,20 @@ TEST_F(SavedDataIntegrationTest, DamagedDataFolderStillStartsAndKeepsWhatItCould
     struct Case {
         const char* name;
         std::string fileText;
+        const char* error; // the one error line the damage is reported with
     };
     const Case cases[] = {
-        {"garbage preferences file", "\x7f\x45garbage"},
-        {"gamedata that is not JSON", R"({"gamedata": "{{{ not json"})"},
+        {"garbage preferences file", "\x7f\x45garbage", "preferences.json is unreadable"},
+        {"gamedata that is not JSON", R"({"gamedata": "{{{ not json"})",
+         "Saved game data \"gamedata\" is unreadable"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestSupport::TempDir data;
         data.Write(Engine::PreferencesStore::DefaultFileName, c.fileText);
-        {
-            TestSupport::LogCapture log;
-            RunOneSession(data.Path());
-            EXPECT_EQ(log.Errors().size(), 1u);
-        }
+        strict.ExpectError(c.error, 1);
+        RunOneSession(data.Path());
+        strict.Check();
         EXPECT_EQ(StoredSessions(data.Path()), 1);
         // The unreadable text is somewhere in the folder: a file set aside, or a
         // second key in the store.

@@ -2,6 +2,7 @@
 #include "engine/services/EventUploader.h"
 
 #include "support/LocalHttpServer.h"
+#include "support/StrictLog.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -57,9 +58,15 @@ EventUploaderSettings Fast(const std::string& url) {
     s.MaxRetrySeconds = 0.2;
     return s;
 }
+
+class EventUploaderIntegrationTest : public ::testing::Test {
+protected:
+    // An error logged fails the test, as --strict would.
+    TestSupport::StrictLog strict;
+};
 } // namespace
 
-TEST(EventUploaderIntegrationTest, AcceptedBatchesArriveInOrderAndEmptyTheOutbox) {
+TEST_F(EventUploaderIntegrationTest, AcceptedBatchesArriveInOrderAndEmptyTheOutbox) {
     TempDir dir;
     LocalHttpServer server;
     server.Respond(200, "{}");
@@ -87,7 +94,7 @@ TEST(EventUploaderIntegrationTest, AcceptedBatchesArriveInOrderAndEmptyTheOutbox
     EXPECT_EQ(first["event"], "level_start");
 }
 
-TEST(EventUploaderIntegrationTest, FailedSendsKeepTheLinesForTheNextRunAndRetryWithGrowingPauses) {
+TEST_F(EventUploaderIntegrationTest, FailedSendsKeepTheLinesForTheNextRunAndRetryWithGrowingPauses) {
     struct Case {
         const char* Name;
         int Status; // 0: hang; -1: connection refused; -2: slower than the time-out
@@ -128,7 +135,7 @@ TEST(EventUploaderIntegrationTest, FailedSendsKeepTheLinesForTheNextRunAndRetryW
     }
 }
 
-TEST(EventUploaderIntegrationTest, AFullOutboxDropsTheOldestAndCountsThem) {
+TEST_F(EventUploaderIntegrationTest, AFullOutboxDropsTheOldestAndCountsThem) {
     TempDir dir;
     auto settings = Fast("http://127.0.0.1:" + std::to_string(LocalHttpServer::UnusedPort()) + "/c");
     settings.MaxOutboxLines = 5;
@@ -147,7 +154,7 @@ TEST(EventUploaderIntegrationTest, AFullOutboxDropsTheOldestAndCountsThem) {
     EXPECT_EQ(Received(good), (std::vector<int>{3, 4, 5, 6, 7}));
 }
 
-TEST(EventUploaderIntegrationTest, OnlyHttpCollectorsAreAccepted) {
+TEST_F(EventUploaderIntegrationTest, OnlyHttpCollectorsAreAccepted) {
     TempDir dir;
     for (const char* url : {"", "file:///etc/passwd", "ftp://x/y", "gopher://127.0.0.1/"})
         EXPECT_THROW(EventUploader(dir.path / "o.jsonl", Fast(url)), std::invalid_argument) << url;

@@ -2,6 +2,7 @@
 
 #include "support/LocalHttpServer.h"
 #include "support/LogCapture.h"
+#include "support/StrictLog.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +29,15 @@ RemoteConfigSettings Settings(const std::string& url) {
     return s;
 }
 
+class RemoteConfigClientIntegrationTest : public ::testing::Test {
+protected:
+    // An error logged fails the test, as --strict would.
+    TestSupport::StrictLog strict;
+};
+
 } // namespace
 
-TEST(RemoteConfigClient, EachKindOfServerAnswerGivesTheRightOriginAndValues) {
+TEST_F(RemoteConfigClientIntegrationTest, EachKindOfServerAnswerGivesTheRightOriginAndValues) {
     enum class Script { Good, Hang, Malformed, Status500, Refused, NotAnObject };
     struct Case {
         const char* name;
@@ -100,10 +107,12 @@ TEST(RemoteConfigClient, EachKindOfServerAnswerGivesTheRightOriginAndValues) {
         EXPECT_EQ(client.GetInt("Big", 3), 3);
         EXPECT_EQ(client.GetLong("Big", 3), fromServer ? 5000000000LL : 3);
         EXPECT_EQ(log.Warnings().size(), fromServer ? 0u : 1u);
+        // The capture takes the lines the strict log would otherwise see.
+        EXPECT_EQ(log.Errors(), std::vector<std::string>{});
     }
 }
 
-TEST(RemoteConfigClient, UserIdAndAttributesAreEscapedIntoTheQuery) {
+TEST_F(RemoteConfigClientIntegrationTest, UserIdAndAttributesAreEscapedIntoTheQuery) {
     LocalHttpServer server;
     server.Respond(200, "{}");
     auto settings = Settings(server.Url("/cfg?v=1"));
@@ -116,7 +125,7 @@ TEST(RemoteConfigClient, UserIdAndAttributesAreEscapedIntoTheQuery) {
     EXPECT_EQ(lines[0], "GET /cfg?v=1&userId=a%20b%26c%3Dd%2F%C3%A9&platform=Android HTTP/1.1");
 }
 
-TEST(RemoteConfigClient, FailedFetchFallsBackToTheLastServerDocumentAsCached) {
+TEST_F(RemoteConfigClientIntegrationTest, FailedFetchFallsBackToTheLastServerDocumentAsCached) {
     TestSupport::TempDir dir;
     LocalHttpServer server;
     auto settings = Settings(server.Url());
@@ -127,7 +136,6 @@ TEST(RemoteConfigClient, FailedFetchFallsBackToTheLastServerDocumentAsCached) {
         ASSERT_EQ(first.FetchAndWait().Origin, ConfigOrigin::Server);
     }
     server.Respond(500, "oops");
-    TestSupport::LogCapture log;
     RemoteConfigClient second(settings);
     auto r = second.FetchAndWait();
     EXPECT_EQ(r.Origin, ConfigOrigin::Cached);
@@ -135,7 +143,7 @@ TEST(RemoteConfigClient, FailedFetchFallsBackToTheLastServerDocumentAsCached) {
     EXPECT_EQ(second.GetInt("RoundTime", 120), 95);
 }
 
-TEST(RemoteConfigClient, OverrideFileWinsOverServerValuesAndAppliesBeforeAnyFetch) {
+TEST_F(RemoteConfigClientIntegrationTest, OverrideFileWinsOverServerValuesAndAppliesBeforeAnyFetch) {
     TestSupport::TempDir dir;
     LocalHttpServer server;
     server.Respond(200, R"({"RoundTime": 95, "Name": "blue"})");
@@ -148,23 +156,21 @@ TEST(RemoteConfigClient, OverrideFileWinsOverServerValuesAndAppliesBeforeAnyFetc
     EXPECT_EQ(client.GetString("Name"), "blue");
 }
 
-TEST(RemoteConfigClient, BrokenOverrideFileIsReportedAndIgnored) {
+TEST_F(RemoteConfigClientIntegrationTest, BrokenOverrideFileIsReportedAndIgnored) {
     TestSupport::TempDir dir;
     RemoteConfigSettings settings; // no URL: local defaults only
     settings.OverrideFile = dir.Write("override.json", "{nope");
-    TestSupport::LogCapture log;
+    strict.ExpectError("Remote configuration override " + settings.OverrideFile.string() + " ignored", 1);
     RemoteConfigClient client(settings);
-    ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_NE(log.Errors()[0].find("override.json"), std::string::npos);
+    strict.Check();
     auto r = client.FetchAndWait();
     EXPECT_EQ(r.Origin, ConfigOrigin::Default);
     EXPECT_EQ(client.GetInt("RoundTime", 120), 120);
 }
 
-TEST(RemoteConfigClient, NonWebUrlIsRefused) {
+TEST_F(RemoteConfigClientIntegrationTest, NonWebUrlIsRefused) {
     TestSupport::TempDir dir;
     dir.Write("doc.json", R"({"RoundTime": 95})");
-    TestSupport::LogCapture log;
     RemoteConfigClient client(Settings("file://" + (dir.Path() / "doc.json").string()));
     auto r = client.FetchAndWait();
     EXPECT_EQ(r.Origin, ConfigOrigin::Default);
