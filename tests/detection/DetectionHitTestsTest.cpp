@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <random>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -67,6 +70,41 @@ TEST(DetectionHitTestsTest, UniqueHitsDropExactCopiesOnly) {
     std::vector<DetectionHit2D> none;
     DetectionHitTests::EnsureUniqueHitsOnly(none);
     EXPECT_TRUE(none.empty());
+}
+
+// Hits arrive in every shape a frame makes: already in order (one shape's plants), in order with
+// a few more after (a detector's sheaves after its plants, and more than a few) and in no order
+// at all. Each way must give the same survivors, ordered by entity and then positions.
+TEST(DetectionHitTestsTest, UniqueHitsAreOrderedWhateverOrderTheyCameIn) {
+    std::mt19937 random(11);
+    const auto hitOf = [&] {
+        std::uniform_int_distribution<int> index(1, 9), coord(0, 3);
+        return DetectionHit2D{ECS::Entity{index(random), 1 + index(random) % 2},
+                              {static_cast<float>(coord(random)), 1.0f},
+                              {2.0f, static_cast<float>(coord(random))}};
+    };
+    const auto key = [](const DetectionHit2D& h) {
+        return std::tuple{h.Entity.Index,  h.Entity.Version, h.DetectorPos.x,
+                          h.DetectorPos.y, h.HitAtPos.x,     h.HitAtPos.y};
+    };
+    struct Shape {
+        int ordered; // hits in order at the front
+        int after;   // hits in any order after them
+    };
+    for (const Shape shape : {Shape{40, 0}, Shape{40, 1}, Shape{60, 16}, Shape{60, 17}, Shape{0, 120}}) {
+        std::vector<DetectionHit2D> hits;
+        for (int i = 0; i < shape.ordered + shape.after; ++i)
+            hits.push_back(hitOf());
+        std::sort(hits.begin(), hits.begin() + shape.ordered,
+                  [&](const auto& a, const auto& b) { return key(a) < key(b); });
+        std::vector<DetectionHit2D> expected = hits;
+        std::sort(expected.begin(), expected.end(),
+                  [&](const auto& a, const auto& b) { return key(a) < key(b); });
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+
+        DetectionHitTests::EnsureUniqueHitsOnly(hits);
+        EXPECT_EQ(hits, expected) << shape.ordered << " in order, " << shape.after << " after";
+    }
 }
 
 } // namespace
