@@ -4,7 +4,7 @@
 // Sections: element and node records; the tree (create, clear and bulk insert, range query).
 //
 // Layout. The tree is a quadtree stored as nested grids. The top level is a grid over the box of
-// the finite element positions, with cells about square and about half a leaf's worth of elements
+// the finite element positions, with cells about square and a quarter of a leaf's worth of elements
 // per cell on an even field, and at most 2^maxDepth cells along a side (the resolution a quadtree of
 // that depth would reach). The elements are sorted by cell in one counting sort, so every cell is
 // one contiguous range. A cell holding at most the maximum elements per leaf is a leaf; a fuller
