@@ -39,18 +39,17 @@ void TruckChain::GetTruckPositions(std::span<const float> trailDistances,
 }
 
 void TruckChain::TrimToLength(float totalLength) {
-    _buffer.clear();
     float left = totalLength;
     for (int i = static_cast<int>(_points.size()) - 2; i >= 0; --i) {
         const glm::vec3 p = _points[static_cast<std::size_t>(i + 1)];
         const glm::vec3 q = _points[static_cast<std::size_t>(i)];
         const float length = glm::distance(q, p);
-        _buffer.push_back(p);
         left -= length;
         if (left <= 0.0f) {
+            // The cut point takes the place of the segment's older end; what is older goes.
             const glm::vec3 dir = length > 0.0f ? (q - p) / length : glm::vec3(0.0f);
-            _buffer.push_back(p + dir * (length + left));
-            _points.assign(_buffer.rbegin(), _buffer.rend());
+            _points[static_cast<std::size_t>(i)] = p + dir * (length + left);
+            _points.erase(_points.begin(), _points.begin() + i);
             return;
         }
     }
