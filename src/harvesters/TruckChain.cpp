@@ -6,6 +6,11 @@
 
 namespace Harvesters {
 
+void TruckChain::AddNextPoint(const glm::vec3& point) {
+    if (!_points.empty()) _lengths.push_back(glm::distance(_points.back(), point));
+    _points.push_back(point);
+}
+
 void TruckChain::GetTruckPositions(std::span<const float> trailDistances,
                                    std::vector<glm::vec3>& resultPoints) {
     _buffer.clear();
@@ -18,7 +23,7 @@ void TruckChain::GetTruckPositions(std::span<const float> trailDistances,
         for (;;) {
             const glm::vec3 p = _points[static_cast<std::size_t>(j)];
             const glm::vec3 q = _points[static_cast<std::size_t>(j - 1)];
-            const float length = glm::distance(q, p);
+            const float length = _lengths[static_cast<std::size_t>(j - 1)];
             if (remaining <= length) {
                 // A zero-length segment can only be taken with remaining 0: the point itself.
                 const glm::vec3 dir = length > 0.0f ? (q - p) / length : glm::vec3(0.0f);
@@ -41,15 +46,18 @@ void TruckChain::GetTruckPositions(std::span<const float> trailDistances,
 void TruckChain::TrimToLength(float totalLength) {
     float left = totalLength;
     for (int i = static_cast<int>(_points.size()) - 2; i >= 0; --i) {
-        const glm::vec3 p = _points[static_cast<std::size_t>(i + 1)];
-        const glm::vec3 q = _points[static_cast<std::size_t>(i)];
-        const float length = glm::distance(q, p);
+        const float length = _lengths[static_cast<std::size_t>(i)];
         left -= length;
         if (left <= 0.0f) {
             // The cut point takes the place of the segment's older end; what is older goes.
+            const glm::vec3 p = _points[static_cast<std::size_t>(i + 1)];
+            const glm::vec3 q = _points[static_cast<std::size_t>(i)];
             const glm::vec3 dir = length > 0.0f ? (q - p) / length : glm::vec3(0.0f);
-            _points[static_cast<std::size_t>(i)] = p + dir * (length + left);
+            const glm::vec3 cut = p + dir * (length + left);
+            _points[static_cast<std::size_t>(i)] = cut;
+            _lengths[static_cast<std::size_t>(i)] = glm::distance(cut, p);
             _points.erase(_points.begin(), _points.begin() + i);
+            _lengths.erase(_lengths.begin(), _lengths.begin() + i);
             return;
         }
     }

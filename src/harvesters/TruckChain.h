@@ -12,11 +12,15 @@ class TruckChain {
 public:
     // Oldest first; the newest point (at the trail anchor) last.
     const std::vector<glm::vec3>& Points() const { return _points; }
-    void AddNextPoint(const glm::vec3& point) { _points.push_back(point); }
-    void Clear() { _points.clear(); }
+    void AddNextPoint(const glm::vec3& point);
+    void Clear() {
+        _points.clear();
+        _lengths.clear();
+    }
     // Room for a path of points points (and the scratch list the layout and trim use).
     void Reserve(std::size_t points) {
         _points.reserve(points);
+        _lengths.reserve(points);
         _buffer.reserve(points);
     }
 
@@ -28,6 +32,9 @@ public:
 
 private:
     std::vector<glm::vec3> _points;
+    // _lengths[i]: distance from point i to point i + 1, kept beside the points
+    // so the walks along the path each frame take no square roots.
+    std::vector<float> _lengths;
     std::vector<glm::vec3> _buffer;
 };
 

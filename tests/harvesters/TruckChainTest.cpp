@@ -67,5 +67,29 @@ TEST(TruckChainTest, TrimKeepsTheNewestStretchAndCutsTheLastSegment) {
     EXPECT_EQ(shorter.Points().size(), 6u);
 }
 
+// A trimmed path keeps walking and trimming right: its cut segment measures half a unit now, and
+// the path grows on at its new end.
+TEST(TruckChainTest, ATrimmedPathMeasuresItsCutSegmentAndGrowsOn) {
+    TruckChain chain = Straight(20);
+    chain.TrimToLength(7.5f);
+    chain.AddNextPoint({0.0f, 0.0f, 21.0f});
+    std::vector<glm::vec3> result;
+    const std::vector<float> d{8.25f, 0.25f, 0.5f};
+    chain.GetTruckPositions(d, result);
+    ASSERT_EQ(result.size(), 2u);
+    EXPECT_NEAR(result[0].z, 12.75f, 1e-4f);
+    EXPECT_NEAR(result[1].z, 12.5f, 1e-4f);
+
+    chain.TrimToLength(8.25f);
+    ASSERT_EQ(chain.Points().size(), 10u);
+    EXPECT_NEAR(chain.Points().front().z, 12.75f, 1e-4f);
+    chain.Clear();
+    chain.AddNextPoint({0, 0, 0});
+    chain.AddNextPoint({0, 0, 2});
+    chain.GetTruckPositions(std::vector<float>{1.0f}, result);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_NEAR(result[0].z, 1.0f, 1e-4f);
+}
+
 } // namespace
 } // namespace HarvesterTests
