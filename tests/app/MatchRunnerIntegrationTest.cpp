@@ -184,7 +184,7 @@ TEST_F(MatchRunnerIntegrationTest, AHarvesterWhoseUpdateThrowsFailsTheTestAndThe
             app.ShutDown();
             strict.Check();
         },
-        "[Update] Unhandled ex:: the reel is jammed Stack: ");
+        "1 error(s) logged, the first: [Update] Unhandled ex:: the reel is jammed Stack: ");
     EXPECT_EQ(reel.Calls, 1) << "the dispatch drops a part that threw";
     const nlohmann::json r = nlohmann::json::parse(ReadAll(dir.Path() / "jammed.json"));
     EXPECT_GT(r["time"].get<double>(), 0.0) << "the match played on";
