@@ -42,6 +42,14 @@ void FirebaseAnalyticsIntegration::Update() {
     if (_completed || !_check.valid() ||
         _check.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return;
+    Complete();
+}
+
+void FirebaseAnalyticsIntegration::OnDestroy() {
+    if (!_completed && _check.valid()) Complete();
+}
+
+void FirebaseAnalyticsIntegration::Complete() {
     _completed = true;
     std::string status = _check.get();
     if (!status.empty()) {

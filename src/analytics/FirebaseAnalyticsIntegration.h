@@ -26,8 +26,12 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    // A check still under way when the scene ends is waited for and reported.
+    void OnDestroy() override;
 
 private:
+    void Complete();
+
     static FirebaseAnalyticsIntegration* _instance;
     Engine::EventLogSink* _service = nullptr;
     std::future<std::string> _check; // "" when the dependencies are there, else the status
