@@ -1,13 +1,13 @@
 #pragma once
 // Attribution: started once the adverts are ready (Hub.AdsTrackingReady) with
 // the developer key and the app-store id; reports none of the game events.
-#include "analytics/AnalyticsController.h"
+#include "analytics/SilentAnalyticsController.h"
 
 #include "engine/rx/Subscription.h"
 
 namespace Analytics {
 
-class AppsFlyerAnalyticsController : public AnalyticsController {
+class AppsFlyerAnalyticsController : public SilentAnalyticsController {
 public:
     const char* ComponentName() const override { return "AppsFlyerAnalyticsController"; }
 
@@ -15,15 +15,6 @@ public:
     static bool IsValidKey(const std::string& key);
     void Configure(std::string key, std::string itunesId);
     bool Started() const { return _started; }
-
-    void LevelStartEvent(const LevelStartTrackingData&) override {}
-    void LevelFinishEvent(const LevelFinishTrackingData&) override {}
-    void VideoAdsAvailableEvent(const std::string&, const std::string&, const std::string&, bool) override {}
-    void VideoAdsStartedEvent(const std::string&, const std::string&, const std::string&, bool) override {}
-    void VideoAdsWatchEvent(const std::string&, const std::string&, const std::string&, bool) override {}
-    void TrackSkinUnlock(const SkinUnlockTrackingData&) override {}
-    void TrackABChange(const ABData&) override {}
-    void RateUs(const std::string&, const std::string&) override {}
 
 protected:
     void Awake() override;

@@ -1,7 +1,7 @@
 #pragma once
 // Level progression: a start when a match starts, a complete when it ends,
 // named by the level and carrying the same property map as the level events.
-#include "analytics/AnalyticsController.h"
+#include "analytics/SilentAnalyticsController.h"
 
 #include "engine/rx/Subscription.h"
 
@@ -9,18 +9,12 @@
 
 namespace Analytics {
 
-class GameAnalyticsController : public AnalyticsController {
+class GameAnalyticsController : public SilentAnalyticsController {
 public:
     const char* ComponentName() const override { return "GameAnalyticsController"; }
 
     void LevelStartEvent(const LevelStartTrackingData& data) override;
     void LevelFinishEvent(const LevelFinishTrackingData& data) override;
-    void VideoAdsAvailableEvent(const std::string&, const std::string&, const std::string&, bool) override {}
-    void VideoAdsStartedEvent(const std::string&, const std::string&, const std::string&, bool) override {}
-    void VideoAdsWatchEvent(const std::string&, const std::string&, const std::string&, bool) override {}
-    void TrackSkinUnlock(const SkinUnlockTrackingData&) override {}
-    void TrackABChange(const ABData&) override {}
-    void RateUs(const std::string&, const std::string&) override {}
 
 protected:
     void Awake() override;
