@@ -1,5 +1,7 @@
 #include "engine/ui/FontAtlas.h"
 
+#include "engine/ui/Utf8.h"
+
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
 #pragma GCC diagnostic push
@@ -108,6 +110,7 @@ bool FontAtlas::Pack(int w, int h, int& x, int& y) {
 }
 
 Glyph FontAtlas::Render(char32_t cp) {
+    ++_rasterisations;
     int face = FaceFor(cp);
     char32_t shown = cp;
     if (face < 0) {
@@ -151,6 +154,15 @@ const Glyph& FontAtlas::GetGlyph(char32_t cp) {
     if (it != _glyphs.end()) return it->second;
     Glyph g = Render(cp);
     return _glyphs.emplace(cp, g).first->second;
+}
+
+int FontAtlas::PreRender(std::string_view text) {
+    const int before = _rasterisations;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t cp = Utf8::Next(text, pos);
+        GetGlyph(cp == U'\n' ? U' ' : cp);
+    }
+    return _rasterisations - before;
 }
 
 float FontAtlas::Kerning(const Glyph& left, const Glyph& right) const {

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +49,11 @@ public:
     int FaceFor(char32_t cp) const;
     // The glyph of cp, rendered into the atlas on first use.
     const Glyph& GetGlyph(char32_t cp);
+    // Renders every code point of the UTF-8 text that is not in the atlas yet
+    // (growing the texture as needed), so laying the text out later renders
+    // nothing; a line break counts as the space it is laid out as. Returns the
+    // number of glyphs rendered now.
+    int PreRender(std::string_view text);
     // Extra advance between two glyphs of the same face, in atlas pixels.
     float Kerning(const Glyph& left, const Glyph& right) const;
 
@@ -64,6 +70,8 @@ public:
     static float EdgeForOutline(float outline);
     // Glyphs that did not fit in the atlas (shown as blanks).
     int DroppedGlyphs() const { return _dropped; }
+    // Glyphs rasterised since the atlas was made (each code point at most once).
+    int Rasterisations() const { return _rasterisations; }
 
 private:
     struct Face;
@@ -77,6 +85,7 @@ private:
     // Shelf packer state.
     int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
     int _dropped = 0;
+    int _rasterisations = 0;
 };
 
 } // namespace Engine

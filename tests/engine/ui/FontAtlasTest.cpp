@@ -66,6 +66,38 @@ TEST(FontAtlas, GrowingKeepsEarlierGlyphsPointingAtTheirPixels) {
     EXPECT_EQ(t.Pixels()[std::size_t(w.y * t.Height()) * t.Width() + std::size_t(w.x * t.Width())], 255);
 }
 
+TEST(FontAtlas, PreRenderedTextLaysOutWithoutRenderingAndOthersStillRender) {
+    // A small atlas, so pre-rendering has to grow it.
+    FontAtlas f(FontAtlas::DefaultFontFiles(), 256, 64);
+    const std::string set = "Score: 0123456789%/+-.,!?\n"
+                            "\xD0\x98\xD0\xB3\xD1\x80\xD0\xB0\xD1\x82\xD1\x8C " // Cyrillic
+                            "\xE7\x8E\xA9\xE5\xAE\xB6"                          // CJK
+                            "\xFF";                                             // malformed byte
+    const int rendered = f.PreRender(set);
+    EXPECT_EQ(rendered, f.Rasterisations());
+    EXPECT_GT(f.AtlasTexture().Height(), 64);
+    EXPECT_EQ(f.DroppedGlyphs(), 0);
+    EXPECT_EQ(f.PreRender(set), 0) << "a second pass renders nothing";
+
+    TextLayout l;
+    TextSettings s;
+    s.FontSize = 40.0f;
+    s.AutoSize = true;
+    s.MinSize = 8.0f;
+    for (const char* text : {"Score: 42%", "0\n1\n2", "\xD0\x98\xD0\xB3\xD1\x80\xD0\xB0 7/10",
+                             "\xE7\x8E\xA9\xE5\xAE\xB6 +1", "core \xFF\xFF 9", ""}) {
+        l.Layout(f, text, s, {120.0f, 80.0f});
+        EXPECT_EQ(f.Rasterisations(), rendered) << text;
+    }
+
+    // Characters outside the set render when first shown, once each.
+    l.Layout(f, "Zz", s, {400.0f, 80.0f});
+    EXPECT_EQ(f.Rasterisations(), rendered + 2);
+    EXPECT_GT(f.GetGlyph(U'Z').Size.x, 0.0f);
+    l.Layout(f, "zZ", s, {400.0f, 80.0f});
+    EXPECT_EQ(f.Rasterisations(), rendered + 2);
+}
+
 TEST(FontAtlas, MissingFontFileIsNamed) {
     try {
         FontAtlas f({"/nonexistent/font.ttf"});
