@@ -1,107 +1,88 @@
 #include "engine/services/AtomicFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace Engine {
 
-namespace {
-
-std::string SystemReason() {
-    return std::strerror(errno);
-}
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-} // namespace
-
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents, std::string& error) {
-    namespace fs = std::filesystem;
-    fs::path folder = path.parent_path();
+    return WriteFileAtomically(FileSystem::Posix(), path, contents, error);
+}
+
+bool WriteFileAtomically(FileSystem& fs, const std::filesystem::path& path, std::string_view contents,
+                         std::string& error) {
+    std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) {
-        error = folder.string() + ": cannot create folder: " + ec.message();
+    std::string reason;
+    if (!fs.CreateDirectories(folder, reason)) {
+        error = folder.string() + ": cannot create folder: " + reason;
         return false;
     }
     // One fixed temporary name: a leftover from a crash is simply overwritten.
-    fs::path temp = path;
+    std::filesystem::path temp = path;
     temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = temp.string() + ": cannot create: " + SystemReason();
+    FileSystem::Handle file{};
+    if (!fs.OpenForWriting(temp, file, reason)) {
+        error = temp.string() + ": cannot create: " + reason;
         return false;
     }
-    bool ok = WriteAll(fd, contents);
-    if (!ok) error = temp.string() + ": write failed: " + SystemReason();
-    if (ok && ::fsync(fd) != 0) {
+    bool ok = fs.Write(file, contents, reason);
+    if (!ok) error = temp.string() + ": write failed: " + reason;
+    if (ok && !fs.Sync(file, reason)) {
         ok = false;
-        error = temp.string() + ": fsync failed: " + SystemReason();
+        error = temp.string() + ": fsync failed: " + reason;
     }
-    if (::close(fd) != 0 && ok) {
+    if (!fs.Close(file, reason) && ok) {
         ok = false;
-        error = temp.string() + ": close failed: " + SystemReason();
+        error = temp.string() + ": close failed: " + reason;
     }
+    std::string ignored;
     if (!ok) {
-        ::unlink(temp.c_str());
+        fs.Remove(temp, ignored);
         return false;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        error = path.string() + ": cannot replace: " + SystemReason();
-        ::unlink(temp.c_str());
+    if (!fs.Rename(temp, path, reason)) {
+        error = path.string() + ": cannot replace: " + reason;
+        fs.Remove(temp, ignored);
         return false;
     }
     // The rename itself is only durable once the folder's entry is on disk.
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        bool synced = ::fsync(dirFd) == 0;
-        ::close(dirFd);
-        if (!synced) {
-            error = folder.string() + ": fsync of folder failed: " + SystemReason();
-            return false;
-        }
+    if (!fs.SyncDirectory(folder, reason)) {
+        error = folder.string() + ": fsync of folder failed: " + reason;
+        return false;
     }
     return true;
 }
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& contents, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = path.string() + ": cannot open: " + SystemReason();
+    return ReadWholeFile(FileSystem::Posix(), path, contents, error);
+}
+
+bool ReadWholeFile(FileSystem& fs, const std::filesystem::path& path, std::string& contents,
+                   std::string& error) {
+    std::string reason;
+    FileSystem::Handle file{};
+    if (!fs.OpenForReading(path, file, reason)) {
+        error = path.string() + ": cannot open: " + reason;
         return false;
     }
     contents.clear();
-    char buffer[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = path.string() + ": read failed: " + SystemReason();
-            ::close(fd);
+    std::string ignored;
+    for (bool atEnd = false; !atEnd;) {
+        if (!fs.Read(file, contents, atEnd, reason)) {
+            error = path.string() + ": read failed: " + reason;
+            fs.Close(file, ignored);
             return false;
         }
-        if (n == 0) break;
-        contents.append(buffer, static_cast<size_t>(n));
     }
-    ::close(fd);
+    fs.Close(file, ignored);
     return true;
 }
 
 std::filesystem::path MakeAsidePath(const std::filesystem::path& path) {
+    return MakeAsidePath(FileSystem::Posix(), path);
+}
+
+std::filesystem::path MakeAsidePath(FileSystem& fs, const std::filesystem::path& path) {
     std::time_t now = std::time(nullptr);
     std::tm utc{};
     ::gmtime_r(&now, &utc);
@@ -110,8 +91,12 @@ std::filesystem::path MakeAsidePath(const std::filesystem::path& path) {
     std::filesystem::path base = path;
     base += std::string(".unreadable-") + stamp;
     std::filesystem::path candidate = base;
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(candidate, ec); ++n) {
+    std::string ignored;
+    // A name whose existence cannot be told is treated as free, as before; the
+    // rename onto it then reports the trouble.
+    for (int n = 1;; ++n) {
+        bool exists = false;
+        if (!fs.Exists(candidate, exists, ignored) || !exists) break;
         candidate = base;
         candidate += "-" + std::to_string(n);
     }

@@ -5,12 +5,13 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
-#include <system_error>
-
 namespace Engine {
 
 PreferencesStore::PreferencesStore(std::filesystem::path directory, std::string fileName)
-    : _path(std::move(directory) / fileName) {
+    : PreferencesStore(FileSystem::Posix(), std::move(directory), std::move(fileName)) {}
+
+PreferencesStore::PreferencesStore(FileSystem& fs, std::filesystem::path directory, std::string fileName)
+    : _fs(&fs), _path(std::move(directory) / fileName) {
     Load();
 }
 
@@ -21,14 +22,16 @@ PreferencesStore PreferencesStore::InMemory() {
 }
 
 void PreferencesStore::Load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(_path, ec)) {
-        if (ec) KeepAside(ec.message());
+    bool exists = false;
+    std::string reason;
+    if (!_fs->Exists(_path, exists, reason)) {
+        KeepAside(reason);
         return;
     }
+    if (!exists) return;
     std::string text;
     std::string error;
-    if (!ReadWholeFile(_path, text, error)) {
+    if (!ReadWholeFile(*_fs, _path, text, error)) {
         KeepAside(error);
         return;
     }
@@ -55,14 +58,13 @@ void PreferencesStore::Load() {
 }
 
 void PreferencesStore::KeepAside(const std::string& reason) {
-    std::filesystem::path aside = MakeAsidePath(_path);
-    std::error_code ec;
-    std::filesystem::rename(_path, aside, ec);
-    if (ec) {
+    std::filesystem::path aside = MakeAsidePath(*_fs, _path);
+    std::string failure;
+    if (!_fs->Rename(_path, aside, failure)) {
         _writeBlocked = true;
         spdlog::error("Preferences file {} is unreadable ({}) and could not be kept aside ({}); starting "
                       "empty and leaving the file untouched",
-                      _path.string(), reason, ec.message());
+                      _path.string(), reason, failure);
         return;
     }
     _asidePath = aside;
@@ -110,8 +112,9 @@ bool PreferencesStore::Flush() {
         spdlog::error("Preferences not saved: {}", _lastFlushError);
         return false;
     }
-    std::error_code ec;
-    if (!_dirty && std::filesystem::exists(_path, ec)) return true;
+    bool exists = false;
+    std::string reason;
+    if (!_dirty && _fs->Exists(_path, exists, reason) && exists) return true;
 
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : _values)
@@ -121,7 +124,7 @@ bool PreferencesStore::Flush() {
     std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     text += '\n';
     std::string error;
-    if (!WriteFileAtomically(_path, text, error)) {
+    if (!WriteFileAtomically(*_fs, _path, text, error)) {
         _lastFlushError = error;
         spdlog::error("Preferences not saved: {}", error);
         return false;

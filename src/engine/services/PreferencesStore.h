@@ -2,6 +2,8 @@
 // Stored preferences: key/value strings kept in one JSON object in one file in
 // the per-user data folder. Changes live in memory until Flush(), which writes
 // the whole file durably (see AtomicFile.h).
+#include "engine/services/FileSystem.h"
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -17,6 +19,8 @@ public:
     // that cannot be read or is not a JSON object of strings is renamed aside
     // (MakeAsidePath), one error is logged and the store starts empty.
     explicit PreferencesStore(std::filesystem::path directory, std::string fileName = DefaultFileName);
+    // The same on another file system, which must outlive the store.
+    PreferencesStore(FileSystem& fs, std::filesystem::path directory, std::string fileName = DefaultFileName);
     // A store that never touches the disk: for tests and tools.
     static PreferencesStore InMemory();
 
@@ -48,6 +52,7 @@ private:
     void Load();
     void KeepAside(const std::string& reason);
 
+    FileSystem* _fs = &FileSystem::Posix();
     std::filesystem::path _path;
     std::map<std::string, std::string> _values;
     std::filesystem::path _asidePath;
