@@ -130,6 +130,7 @@ void GameApp::StartUp() {
 #if CROPCHAIN_WINDOW
     if (_window) {
         _window->BuildScene(*_scene, *_sceneAssets);
+        _window->PreRenderText(_services->ShownCharacters());
         flow.IngameLight = _window->IngameLight();
         flow.UILight = _window->MenuLight();
     }

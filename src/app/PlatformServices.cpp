@@ -15,6 +15,11 @@
 #include "engine/services/HouseAdService.h"
 #include "engine/services/NetworkReachability.h"
 
+#include "harvesters/PlayerNames.h"
+
+#include <fstream>
+#include <iterator>
+
 namespace App {
 
 namespace {
@@ -78,6 +83,32 @@ void PlatformServices::Install(Engine::Scene& scene, Progress::LevelsSettings& l
     ads.SetActive(true);
 
     _analytics->Install(scene, &levels);
+}
+
+std::string PlatformServices::ShownCharacters() const {
+    std::string text;
+    for (char c = ' '; c <= '~'; ++c)
+        text += c;
+    std::error_code ec;
+    const std::filesystem::path dir = _options.AssetsDir / Progress::LocalizationLoader::LocalizationDir;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const auto path =
+            Progress::LocalizationLoader::ConstructCulturePath(entry.path().filename().string());
+        if (!path) continue;
+        Progress::LocaleTable table;
+        std::ifstream in(*path, std::ios::binary);
+        Progress::LocalizationLoader::Parse(
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), table);
+        for (const auto& [key, value] : table)
+            text += value;
+    }
+    const auto names =
+        Harvesters::PlayerNames::LoadFile(_options.AssetsDir / Harvesters::PlayerNames::DefaultFile);
+    for (const std::string& name : names.Names())
+        text += name;
+    // Control characters are stripped before a text is shown.
+    std::erase_if(text, [](char c) { return (c >= 0 && c < ' ') || c == 0x7F; });
+    return text;
 }
 
 void PlatformServices::Stop() {

@@ -50,6 +50,10 @@ public:
     // Creates the service objects in the scene (before its first frame).
     void Install(Engine::Scene& scene, Progress::LevelsSettings& levels,
                  const Progress::MonetizationSettings& monetization);
+    // Every character a screen may show: the texts of every shipped locale
+    // table, every rival name, and printable ASCII (digits, punctuation and
+    // the Latin a typed name uses), for the glyph atlas to render at load.
+    std::string ShownCharacters() const;
     // Ends uploads, keeping unsent events for the next run.
     void Stop();
 

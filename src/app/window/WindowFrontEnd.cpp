@@ -21,6 +21,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FontAtlas.h"
 #include "field/InstanceRenderSystem.h"
 #include "field/InstanceRendererTarget.h"
 #include "harvesters/HarvesterMachine.h"
@@ -182,7 +183,8 @@ void WindowFrontEnd::BuildScene(Engine::Scene& scene, const SceneAssets& assets)
 
     // The screen-space overlay for the joystick and the interface.
     Engine::SceneObject& canvas = scene.CreateObject("OverlayCanvas");
-    canvas.AddComponent<Engine::Canvas>();
+    if (!_font) _font = std::make_unique<Engine::FontAtlas>(Engine::FontAtlas::DefaultFontFiles());
+    canvas.AddComponent<Engine::Canvas>().SetFont(_font.get());
     canvas.AddComponent<UI::JoystickView>();
     _canvas = canvas.Id();
 
@@ -193,6 +195,19 @@ void WindowFrontEnd::BuildScene(Engine::Scene& scene, const SceneAssets& assets)
     // The direction arrow under the user's harvester gets its model once the match scene has one.
     Core::Hub::GameStarted.Subscribe([this, &scene, &assets] { AttachArrowModel(scene, assets.Models()); })
         .AddTo(_subscriptions);
+}
+
+void WindowFrontEnd::PreRenderText(std::string_view text) {
+    if (!_font) _font = std::make_unique<Engine::FontAtlas>(Engine::FontAtlas::DefaultFontFiles());
+    const auto start = std::chrono::steady_clock::now();
+    const int rendered = _font->PreRender(text);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    Engine::Log::Info("Font atlas: {} glyphs rendered at load in {} ms ({}x{} texels{})", rendered,
+                      Fixed(ms, 1), _font->AtlasTexture().Width(), _font->AtlasTexture().Height(),
+                      _font->DroppedGlyphs() > 0
+                          ? ", " + std::to_string(_font->DroppedGlyphs()) + " did not fit"
+                          : std::string());
 }
 
 void WindowFrontEnd::AttachArrowModel(Engine::Scene& scene, const Engine::ModelLibrary& models) {

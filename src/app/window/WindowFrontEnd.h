@@ -20,9 +20,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace Engine {
 class EventSystem;
+class FontAtlas;
 class GlRenderDevice;
 class Graphics;
 class Input;
@@ -61,8 +63,12 @@ public:
     WindowFrontEnd(const WindowFrontEnd&) = delete;
     WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
-    // Creates the cameras, lights, overlay canvas and level scenery in scene.
+    // Creates the cameras, lights, overlay canvas (with the glyph atlas) and
+    // level scenery in scene.
     void BuildScene(Engine::Scene& scene, const SceneAssets& assets);
+    // Renders the glyphs of every character in text into the atlas now, so no
+    // frame stutters when a text first shows them; logs the count and the time.
+    void PreRenderText(std::string_view text);
 
     Engine::ObjectId GameCamera() const { return _gameCamera; }
     Engine::ObjectId InterfaceCamera() const { return _uiCamera; }
@@ -84,6 +90,7 @@ public:
     const FrameStats& Stats() const { return _stats; }
     Engine::Graphics& GetGraphics() { return *_graphics; }
     Engine::Input& GetInput() { return *_input; }
+    Engine::FontAtlas& Font() { return *_font; }
     // "GL version, renderer" of the context.
     std::string DeviceDescription() const;
 
@@ -101,6 +108,7 @@ private:
     std::unique_ptr<Engine::Input> _input;
     std::unique_ptr<Engine::EventSystem> _events;
     std::unique_ptr<DebugOptionsPanel> _panel;
+    std::unique_ptr<Engine::FontAtlas> _font;
     Engine::PhaseHandlerId _inputHandler = 0;
     Engine::PhaseHandlerId _renderHandler = 0;
     std::uint64_t _quitListener = 0;
