@@ -1,6 +1,7 @@
 #include "engine/services/AtomicFile.h"
 
 #include <ctime>
+#include <vector>
 
 namespace Engine {
 
@@ -13,6 +14,14 @@ bool WriteFileAtomically(FileSystem& fs, const std::filesystem::path& path, std:
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     std::string reason;
+    // Folders made here are entries of their parents, which must reach the disk
+    // too, or the first save can vanish with its folder.
+    std::vector<std::filesystem::path> made;
+    for (std::filesystem::path level = folder; level.has_relative_path(); level = level.parent_path()) {
+        bool exists = true;
+        if (fs.Exists(level, exists, reason) && exists) break;
+        made.push_back(level);
+    }
     if (!fs.CreateDirectories(folder, reason)) {
         error = folder.string() + ": cannot create folder: " + reason;
         return false;
@@ -46,9 +55,14 @@ bool WriteFileAtomically(FileSystem& fs, const std::filesystem::path& path, std:
         return false;
     }
     // The rename itself is only durable once the folder's entry is on disk.
-    if (!fs.SyncDirectory(folder, reason)) {
-        error = folder.string() + ": fsync of folder failed: " + reason;
-        return false;
+    made.insert(made.begin(), path);
+    for (const auto& entry : made) {
+        std::filesystem::path parent = entry.parent_path();
+        if (parent.empty()) parent = ".";
+        if (!fs.SyncDirectory(parent, reason)) {
+            error = parent.string() + ": fsync of folder failed: " + reason;
+            return false;
+        }
     }
     return true;
 }

@@ -6,6 +6,8 @@
 // folder, except that a power cut may also let through any number of those
 // folder changes, in the order they were made (journaling file systems do).
 //
+// A folder made by CreateDirectories is such a change in its parent folder.
+//
 // Every write, sync, rename, folder sync, creation and removal is one step.
 // CutPowerAfter(n) cuts the power right after the n-th step: nothing changes
 // any more and every later call fails. Survivors() lists each state the disk
@@ -31,12 +33,13 @@ public:
     };
 
     explicit PowerCutFileSystem(Disk disk = {}) {
-        _folders = disk.Folders;
+        for (const Path& folder : disk.Folders)
+            AddDurableFolders(folder);
         for (auto& [path, contents] : disk.Files) {
             int node = NewNode(contents);
             _nodes[node].Synced = contents;
             _live[path] = _durable[path] = node;
-            AddFolders(path.parent_path());
+            AddDurableFolders(path.parent_path());
         }
     }
 
@@ -51,12 +54,18 @@ public:
         std::vector<Disk> out;
         for (size_t kept = 0; kept <= _pending.size(); ++kept) {
             std::map<Path, int> entries = _durable;
-            for (size_t i = 0; i < kept; ++i)
-                Apply(_pending[i], entries);
             Disk disk;
-            disk.Folders = _folders;
+            disk.Folders = _durableFolders;
+            for (size_t i = 0; i < kept; ++i)
+                Apply(_pending[i], entries, disk.Folders);
+            // A file or folder whose folder did not make it is gone with it.
+            for (auto it = disk.Folders.begin(); it != disk.Folders.end();)
+                if (*it != it->parent_path() && disk.Folders.count(it->parent_path()) == 0)
+                    it = disk.Folders.erase(it);
+                else
+                    ++it;
             for (const auto& [path, node] : entries)
-                disk.Files[path] = _nodes.at(node).Synced;
+                if (disk.Folders.count(path.parent_path()) != 0) disk.Files[path] = _nodes.at(node).Synced;
             out.push_back(std::move(disk));
         }
         return out;
@@ -64,9 +73,16 @@ public:
 
     bool CreateDirectories(const Path& folder, std::string& reason) override {
         if (PowerOff(reason)) return false;
-        // Folders are taken as already durable: the saves under test go into
-        // a folder that exists.
-        AddFolders(folder);
+        if (folder.empty() || _folders.count(folder) != 0) return true;
+        if (_live.count(folder) != 0) {
+            reason = "File exists";
+            return false;
+        }
+        if (folder.parent_path() != folder && !CreateDirectories(folder.parent_path(), reason)) return false;
+        if (PowerOff(reason)) return false;
+        _folders.insert(folder);
+        _pending.push_back({std::nullopt, folder, 0, true});
+        Step();
         return true;
     }
 
@@ -172,7 +188,7 @@ public:
         for (const Change& change : _pending) {
             const Path& named = change.To ? *change.To : *change.From;
             if (named.parent_path() == folder)
-                Apply(change, _durable);
+                Apply(change, _durable, _durableFolders);
             else
                 still.push_back(change);
         }
@@ -196,9 +212,14 @@ private:
         std::optional<Path> From;
         std::optional<Path> To;
         int Node;
+        bool Folder = false;
     };
 
-    static void Apply(const Change& change, std::map<Path, int>& entries) {
+    static void Apply(const Change& change, std::map<Path, int>& entries, std::set<Path>& folders) {
+        if (change.Folder) {
+            folders.insert(*change.To);
+            return;
+        }
         if (change.From) entries.erase(*change.From);
         if (change.To) entries[*change.To] = change.Node;
     }
@@ -219,9 +240,12 @@ private:
         _handles[_nextHandle] = {node};
         return _nextHandle++;
     }
-    void AddFolders(Path folder) {
-        for (; !folder.empty() && _folders.insert(folder).second; folder = folder.parent_path())
-            if (folder == folder.root_path()) break;
+    void AddDurableFolders(Path folder) {
+        for (; !folder.empty(); folder = folder.parent_path()) {
+            _folders.insert(folder);
+            _durableFolders.insert(folder);
+            if (folder == folder.parent_path()) break;
+        }
     }
 
     std::vector<Node> _nodes;
@@ -229,6 +253,7 @@ private:
     std::map<Path, int> _durable;
     std::vector<Change> _pending;
     std::set<Path> _folders;
+    std::set<Path> _durableFolders;
     std::map<Handle, OpenFile> _handles;
     Handle _nextHandle = 3;
     size_t _steps = 0;

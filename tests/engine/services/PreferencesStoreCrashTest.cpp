@@ -58,6 +58,7 @@ TEST(PreferencesStoreCrash, EveryPowerCutDuringASaveLeavesTheOldOrTheNewPreferen
     };
     const Case cases[] = {
         {"first save", {{}, {Folder}}, {}, {}},
+        {"first save into a folder not made yet", {{}, {Folder.parent_path()}}, {}, {}},
         {"replacing a save", {{{File, SavedText(old)}}, {Folder}}, old, {}},
         {"replacing a save beside a leftover temporary file",
          {{{File, SavedText(old)}, {Folder / "preferences.json.tmp", "{\"half"}}, {Folder}},
