@@ -41,6 +41,34 @@ int MatchRunner::Run(const Options& options) {
     return Write(*options.ResultJson, _result.dump(2) + "\n");
 }
 
+namespace {
+// Columns a text takes in a terminal: East Asian wide characters take two.
+int DisplayWidth(const std::string& utf8) {
+    int width = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t cp = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + k < utf8.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += static_cast<std::size_t>(length);
+        const bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+                          (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+                          (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+                          (cp >= 0xFFE0 && cp <= 0xFFE6) || cp >= 0x20000;
+        width += wide ? 2 : 1;
+    }
+    return width;
+}
+
+// text padded with spaces to columns (never cut).
+std::string PadToColumns(std::string text, int columns) {
+    for (int w = DisplayWidth(text); w < columns; ++w)
+        text += ' ';
+    return text;
+}
+} // namespace
+
 std::string MatchRunner::FormatLeaderboard(const nlohmann::ordered_json& result) {
     char line[256];
     std::string text;
@@ -54,9 +82,10 @@ std::string MatchRunner::FormatLeaderboard(const nlohmann::ordered_json& result)
     int place = 0;
     for (const auto& p : result["players"]) {
         const std::string name = p["name"].get<std::string>() + (p["isPlayer"].get<bool>() ? " (you)" : "");
-        std::snprintf(line, sizeof line, "%3d. %-24s share %6.1f  kills %3d  trucks %3d  level %d  %s\n",
-                      ++place, name.c_str(), p["share"].get<double>(), p["kills"].get<int>(),
-                      p["trucks"].get<int>(), p["level"].get<int>(),
+        // Padded by columns, not bytes, so names in any script line up.
+        std::snprintf(line, sizeof line, "%3d. %s share %6.1f  kills %3d  trucks %3d  level %d  %s\n",
+                      ++place, PadToColumns(name, 24).c_str(), p["share"].get<double>(),
+                      p["kills"].get<int>(), p["trucks"].get<int>(), p["level"].get<int>(),
                       p["alive"].get<bool>() ? "running" : "wrecked");
         text += line;
     }
