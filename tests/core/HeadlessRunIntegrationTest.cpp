@@ -5,6 +5,7 @@
 // with its own exit code and one line naming the culprit - never an abort, a
 // hang or a silent exit 0.
 #include "support/AssetsDir.h"
+#include "support/SavedRecordKeys.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -104,34 +105,6 @@ int LineCount(const std::string& text) {
     return lines;
 }
 
-// The keys of the saved record, in declaration order.
-const std::vector<std::string> kSavedKeys = {
-    "isSfxOn",
-    "isMusicOn",
-    "isVibroOn",
-    "playerName",
-    "bestPercentLevels",
-    "HarvestedPlantsData",
-    "NonTransferredPlants",
-    "lastOpenLevel",
-    "LastOpenLevelId",
-    "StartBigger",
-    "LevelToBest",
-    "GDPRData",
-    "TotalSessionsPlayed",
-    "RateUsDeniedCompletely",
-    "RateUsFirstCancelDone",
-    "RateUsSecondCancelPerformed",
-    "LastCancelTime",
-    "RateUsLevelUnlocks",
-    "RateUsSessionsPlayed",
-    "CurrentSkinGroup",
-    "UnlockedSkinGroups",
-    "ABGroup",
-    "ABTestName",
-    "CombinedAB",
-};
-
 class HeadlessRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -167,7 +140,7 @@ TEST_F(HeadlessRunTest, TwoRunsLeaveTwoSessionsInTheSavedRecord) {
     std::vector<std::string> keys;
     for (const auto& item : record.items())
         keys.push_back(item.key());
-    EXPECT_EQ(keys, kSavedKeys);
+    EXPECT_EQ(keys, TestSupport::SavedRecordKeys());
     EXPECT_EQ(record.at("playerName"), "玩家");
 }
 

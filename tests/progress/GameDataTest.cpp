@@ -4,6 +4,7 @@
 #include "progress/PlantData.h"
 
 #include "support/LogCapture.h"
+#include "support/SavedRecordKeys.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,31 +18,6 @@ protected:
     Progress::PlantData wheat{"wheat"};
     Progress::PlantData corn{"corn"};
 };
-
-const char* const kDeclarationOrder[] = {"isSfxOn",
-                                         "isMusicOn",
-                                         "isVibroOn",
-                                         "playerName",
-                                         "bestPercentLevels",
-                                         "HarvestedPlantsData",
-                                         "NonTransferredPlants",
-                                         "lastOpenLevel",
-                                         "LastOpenLevelId",
-                                         "StartBigger",
-                                         "LevelToBest",
-                                         "GDPRData",
-                                         "TotalSessionsPlayed",
-                                         "RateUsDeniedCompletely",
-                                         "RateUsFirstCancelDone",
-                                         "RateUsSecondCancelPerformed",
-                                         "LastCancelTime",
-                                         "RateUsLevelUnlocks",
-                                         "RateUsSessionsPlayed",
-                                         "CurrentSkinGroup",
-                                         "UnlockedSkinGroups",
-                                         "ABGroup",
-                                         "ABTestName",
-                                         "CombinedAB"};
 
 std::vector<std::string> KeysInOrder(const std::string& text) {
     std::vector<std::string> keys;
@@ -79,7 +55,7 @@ TEST_F(GameDataTest, SaveWritesKeysInDeclarationOrderAndLoadsBackEveryValue) {
 
     std::string text = prefs->GetString("gamedata");
     auto keys = KeysInOrder(text);
-    EXPECT_EQ(keys, std::vector<std::string>(std::begin(kDeclarationOrder), std::end(kDeclarationOrder)));
+    EXPECT_EQ(keys, TestSupport::SavedRecordKeys());
     auto j = nlohmann::ordered_json::parse(text);
     EXPECT_EQ(KeysInOrder(j["HarvestedPlantsData"][0].dump()), (std::vector<std::string>{"id", "count"}));
     EXPECT_EQ(KeysInOrder(j["GDPRData"].dump()),

@@ -8,12 +8,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 using namespace Progress;
 namespace fs = std::filesystem;
@@ -23,26 +24,20 @@ namespace {
 class LocaleFiles {
 public:
     LocaleFiles() {
-        std::random_device rd;
-        _root = fs::temp_directory_path() / ("cropchain-locale-" + std::to_string(rd()));
-        fs::create_directories(_root);
-        LocalizationLoader::SetResourceRoot(_root);
+        LocalizationLoader::SetResourceRoot(_dir.Path());
         CultureManager::Reset();
     }
     ~LocaleFiles() {
         LocalizationLoader::SetResourceRoot({});
         CultureManager::Reset();
-        std::error_code ec;
-        fs::remove_all(_root, ec);
     }
     void Write(const std::string& culture, const std::string& text) {
-        fs::create_directories(_root / "Localization" / culture);
-        std::ofstream(_root / "Localization" / culture / "locale", std::ios::binary) << text;
+        _dir.Write("Localization/" + culture + "/locale", text);
     }
-    const fs::path& Root() const { return _root; }
+    const fs::path& Root() const { return _dir.Path(); }
 
 private:
-    fs::path _root;
+    TestSupport::TempDir _dir;
 };
 
 fs::path ShippedAssets() {

@@ -110,7 +110,7 @@ bool EventUploader::RewriteOutbox() {
     return true;
 }
 
-void EventUploader::TakeIncoming(std::unique_lock<std::mutex>& lock) {
+void EventUploader::TakeIncoming() {
     if (_incoming.empty()) return;
     std::vector<std::string> taken;
     taken.swap(_incoming);
@@ -182,7 +182,7 @@ void EventUploader::Run() {
         _wake.wait_until(lock, _outbox.empty() ? Clock::now() + std::chrono::hours(1) : nextAttempt, [&] {
             return _stopping || !_incoming.empty() || (!_outbox.empty() && Clock::now() >= nextAttempt);
         });
-        TakeIncoming(lock);
+        TakeIncoming();
         if (_stopping) break;
         if (_outbox.empty() || Clock::now() < nextAttempt) continue;
 

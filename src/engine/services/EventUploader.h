@@ -60,7 +60,8 @@ public:
 private:
     void Run();
     // Appends the handed-over lines to the outbox (file and memory), applying the cap.
-    void TakeIncoming(std::unique_lock<std::mutex>& lock);
+    // Called with _mutex held.
+    void TakeIncoming();
     bool RewriteOutbox();
     // Posts the lines as one JSON array; true when the collector accepted them.
     bool SendBatch(const std::vector<std::string>& batch, std::string& error);

@@ -136,17 +136,19 @@ void HouseAdService::HideBanner(const std::string&) {
     _bannerVisible = false;
 }
 
+void HouseAdService::RewardIfDue() {
+    if (!_current || _current->Format != AdFormat::Rewarded || _current->RewardGiven ||
+        _current->Elapsed + 1e-9 < _current->Duration)
+        return;
+    _current->RewardGiven = true;
+    if (_callbacks.RewardReceived) _callbacks.RewardReceived(_current->Unit);
+}
+
 void HouseAdService::Update(double seconds) {
     _now += std::max(0.0, seconds);
-    if (_current) {
-        _current->Elapsed += std::max(0.0, seconds);
-        // The reward comes when the countdown ends, before any close.
-        if (_current->Format == AdFormat::Rewarded && !_current->RewardGiven &&
-            _current->Elapsed + 1e-9 >= _current->Duration) {
-            _current->RewardGiven = true;
-            if (_callbacks.RewardReceived) _callbacks.RewardReceived(_current->Unit);
-        }
-    }
+    if (_current) _current->Elapsed += std::max(0.0, seconds);
+    // The reward comes when the countdown ends, before any close.
+    RewardIfDue();
     // Deliver what is due, in the order it was scheduled; deliveries may schedule more.
     while (true) {
         auto due = std::min_element(_pending.begin(), _pending.end(), [](const Pending& a, const Pending& b) {
@@ -156,12 +158,8 @@ void HouseAdService::Update(double seconds) {
         std::function<void()> deliver = std::move(due->Deliver);
         _pending.erase(due);
         deliver();
-        // A close that is due with the countdown's end still finds the reward given first.
-        if (_current && _current->Format == AdFormat::Rewarded && !_current->RewardGiven &&
-            _current->Elapsed + 1e-9 >= _current->Duration) {
-            _current->RewardGiven = true;
-            if (_callbacks.RewardReceived) _callbacks.RewardReceived(_current->Unit);
-        }
+        // An advert shown by that delivery may already be due its reward.
+        RewardIfDue();
     }
 }
 

@@ -99,6 +99,8 @@ private:
     Slot& SlotFor(AdFormat format, const std::string& unit);
     const Slot* FindSlot(AdFormat format, const std::string& unit) const;
     void Hide();
+    // Grants the advert on screen its reward once its countdown has run out.
+    void RewardIfDue();
 
     HouseAdSettings _settings;
     AdServiceCallbacks _callbacks;

@@ -3,13 +3,13 @@
 
 #include "support/LocalHttpServer.h"
 #include "support/StrictLog.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 using namespace Engine;
@@ -18,18 +18,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("cropchain-events-" + std::to_string(rd()));
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
 
 std::vector<std::string> FileLines(const fs::path& file) {
     std::vector<std::string> lines;
@@ -67,11 +55,11 @@ protected:
 } // namespace
 
 TEST_F(EventUploaderIntegrationTest, AcceptedBatchesArriveInOrderAndEmptyTheOutbox) {
-    TempDir dir;
+    TestSupport::TempDir dir;
     LocalHttpServer server;
     server.Respond(200, "{}");
-    EventUploader uploader(dir.path / "outbox.jsonl", Fast(server.Url("/collect")));
-    EventLogSink sink(dir.path / "service.jsonl", "s1", &uploader);
+    EventUploader uploader(dir.Path() / "outbox.jsonl", Fast(server.Url("/collect")));
+    EventLogSink sink(dir.Path() / "service.jsonl", "s1", &uploader);
     for (int n = 0; n < 7; ++n)
         sink.Append("level_start", nlohmann::ordered_json{{"n", n}});
     ASSERT_TRUE(uploader.WaitUntilDelivered(5s));
@@ -80,10 +68,10 @@ TEST_F(EventUploaderIntegrationTest, AcceptedBatchesArriveInOrderAndEmptyTheOutb
     for (const std::string& line : server.RequestLines())
         EXPECT_EQ(line.rfind("POST /collect ", 0), 0u) << line;
     EXPECT_EQ(uploader.Snapshot().Sent, 7u);
-    EXPECT_TRUE(FileLines(dir.path / "outbox.jsonl").empty());
+    EXPECT_TRUE(FileLines(dir.Path() / "outbox.jsonl").empty());
 
     // The local record keeps every line with its fields in order.
-    auto lines = FileLines(dir.path / "service.jsonl");
+    auto lines = FileLines(dir.Path() / "service.jsonl");
     ASSERT_EQ(lines.size(), 7u);
     auto first = nlohmann::ordered_json::parse(lines[0]);
     std::vector<std::string> keys;
@@ -101,7 +89,7 @@ TEST_F(EventUploaderIntegrationTest, FailedSendsKeepTheLinesForTheNextRunAndRetr
     };
     for (const Case c : {Case{"500", 500}, Case{"hang", 0}, Case{"refused", -1}, Case{"slow", -2}}) {
         SCOPED_TRACE(c.Name);
-        TempDir dir;
+        TestSupport::TempDir dir;
         LocalHttpServer server;
         std::string url = server.Url("/collect");
         if (c.Status == 500)
@@ -115,7 +103,7 @@ TEST_F(EventUploaderIntegrationTest, FailedSendsKeepTheLinesForTheNextRunAndRetr
             server.Delay(1500);
         }
         {
-            EventUploader uploader(dir.path / "outbox.jsonl", Fast(url));
+            EventUploader uploader(dir.Path() / "outbox.jsonl", Fast(url));
             for (int n = 0; n < 4; ++n)
                 uploader.Enqueue(nlohmann::json{{"props", {{"n", n}}}}.dump());
             EXPECT_FALSE(uploader.WaitUntilDelivered(900ms));
@@ -124,23 +112,23 @@ TEST_F(EventUploaderIntegrationTest, FailedSendsKeepTheLinesForTheNextRunAndRetr
             EXPECT_EQ(counters.Sent, 0u);
             EXPECT_FALSE(counters.LastError.empty());
         } // stopping cuts the hanging send short and keeps the outbox
-        EXPECT_EQ(FileLines(dir.path / "outbox.jsonl").size(), 4u);
+        EXPECT_EQ(FileLines(dir.Path() / "outbox.jsonl").size(), 4u);
 
         // The next run, with a collector that accepts, sends what was left.
         LocalHttpServer good;
         good.Respond(200, "{}");
-        EventUploader next(dir.path / "outbox.jsonl", Fast(good.Url("/collect")));
+        EventUploader next(dir.Path() / "outbox.jsonl", Fast(good.Url("/collect")));
         ASSERT_TRUE(next.WaitUntilDelivered(5s));
         EXPECT_EQ(Received(good), (std::vector<int>{0, 1, 2, 3}));
     }
 }
 
 TEST_F(EventUploaderIntegrationTest, AFullOutboxDropsTheOldestAndCountsThem) {
-    TempDir dir;
+    TestSupport::TempDir dir;
     auto settings = Fast("http://127.0.0.1:" + std::to_string(LocalHttpServer::UnusedPort()) + "/c");
     settings.MaxOutboxLines = 5;
     {
-        EventUploader uploader(dir.path / "outbox.jsonl", settings);
+        EventUploader uploader(dir.Path() / "outbox.jsonl", settings);
         for (int n = 0; n < 8; ++n)
             uploader.Enqueue(nlohmann::json{{"props", {{"n", n}}}}.dump());
         uploader.Stop();
@@ -149,13 +137,13 @@ TEST_F(EventUploaderIntegrationTest, AFullOutboxDropsTheOldestAndCountsThem) {
     LocalHttpServer good;
     good.Respond(200, "{}");
     settings.Url = good.Url("/c");
-    EventUploader next(dir.path / "outbox.jsonl", settings);
+    EventUploader next(dir.Path() / "outbox.jsonl", settings);
     ASSERT_TRUE(next.WaitUntilDelivered(5s));
     EXPECT_EQ(Received(good), (std::vector<int>{3, 4, 5, 6, 7}));
 }
 
 TEST_F(EventUploaderIntegrationTest, OnlyHttpCollectorsAreAccepted) {
-    TempDir dir;
+    TestSupport::TempDir dir;
     for (const char* url : {"", "file:///etc/passwd", "ftp://x/y", "gopher://127.0.0.1/"})
-        EXPECT_THROW(EventUploader(dir.path / "o.jsonl", Fast(url)), std::invalid_argument) << url;
+        EXPECT_THROW(EventUploader(dir.Path() / "o.jsonl", Fast(url)), std::invalid_argument) << url;
 }
