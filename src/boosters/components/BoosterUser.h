@@ -1,12 +1,10 @@
 #pragma once
-// On detector entities whose contacts may collect pick-ups: a harvester's head
-// box, a companion's circle. The detector's HarvesterReference names the collector.
-#include "engine/ecs/ComponentTraits.h"
+// The detector tag of booster collectors; the type lives in the detection folder
+// so harvester templates can tag their head boxes.
+#include "detection/BoosterUser.h"
 
 namespace Boosters::Components {
 
-struct BoosterUser {
-    ECS_COMPONENT("Boosters.Components.BoosterUser");
-};
+using Detection::Components::BoosterUser;
 
 } // namespace Boosters::Components
