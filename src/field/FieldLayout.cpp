@@ -126,6 +126,33 @@ void ReadBounds(const ContentNode& bm, FieldLayout& out) {
     if (!hasOuter) zones.Fail("no zone is marked \"outerWalls\": true");
 }
 
+// A pick-up placed inside a wall could never be reached, and one beyond the fence
+// would lie outside the arena: every booster area must clear every wall collider
+// and have its centre inside the outer fence.
+void CheckBoosterAreas(const ContentNode& areas, const FieldLayout& layout) {
+    const ZoneLayout& outer = layout.OuterZone();
+    const auto wall = [&](int index) -> const WallCollider* {
+        return index < 0 ? nullptr : &layout.Colliders[static_cast<std::size_t>(index)];
+    };
+    for (std::size_t i = 0; i < layout._boosterBounds.size(); ++i) {
+        const AABB2D& area = layout._boosterBounds[i];
+        const ContentNode node = areas.At(i);
+        for (const WallCollider& c : layout.Colliders) {
+            const AABB2D footprint{{c.Center.x, c.Center.z}, {c.Size.x * 0.5f, c.Size.z * 0.5f}};
+            if (area.Intersects(footprint))
+                node.Fail("the booster area overlaps wall collider \"" + c.Name + "\": " + node.Shown());
+        }
+        const glm::vec2 p = area.Center;
+        const WallCollider* left = wall(outer.m_LeftWall);
+        const WallCollider* right = wall(outer.m_RightWall);
+        const WallCollider* bottom = wall(outer.m_BottomWall);
+        const WallCollider* top = wall(outer.m_TopWall);
+        if ((left && p.x < left->Max().x) || (right && p.x > right->Min().x) ||
+            (bottom && p.y < bottom->Max().z) || (top && p.y > top->Min().z))
+            node.Fail("the booster area lies outside the outer walls: " + node.Shown());
+    }
+}
+
 } // namespace
 
 FieldLayout FieldLayout::Load(const std::string& path) {
@@ -139,8 +166,10 @@ FieldLayout FieldLayout::FromJson(const json& doc, const std::string& file) {
     out.File = file;
     out.Name = root.Required("name").Id();
     if (root.Has("authoring")) out.Authoring = root.Required("authoring").Value();
-    ReadPlayField(root.Required("PlayField"), out);
+    const ContentNode playField = root.Required("PlayField");
+    ReadPlayField(playField, out);
     ReadBounds(root.Required("BoundsManager"), out);
+    if (!out._boosterBounds.empty()) CheckBoosterAreas(playField.Required("boosterBounds"), out);
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "field/ArenaWalls.h"
+#include "field/BoosterSpawningBounds.h"
 #include "field/FieldContent.h"
 #include "field/FieldLayout.h"
 #include "field/PlantArchetype.h"
@@ -106,6 +107,15 @@ void PlayField::Awake() {
             glm::angleAxis(glm::radians(dot.Yaw), glm::vec3(0.0f, 1.0f, 0.0f)));
         harvesterSpawnDots.push_back(&child.GetTransform());
     }
+    _boosterMarkers.clear();
+    for (std::size_t i = 0; i < _layout._boosterBounds.size(); ++i) {
+        const AABB2D& area = _layout._boosterBounds[i];
+        Engine::SceneObject& child =
+            self.GetScene().CreateObject("BoosterSpawningBounds_" + std::to_string(i + 1), &self);
+        child.GetTransform().SetLocalPosition(area.CenterAs3D());
+        child.GetTransform().SetLocalScale({area.Size().x, 1.0f, area.Size().y});
+        _boosterMarkers.push_back(&child.AddComponent<BoosterSpawningBounds>());
+    }
 }
 
 void PlayField::GenerateField(Progress::LevelsSettings& levelsSettings, const std::string& levelId) {
@@ -149,6 +159,9 @@ void PlayField::GenerateField(Progress::LevelsSettings& levelsSettings, const st
     Core::Hub::SpawnedPlants.Fire(&_spawnedPlants);
 
     _aiCount = level->BotsCount();
+    _boosterBounds.clear();
+    for (const BoosterSpawningBounds* marker : _boosterMarkers)
+        _boosterBounds.push_back(marker->Bounds());
     Core::Hub::LevelGenerated.OnNext(level);
     Core::Hub::BoosterBoundsReady.OnNext(&_boosterBounds);
 }

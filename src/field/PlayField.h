@@ -34,6 +34,7 @@ class PlantData;
 
 namespace Field {
 
+class BoosterSpawningBounds;
 class FieldContent;
 class FieldLayout;
 class PlantsTile;
@@ -67,12 +68,15 @@ public:
     // The outer fence's box; for debug drawing.
     Box3D GetWorldBounds();
 
+    // The booster areas as their markers (child objects of the world object) stand now.
+    const std::vector<BoosterSpawningBounds*>& BoosterAreaMarkers() const { return _boosterMarkers; }
     // Spawn points of harvesters (child objects of the world object).
     const std::vector<Engine::Transform*>& HarvesterSpawnDots() const { return harvesterSpawnDots; }
     std::int32_t AICount() const { return _aiCount; }
     void SetAICount(std::int32_t count) { _aiCount = count; }
     // The plant kinds placed by the latest GenerateField, in the order they were first placed.
     const std::vector<const Progress::PlantData*>& SpawnedPlants() const { return _spawnedPlants; }
+    // The booster areas published by the latest GenerateField.
     const std::vector<AABB2D>& BoosterBounds() const { return _boosterBounds; }
     BoundsManager& Bounds() { return m_Bounds; }
 
@@ -92,6 +96,7 @@ private:
     const FieldContent& _content;
     BoundsManager m_Bounds;
     std::vector<AABB2D> _boosterBounds;
+    std::vector<BoosterSpawningBounds*> _boosterMarkers;
     std::int32_t _aiCount = 0;
     // A set in insertion order: the hub's listeners see the kinds in the order they were placed.
     std::vector<const Progress::PlantData*> _spawnedPlants;

@@ -162,7 +162,14 @@ void ReadLevels(GameContent& c, const std::filesystem::path& dir) {
                 ContentNode e = groups.At(g);
                 e.OnlyKeys({"chanceWeight", "boosterGroup"});
                 BoosterGroupSettings s{e.Required("chanceWeight").Float(), e.Required("boosterGroup").Id()};
-                NonNegative(e.Required("chanceWeight"), s.ChanceWeight);
+                // A weighted draw needs a positive weight per group, each group once.
+                if (!(s.ChanceWeight > 0.0f))
+                    e.Required("chanceWeight")
+                        .Fail("must be above 0, found " + e.Required("chanceWeight").Shown());
+                for (const BoosterGroupSettings& other : level._boosterSettings)
+                    if (other.BoosterGroup == s.BoosterGroup)
+                        e.Required("boosterGroup")
+                            .Fail("the level lists booster group \"" + s.BoosterGroup + "\" twice");
                 level._boosterSettings.push_back(std::move(s));
             }
         }

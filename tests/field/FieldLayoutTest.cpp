@@ -21,7 +21,7 @@ json SmallLayout() {
           {"autoAssignFrom": "C"}
         ],
         "harvesterSpawnDots": [{"position": [0, 0, -10], "yaw": 0}],
-        "boosterBounds": [{"center": [0, 0], "extents": [10, 8]}]
+        "boosterBounds": [{"center": [0, -11], "extents": [10, 8]}]
       },
       "BoundsManager": {
         "allColliders": [
@@ -88,6 +88,16 @@ TEST(FieldLayoutContent, BadLayoutsAreRejectedNamingFileAndKey) {
          "groupsPlantsSpawnDots[0].spawnDots[1].spawnDot: expected [x, y, z]"},
         {"bad zone type", [](json& d) { d["BoundsManager"]["boundZones"][0]["zoneType"] = "Fence"; },
          "boundZones[0].zoneType: expected \"Container\""},
+        {"booster area in a block",
+         [](json& d) {
+             d["PlayField"]["boosterBounds"][0]["center"] = json::array({5, 5});
+         },
+         "PlayField.boosterBounds[0]: the booster area overlaps wall collider \"Block\": {\"center\":[5,5]"},
+        {"booster area beyond the fence",
+         [](json& d) {
+             d["PlayField"]["boosterBounds"][0] = {{"center", {0, 30}}, {"extents", {1, 1}}};
+         },
+         "PlayField.boosterBounds[0]: the booster area lies outside the outer walls"},
         {"misspelt key", [](json& d) { d["PlayField"]["boosterBound"] = json::array(); },
          "PlayField.boosterBound: unknown key"},
     };

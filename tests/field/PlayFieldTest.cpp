@@ -241,6 +241,22 @@ TEST_F(PlayFieldTest, SignalsFollowInOrderWithThePlacedKindsTheLevelAndTheBooste
     EXPECT_EQ(Core::ResourcesSystem::TotalPlantCost(), 20);
 }
 
+TEST_F(PlayFieldTest, BoosterAreasArePublishedWhereTheirMarkersStandUnderTheWorldObject) {
+    FieldLayout layout = Layout({{{{0, 0, 0}, 0.0f}}});
+    layout._boosterBounds = {Field::AABB2D{{3, -4}, {2, 6}}, Field::AABB2D{{-10, 10}, {1, 1}}};
+    Progress::LevelsSettings levels = Levels({&wheat});
+    PlayField& field = MakeField(layout, content);
+    ASSERT_EQ(field.BoosterAreaMarkers().size(), 2u);
+    // The world object placed elsewhere carries its areas along.
+    field.Object().GetTransform().SetPosition({100, 0, 50});
+    std::vector<Field::AABB2D> published;
+    auto sub =
+        Core::Hub::BoosterBoundsReady.Subscribe([&](const Core::HubBoxList* boxes) { published = *boxes; });
+    field.GenerateField(levels, "tiny_level");
+    EXPECT_EQ(published, (std::vector<Field::AABB2D>{Field::AABB2D{{103, 46}, {2, 6}},
+                                                     Field::AABB2D{{90, 60}, {1, 1}}}));
+}
+
 TEST_F(PlayFieldTest, MoreKindsThanGroupsIsAContentErrorNamingTheLevel) {
     const FieldLayout layout = Layout({{{{0, 0, 0}, 0.0f}}});
     Progress::LevelsSettings levels = Levels({&wheat, &barley});

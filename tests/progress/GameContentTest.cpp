@@ -84,10 +84,24 @@ TEST_F(GameContentTest, BrokenContentStopsLoadingNamingFileKeyAndValue) {
         {"unlock count", "levels.json", [](J& j) { j["levels"][1]["unlockPlants"][0]["count"] = 0; },
          "levels.json: levels[1].unlockPlants[0].count: must be above 0, found 0"},
         {"more groups than exist", "levels.json",
-         [](J& j) { j["levels"][0]["maxBoosterGroupsToSelect"] = 1; },
+         [](J& j) {
+             j["levels"][0]["boosterSettings"] = J::array();
+             j["levels"][0]["maxBoosterGroupsToSelect"] = 1;
+         },
          "levels.json: levels[0].maxBoosterGroupsToSelect: must be between 0 and the number of booster "
          "groups (0), "
          "found 1"},
+        {"booster group without weight", "levels.json",
+         [](J& j) {
+             j["levels"][0]["boosterSettings"] = J::parse(R"([{"chanceWeight": 0, "boosterGroup": "g"}])");
+         },
+         "levels.json: levels[0].boosterSettings[0].chanceWeight: must be above 0, found 0"},
+        {"booster group twice", "levels.json",
+         [](J& j) {
+             j["levels"][0]["boosterSettings"] = J::parse(
+                 R"([{"chanceWeight": 1, "boosterGroup": "g"}, {"chanceWeight": 2, "boosterGroup": "g"}])");
+         },
+         "levels.json: levels[0].boosterSettings[1].boosterGroup: the level lists booster group \"g\" twice"},
         {"thresholds", "game_config.json",
          [](J& j) {
              j["Harvest"]["LevelThresholds"] = {0.1, 0.05};

@@ -24,6 +24,8 @@ namespace {
 
 // Keeps harvester starts clear of the blocks by about one harvester length.
 constexpr float SpawnClearance = 4.0f;
+// Smallest half size of a booster area left beside a block; thinner strips are dropped.
+constexpr float MinBoosterExtent = 1.0f;
 
 struct Block {
     glm::vec2 Center;
@@ -41,6 +43,23 @@ float PositiveFloat(const ContentNode& node) {
     const float v = node.Float();
     if (!(v > 0.0f)) node.Fail("must be more than 0, found " + node.Shown());
     return v;
+}
+
+// The parts of area outside keepOut: up to four strips (left and right at full
+// height, below and above between them), each kept when both its half sizes
+// reach MinBoosterExtent.
+void SubtractBox(const AABB2D& area, const AABB2D& keepOut, std::vector<AABB2D>& out) {
+    if (!area.Intersects(keepOut)) {
+        out.push_back(area);
+        return;
+    }
+    const glm::vec2 lo = area.Min(), hi = area.Max();
+    const glm::vec2 klo = glm::max(keepOut.Min(), lo), khi = glm::min(keepOut.Max(), hi);
+    const AABB2D pieces[] = {AABB2D::FromMinMax(lo, {klo.x, hi.y}), AABB2D::FromMinMax({khi.x, lo.y}, hi),
+                             AABB2D::FromMinMax({klo.x, lo.y}, {khi.x, klo.y}),
+                             AABB2D::FromMinMax({klo.x, khi.y}, {khi.x, hi.y})};
+    for (const AABB2D& p : pieces)
+        if (p.Extents.x >= MinBoosterExtent && p.Extents.y >= MinBoosterExtent) out.push_back(p);
 }
 
 // Two harvesters driving straight ahead from their spots for run units each
@@ -190,8 +209,10 @@ FieldLayout ExpandFieldRecipe(const std::string& name, const nlohmann::json& rec
     CheckStartCourses(out.harvesterSpawnDots, r.Float("spawnRun", 40.0f), r.Float("spawnClearance", 10.0f),
                       gridSpots);
 
-    // One booster area per plant group, inset from the group's borders.
+    // One booster area per plant group, inset from the group's borders, with the
+    // blocks (and margin around them) cut out, so no pick-up lands in a wall.
     const glm::vec2 cellSize(size.x / static_cast<float>(cols), size.y / static_cast<float>(rows));
+    std::vector<AABB2D> pieces, rest;
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < cols; ++col) {
             const glm::vec2 c(-half.x + cellSize.x * (static_cast<float>(col) + 0.5f),
@@ -199,7 +220,15 @@ FieldLayout ExpandFieldRecipe(const std::string& name, const nlohmann::json& rec
             const glm::vec2 extents = cellSize * 0.5f - glm::vec2(margin);
             if (!(extents.x > 0.0f && extents.y > 0.0f))
                 r.Fail("boosterMargin leaves no booster area inside a group");
-            out._boosterBounds.push_back({c, extents});
+            pieces.assign(1, AABB2D{c, extents});
+            for (const Block& b : blocks) {
+                rest.clear();
+                const AABB2D keepOut{b.Center, b.Size * 0.5f + glm::vec2(margin)};
+                for (const AABB2D& piece : pieces)
+                    SubtractBox(piece, keepOut, rest);
+                pieces.swap(rest);
+            }
+            out._boosterBounds.insert(out._boosterBounds.end(), pieces.begin(), pieces.end());
         }
     }
     return out;

@@ -29,6 +29,10 @@ struct FontAtlas::Face {
 namespace {
 constexpr int kWhiteSize = 4; // solid block in the top-left corner
 constexpr int kMaxHeight = 4096;
+
+std::uint64_t GlyphKey(char32_t cp, int selection) {
+    return (static_cast<std::uint64_t>(selection) << 32) | static_cast<std::uint64_t>(cp);
+}
 } // namespace
 
 std::vector<std::string> FontAtlas::DefaultFontFiles() {
@@ -36,19 +40,29 @@ std::vector<std::string> FontAtlas::DefaultFontFiles() {
             "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
 }
 
+std::string FontAtlas::DefaultIconFontFile() {
+    return "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
+}
+
+std::unique_ptr<FontAtlas::Face> FontAtlas::LoadFace(const std::string& file) {
+    auto face = std::make_unique<Face>();
+    face->File = file;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("font " + file + ": cannot open the file");
+    face->Data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const int offset = face->Data.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(face->Data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&face->Info, face->Data.data(), offset))
+        throw std::runtime_error("font " + file + ": not a TrueType font");
+    face->Scale = stbtt_ScaleForMappingEmToPixels(&face->Info, RasterSize);
+    return face;
+}
+
 FontAtlas::FontAtlas(const std::vector<std::string>& files, int width, int height) {
     if (files.empty()) throw std::runtime_error("font atlas: no font files given");
+    _selections.emplace_back();
     for (const std::string& file : files) {
-        auto face = std::make_unique<Face>();
-        face->File = file;
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw std::runtime_error("font " + file + ": cannot open the file");
-        face->Data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        const int offset = stbtt_GetFontOffsetForIndex(face->Data.data(), 0);
-        if (face->Data.size() < 12 || offset < 0 || !stbtt_InitFont(&face->Info, face->Data.data(), offset))
-            throw std::runtime_error("font " + file + ": not a TrueType font");
-        face->Scale = stbtt_ScaleForMappingEmToPixels(&face->Info, RasterSize);
-        _faces.push_back(std::move(face));
+        _faces.push_back(LoadFace(file));
+        _selections.front().push_back(static_cast<int>(_faces.size()) - 1);
     }
     int ascent = 0, descent = 0, gap = 0;
     const Face& primary = *_faces.front();
@@ -67,6 +81,12 @@ FontAtlas::FontAtlas(const std::vector<std::string>& files, int width, int heigh
 
 FontAtlas::~FontAtlas() = default;
 
+int FontAtlas::AddSelection(const std::string& file) {
+    _faces.push_back(LoadFace(file));
+    _selections.push_back({static_cast<int>(_faces.size()) - 1});
+    return static_cast<int>(_selections.size()) - 1;
+}
+
 glm::vec2 FontAtlas::WhiteUv() const {
     return {kWhiteSize * 0.5f / _texture->Width(), kWhiteSize * 0.5f / _texture->Height()};
 }
@@ -77,9 +97,9 @@ float FontAtlas::EdgeForOutline(float outline) {
     return std::max(edge, 0.02f);
 }
 
-int FontAtlas::FaceFor(char32_t cp) const {
-    for (std::size_t i = 0; i < _faces.size(); ++i)
-        if (stbtt_FindGlyphIndex(&_faces[i]->Info, static_cast<int>(cp)) != 0) return static_cast<int>(i);
+int FontAtlas::FaceFor(char32_t cp, int selection) const {
+    for (const int face : _selections.at(static_cast<std::size_t>(selection)))
+        if (stbtt_FindGlyphIndex(&_faces[face]->Info, static_cast<int>(cp)) != 0) return face;
     return -1;
 }
 
@@ -109,12 +129,12 @@ bool FontAtlas::Pack(int w, int h, int& x, int& y) {
     return true;
 }
 
-Glyph FontAtlas::Render(char32_t cp) {
+Glyph FontAtlas::Render(char32_t cp, int selection) {
     ++_rasterisations;
-    int face = FaceFor(cp);
+    int face = FaceFor(cp, selection);
     char32_t shown = cp;
     if (face < 0) {
-        // Nobody has it: the replacement character, else a question mark.
+        // Nobody has it: the text's replacement character, else a question mark.
         shown = (FaceFor(0xFFFD) >= 0) ? 0xFFFD : U'?';
         face = std::max(0, FaceFor(shown));
     }
@@ -149,18 +169,21 @@ Glyph FontAtlas::Render(char32_t cp) {
     return g;
 }
 
-const Glyph& FontAtlas::GetGlyph(char32_t cp) {
-    auto it = _glyphs.find(cp);
+const Glyph& FontAtlas::GetGlyph(char32_t cp, int selection) {
+    const std::uint64_t key = GlyphKey(cp, selection);
+    auto it = _glyphs.find(key);
     if (it != _glyphs.end()) return it->second;
-    Glyph g = Render(cp);
-    return _glyphs.emplace(cp, g).first->second;
+    if (selection < 0 || selection >= SelectionCount())
+        throw std::out_of_range("font atlas: no font selection " + std::to_string(selection));
+    Glyph g = Render(cp, selection);
+    return _glyphs.emplace(key, g).first->second;
 }
 
-int FontAtlas::PreRender(std::string_view text) {
+int FontAtlas::PreRender(std::string_view text, int selection) {
     const int before = _rasterisations;
     for (std::size_t pos = 0; pos < text.size();) {
         const char32_t cp = Utf8::Next(text, pos);
-        GetGlyph(cp == U'\n' ? U' ' : cp);
+        GetGlyph(cp == U'\n' ? U' ' : cp, selection);
     }
     return _rasterisations - before;
 }

@@ -2,13 +2,17 @@
 // Glyphs of a list of font faces, rendered on demand as signed distance
 // fields into one Alpha8 texture. The first face that has a glyph for a code
 // point draws it (DejaVu Sans for Latin and Cyrillic, WenQuanYi Micro Hei for
-// CJK); a code point no face has shows as U+FFFD or '?'. The atlas also holds
-// a solid white block so shapes and text share one texture (one draw call).
+// CJK); a code point no face has shows as U+FFFD or '?'. Further faces can be
+// loaded as font selections of their own (an icon font): they draw only when
+// asked for by their selection, since their code points are often mapped by the
+// text faces too (DejaVu Sans maps U+F000-F003). The atlas also holds a solid
+// white block so shapes and text share one texture (one draw call).
 #include "engine/render/Texture.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +40,10 @@ public:
 
     // The faces our text uses on this system.
     static std::vector<std::string> DefaultFontFiles();
+    // The icon font on this system (Font Awesome 4, Debian's fonts-font-awesome).
+    static std::string DefaultIconFontFile();
+    // The selection of the faces given to the constructor: what text draws with.
+    static constexpr int TextSelection = 0;
 
     // Loads the font files in order of preference (a .ttc uses its first face).
     // Throws std::runtime_error naming a file that is missing or not a font.
@@ -44,16 +52,23 @@ public:
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
+    // Loads file as the only face of a new selection and returns the selection.
+    // Throws std::runtime_error as the constructor does.
+    int AddSelection(const std::string& file);
+    int SelectionCount() const { return static_cast<int>(_selections.size()); }
+
     int FaceCount() const { return static_cast<int>(_faces.size()); }
-    // Index of the first face with a glyph for cp, or -1 when none has one.
-    int FaceFor(char32_t cp) const;
-    // The glyph of cp, rendered into the atlas on first use.
-    const Glyph& GetGlyph(char32_t cp);
+    // Index of the first face of the selection with a glyph for cp, or -1 when none has one.
+    int FaceFor(char32_t cp, int selection = TextSelection) const;
+    // The glyph of cp in the selection, rendered into the atlas on first use. A
+    // code point the selection lacks shows as the text's replacement glyph.
+    // Throws std::out_of_range for a selection that does not exist.
+    const Glyph& GetGlyph(char32_t cp, int selection = TextSelection);
     // Renders every code point of the UTF-8 text that is not in the atlas yet
     // (growing the texture as needed), so laying the text out later renders
     // nothing; a line break counts as the space it is laid out as. Returns the
     // number of glyphs rendered now.
-    int PreRender(std::string_view text);
+    int PreRender(std::string_view text, int selection = TextSelection);
     // Extra advance between two glyphs of the same face, in atlas pixels.
     float Kerning(const Glyph& left, const Glyph& right) const;
 
@@ -75,12 +90,16 @@ public:
 
 private:
     struct Face;
+    static std::unique_ptr<Face> LoadFace(const std::string& file);
     bool Pack(int w, int h, int& x, int& y);
-    Glyph Render(char32_t cp);
+    Glyph Render(char32_t cp, int selection);
 
     std::vector<std::unique_ptr<Face>> _faces;
+    // Face indices of each selection, in order of preference.
+    std::vector<std::vector<int>> _selections;
     std::unique_ptr<Texture> _texture;
-    std::unordered_map<char32_t, Glyph> _glyphs;
+    // Keyed by selection (high 32 bits) and code point.
+    std::unordered_map<std::uint64_t, Glyph> _glyphs;
     float _ascent = 0, _descent = 0, _lineHeight = 0;
     // Shelf packer state.
     int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;

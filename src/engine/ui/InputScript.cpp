@@ -94,13 +94,19 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
                         "Home, End");
                 e.What = ScriptedInput::Kind::Key;
                 e.KeyName = it->get<std::string>();
+            } else if (key == "option") {
+                if (!it->is_string() || it->get<std::string>().empty())
+                    throw DataError(fileName, where + ".option", it->dump(),
+                                    "expected a debug option's label");
+                e.What = ScriptedInput::Kind::Option;
+                e.Label = it->get<std::string>();
             } else {
                 throw DataError(fileName, where + "." + key, "", "unknown key");
             }
         }
         if (actions != 1)
             throw DataError(fileName, where, line.substr(0, 80),
-                            "expected exactly one of tap, down, move, up, key");
+                            "expected exactly one of tap, down, move, up, key, option");
         script._events.push_back(std::move(e));
     }
     std::stable_sort(script._events.begin(), script._events.end(),
@@ -181,6 +187,14 @@ void InputScriptPlayer::Tick(double gameTime) {
             _input.HandleEvent(k);
             break;
         }
+        case ScriptedInput::Kind::Option:
+            if (!_options)
+                throw DataError(_script.FileName(), "line " + std::to_string(e.Line) + ".option", e.Label,
+                                "this run has no debug options (windowed runs only)");
+            if (!_options(e.Label))
+                throw DataError(_script.FileName(), "line " + std::to_string(e.Line) + ".option", e.Label,
+                                "no debug option with this label");
+            break;
         }
     }
 }

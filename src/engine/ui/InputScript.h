@@ -5,11 +5,13 @@
 //   {"t": 3.4, "move": [700, 500]}          pointer move
 //   {"t": 3.8, "up": [700, 500]}            pointer up
 //   {"t": 5.0, "key": "Escape"}             a key press
+//   {"t": 6.0, "option": "Spawn saw"}       the debug option of that label
 // Times are game seconds, points canvas units (origin at the bottom left).
 // Events enter Input::HandleEvent, the path of the platform's own events.
 #include "engine/ui/UIMesh.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,12 +21,13 @@ class Input;
 class Scene;
 
 struct ScriptedInput {
-    enum class Kind { Tap, Down, Move, Up, Key };
+    enum class Kind { Tap, Down, Move, Up, Key, Option };
     double Time = 0.0;
     Kind What = Kind::Tap;
     std::string Widget; // Tap
     glm::vec2 Point{0.0f};
     std::string KeyName; // Key
+    std::string Label;   // Option
     int Line = 0;
 };
 
@@ -49,7 +52,12 @@ class InputScriptPlayer {
 public:
     InputScriptPlayer(Scene& scene, Input& input, InputScript script);
 
-    // Throws DataError when a tap names no visible widget.
+    // Runs the debug option of a label; false when there is none of that label.
+    using OptionHandler = std::function<bool(const std::string& label)>;
+    void SetOptionHandler(OptionHandler handler) { _options = std::move(handler); }
+
+    // Throws DataError when a tap names no visible widget, or an option no
+    // option of the handler (or the run has no handler).
     void Tick(double gameTime);
     bool Finished() const { return _next >= _script.Events().size() && !_releasePending; }
 
@@ -60,6 +68,7 @@ private:
     Scene& _scene;
     Input& _input;
     InputScript _script;
+    OptionHandler _options;
     std::size_t _next = 0;
     bool _releasePending = false;
     glm::vec2 _releaseAt{0.0f};

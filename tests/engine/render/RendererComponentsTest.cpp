@@ -118,3 +118,30 @@ TEST(RendererComponents, SpriteRendererUsesItsPictureAndBlockColour) {
     EXPECT_EQ(w.device.Draws()[0].TextureId, tex.Id());
     EXPECT_EQ(w.device.Draws()[0].Color, glm::vec4(0, 0, 1, 1));
 }
+
+TEST(RendererComponents, SpriteOverlaysShareTheMainPicturesDrawAndTextureMode) {
+    World w;
+    SceneObject& o = w.scene.CreateObject("badge");
+    auto& s = o.AddComponent<SpriteRenderer>();
+    Material mat("sprite", ShaderKind::Unlit, BlendMode::Transparent, {1, 1, 1, 1});
+    Texture atlas("glyphs", 8, 8, TextureFormat::Alpha8);
+    s.SetSharedMaterial(&mat);
+    s.Picture = {&atlas, {0, 0, 0.5f, 0.5f}};
+    s.Mode = TextureMode::DistanceField;
+    s.Overlays[0].Size = {0.5f, 0.5f};
+    s.Overlays[1].Size = {0.3f, 0.3f};
+    s.Overlays[1].Offset = {2.0f, 2.0f};
+    // Only the counted overlays are drawn: one quad (two triangles) for each, after the main one.
+    for (const int count : {0, 2}) {
+        s.OverlayCount = count;
+        w.graphics.Render();
+        ASSERT_EQ(w.device.Draws().size(), 1u) << count;
+        const RecordedDraw& d = w.device.Draws()[0];
+        EXPECT_EQ(d.Kind, RecordedDrawKind::Dynamic);
+        EXPECT_EQ(d.Mode, TextureMode::DistanceField);
+        EXPECT_EQ(d.TextureId, atlas.Id());
+        EXPECT_EQ(d.Triangles, 2u * (1u + static_cast<unsigned>(count)));
+    }
+    // The shifted overlay widens the culling sphere.
+    EXPECT_GT(s.WorldBounds().Radius, 2.5f);
+}

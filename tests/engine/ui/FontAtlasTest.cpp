@@ -98,6 +98,28 @@ TEST(FontAtlas, PreRenderedTextLaysOutWithoutRenderingAndOthersStillRender) {
     EXPECT_EQ(f.Rasterisations(), rendered + 2);
 }
 
+TEST(FontAtlas, AnIconSelectionDrawsItsOwnGlyphsWhereTheTextFacesMapTheSameCodePoints) {
+    FontAtlas f(FontAtlas::DefaultFontFiles(), 256, 256);
+    const int icons = f.AddSelection(FontAtlas::DefaultIconFontFile());
+    ASSERT_EQ(icons, 1);
+    const int iconFace = f.FaceCount() - 1;
+    // U+F000 is in both DejaVu Sans and the icon font: text keeps drawing DejaVu's.
+    EXPECT_EQ(f.FaceFor(0xF000), 0);
+    EXPECT_EQ(f.FaceFor(0xF000, icons), iconFace);
+    const Glyph& text = f.GetGlyph(0xF000);
+    const Glyph& icon = f.GetGlyph(0xF000, icons);
+    EXPECT_EQ(text.Face, 0);
+    EXPECT_EQ(icon.Face, iconFace);
+    EXPECT_NE(text.Uv, icon.Uv) << "two glyphs, two places in the atlas";
+    // A code point the icon font lacks shows as the text's replacement glyph.
+    EXPECT_EQ(f.FaceFor(U'\u00e9', icons), -1);
+    EXPECT_GE(f.GetGlyph(U'\u00e9', icons).Face, 0);
+    // Pre-rendering an icon string renders each icon once, then nothing.
+    EXPECT_EQ(f.PreRender("\xEF\x80\x93\xEF\x83\x84", icons), 2); // U+F013, U+F0C4
+    EXPECT_EQ(f.PreRender("\xEF\x80\x93\xEF\x83\x84", icons), 0);
+    EXPECT_THROW(f.GetGlyph(U'A', 5), std::out_of_range);
+}
+
 TEST(FontAtlas, MissingFontFileIsNamed) {
     try {
         FontAtlas f({"/nonexistent/font.ttf"});

@@ -125,6 +125,33 @@ TEST(InputScriptTest, PointsAndKeysInTimeOrderAndATapOnNothingNamesTheLine) {
     }
 }
 
+TEST(InputScriptTest, AnOptionRunsThroughTheHandlerAndAnUnknownOrUnhandledOneNamesTheLine) {
+    Menu m;
+    std::vector<std::string> ran;
+    const auto script = [] {
+        return InputScript::Parse("{\"t\": 0.5, \"option\": \"Spawn saw\"}\n"
+                                  "{\"t\": 1.0, \"option\": \"Fly\"}\n",
+                                  "o.jsonl");
+    };
+    InputScriptPlayer player(m.scene, m.input, script());
+    player.SetOptionHandler([&](const std::string& label) {
+        ran.push_back(label);
+        return label == "Spawn saw";
+    });
+    m.Frame(player, 0.5);
+    EXPECT_EQ(ran, std::vector<std::string>{"Spawn saw"});
+    try {
+        m.Frame(player, 1.0);
+        ADD_FAILURE() << "an unknown option went through";
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.KeyPath(), "line 2.option");
+        EXPECT_EQ(e.Value(), "Fly");
+    }
+    // Without a handler (a headless run) the first option fails.
+    InputScriptPlayer bare(m.scene, m.input, script());
+    EXPECT_THROW(m.Frame(bare, 0.5), DataError);
+}
+
 TEST(InputScriptTest, BadLinesAreNamedByLineAndKey) {
     struct Case {
         const char* Text;
@@ -141,6 +168,7 @@ TEST(InputScriptTest, BadLinesAreNamedByLineAndKey) {
         {"{\"t\": 1}", "line 1"},
         {"{\"t\": 1, \"swipe\": 2}", "line 1.swipe"},
         {"{\"t\": 1, \"tap\": \"\"}", "line 1.tap"},
+        {"{\"t\": 1, \"option\": 3}", "line 1.option"},
     };
     for (const Case& c : cases) {
         try {
