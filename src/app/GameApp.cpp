@@ -139,6 +139,7 @@ void GameApp::StartUp() {
     _services->Install(*_scene, _content->Levels, _content->Monetization);
     if (_options.InputScript) StartInputScript();
     _match = std::make_unique<MatchScene>(_assetsDir, *_content, _sceneAssets->Models());
+    _match->UseBoosters(&_sceneAssets->Boosters());
     MatchScene::Cameras cameras;
 #if CROPCHAIN_WINDOW
     if (_window) cameras = {_window->GameCamera(), _window->InterfaceCamera()};

@@ -2,6 +2,7 @@
 
 #include "ai/TreeLibrary.h"
 #include "ai/TreeTicker.h"
+#include "app/BoosterScene.h"
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
 #include "core/signals/Hub.h"
@@ -27,7 +28,10 @@
 #include "presentation/SkinCamera.h"
 #include "presentation/UICamera.h"
 #include "progress/GameContent.h"
+#include "progress/LevelData.h"
 #include "progress/PlantData.h"
+
+#include <algorithm>
 
 namespace App {
 
@@ -47,7 +51,7 @@ Engine::SceneObject& CameraObject(Engine::Scene& scene, Engine::ObjectId id, con
 
 MatchScene::MatchScene(const std::filesystem::path& assetsDir, const Progress::GameContent& content,
                        const Engine::ModelLibrary& models)
-    : _content(content), _models(models),
+    : _content(content), _models(models), _assetsDir(assetsDir),
       _design(Harvesters::HarvesterDesign::Load((assetsDir / HarvesterDesignFile).string())),
       _names(Harvesters::PlayerNames::LoadFile(assetsDir / Harvesters::PlayerNames::DefaultFile)),
       _trees(AI::TreeLibrary::LoadFile(assetsDir / AI::TreeLibrary::RivalTreeFile)),
@@ -69,7 +73,15 @@ void MatchScene::Build(Engine::Scene& scene, const Core::GameFlow& flow, Cameras
         if (!plant.SheafPrefab().empty() && !templates.Has(plant.SheafPrefab()))
             templates.DefineTemplate(plant.SheafPrefab(), HarvestResources::Sheaf::TemplateKind,
                                      nlohmann::json{{"model", SheafModel}});
-    _trees->RegisterRivalTemplate(templates, ThinkingRival, Harvesters::HarvesterTemplates::RivalHarvester);
+    // Boosters: their templates and pools, and every harvester's BoosterReactions.
+    BoosterScene::RegisterEquippedRival(templates, Harvesters::HarvesterTemplates::RivalHarvester);
+    if (_boosters) {
+        int maxRivals = 0;
+        for (const Progress::LevelData& level : _content.Levels.Levels())
+            maxRivals = std::max(maxRivals, level.BotsCount());
+        BoosterScene::Build(scene, _models, _assetsDir, *_boosters, static_cast<std::size_t>(maxRivals) + 1);
+    }
+    _trees->RegisterRivalTemplate(templates, ThinkingRival, BoosterScene::EquippedRival);
 
     // The sheaves of a match, given back when the match data is reset.
     Engine::SceneObject& sheaves = scene.CreateObject("SheafManager");
@@ -83,6 +95,7 @@ void MatchScene::Build(Engine::Scene& scene, const Core::GameFlow& flow, Cameras
     // The user's harvester, waiting above the field until a match places it.
     Engine::SceneObject& userObject = scene.Instantiate(Harvesters::HarvesterTemplates::UserHarvester);
     _user = userObject.GetComponent<Harvesters::HarvesterMachine>();
+    BoosterScene::Equip(userObject);
     _user->MachineTransform().SetPosition(Core::GameManager::MenuParkingPosition());
     if (flow.Manager) flow.Manager->SetPlayer(*_user);
     if (flow.Leaderboard) flow.Leaderboard->SetPlayerReader(Harvesters::HarvesterSpawner::ScoreReader());

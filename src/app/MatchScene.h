@@ -13,6 +13,9 @@
 #include <filesystem>
 #include <memory>
 
+namespace Boosters {
+class BoosterContent;
+}
 namespace Core {
 class GameFlow;
 }
@@ -59,6 +62,9 @@ public:
         Engine::ObjectId Game;
         Engine::ObjectId Interface;
     };
+    // The booster content the scene builds its booster templates and pools from (none: no
+    // booster templates; harvesters still carry their BoosterReactions). Before Build.
+    void UseBoosters(Boosters::BoosterContent* boosters) { _boosters = boosters; }
     // Registers the templates and builds the objects in scene, then hands the
     // user's harvester and the roster's reader to the game flow.
     void Build(Engine::Scene& scene, const Core::GameFlow& flow, Cameras cameras = {});
@@ -73,6 +79,8 @@ public:
 private:
     const Progress::GameContent& _content;
     const Engine::ModelLibrary& _models;
+    std::filesystem::path _assetsDir;
+    Boosters::BoosterContent* _boosters = nullptr;
     Harvesters::HarvesterDesign _design;
     Harvesters::PlayerNames _names;
     std::unique_ptr<AI::TreeLibrary> _trees;

@@ -1,5 +1,6 @@
 #include "app/SceneAssets.h"
 
+#include "boosters/BoosterContent.h"
 #include "field/FieldContent.h"
 #include "field/PlayField.h"
 #include "field/Prop.h"
@@ -10,6 +11,7 @@ SceneAssets::SceneAssets(const std::filesystem::path& assetsDir, const Progress:
     // A broken model is bad content like any other: ModelError is a data error naming the file.
     _models.LoadDirectory(assetsDir / ModelsFolder);
     _fields = Field::FieldContent::Load(assetsDir, content, &_plantModels);
+    _boosters = Boosters::BoosterContent::Load(assetsDir, content);
 }
 
 SceneAssets::~SceneAssets() = default;

@@ -3,13 +3,17 @@
 // procedural model library (assets/models), the plant model source over it,
 // and the field layouts and tiles of every level, checked at load. Registers
 // the level world templates (and the prop kind) with a scene, so the match
-// lifecycle can build and generate a level's field.
+// lifecycle can build and generate a level's field. Also the booster designer
+// data, checked against the levels.
 #include "engine/render/ModelLibrary.h"
 #include "field/PlantModelLibrarySource.h"
 
 #include <filesystem>
 #include <memory>
 
+namespace Boosters {
+class BoosterContent;
+}
 namespace Engine {
 class TemplateRegistry;
 }
@@ -35,6 +39,8 @@ public:
 
     const Engine::ModelLibrary& Models() const { return _models; }
     const Field::FieldContent& Fields() const { return *_fields; }
+    // The booster catalogue and groups (assets/boosters).
+    Boosters::BoosterContent& Boosters() const { return *_boosters; }
 
     // Folder of the model files under the assets folder.
     static constexpr const char* ModelsFolder = "models";
@@ -43,6 +49,7 @@ private:
     Engine::ModelLibrary _models;
     Field::PlantModelLibrarySource _plantModels{_models};
     std::unique_ptr<Field::FieldContent> _fields;
+    std::unique_ptr<Boosters::BoosterContent> _boosters;
 };
 
 } // namespace App

@@ -11,6 +11,7 @@
 #include "engine/ecs/Entity.h"
 #include "harvesters/IStatBooster.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,10 @@
 namespace ECS {
 class EntityManager;
 }
+namespace Engine {
+class Scene;
+class Transform;
+} // namespace Engine
 namespace EntitiesExt {
 class EntityContainer;
 }
@@ -26,7 +31,8 @@ namespace Boosters {
 
 class BoosterLogicBase;
 class BoosterReactions;
-class BoosterRuntime;
+class BoosterEffect;
+class IDurationBoundSound;
 
 class BoosterBaseData : public Harvesters::IStatBoosterKind {
 public:
@@ -114,12 +120,47 @@ public:
         return applyAdsBonus ? _duration + _adsBonusDuration : _duration;
     }
 
-    // What the kinds need of the running match (pools, scene, tracking); set by the booster content.
-    void SetRuntime(BoosterRuntime* runtime) { _runtime = runtime; }
-    BoosterRuntime* Runtime() const { return _runtime; }
+    // How the kind's sounds are played; the sound layer fills it (null, or empty members: silent).
+    struct SoundHooks {
+        // Plays one activation sound event at a harvester.
+        std::function<void(const std::string& audioEvent, Harvesters::HarvesterMachine& at)> Play;
+        // Starts a sound event that follows a transform and returns it, or nullptr.
+        std::function<IDurationBoundSound*(const std::string& audioEvent, Engine::Transform& at)>
+            StartDuration;
+        // Raises the user's engine sound by an extra pitch (0: back to normal).
+        std::function<void(float extraPitch)> SetEngineExtraPitch;
+    };
+    void SetSoundHooks(const SoundHooks* hooks) { _sounds = hooks; }
+
+    // The reactions and the machine of a harvester's entity container (nullptr when it has none).
+    static BoosterReactions* ReactionsOf(const EntitiesExt::EntityContainer& harvester);
+    static Harvesters::HarvesterMachine* MachineOf(const EntitiesExt::EntityContainer& harvester);
 
 protected:
-    BoosterRuntime* _runtime = nullptr;
+    // ---- helpers the kinds share
+    // Takes the booster behaviour of template prefab from the scene's pool, finalises it on the
+    // harvester, then attaches the kind's effect (and duration sound). Returns it.
+    BoosterLogicBase& AttachBoosterWithVFX(EntitiesExt::EntityContainer& harvester, const std::string& prefab,
+                                           bool applyAdsBonus);
+    // The same from the auto-returning pool.
+    BoosterLogicBase& AttachAutoBoosterWithVFX(EntitiesExt::EntityContainer& harvester,
+                                               const std::string& prefab, bool applyAdsBonus);
+    // Pool and finalise only.
+    BoosterLogicBase& AttachBoosterNoVFX(EntitiesExt::EntityContainer& harvester, const std::string& prefab,
+                                         bool applyAdsBonus);
+    // Takes the behaviour without attaching it anywhere (its kind set to this one).
+    BoosterLogicBase& TakeBooster(EntitiesExt::EntityContainer& harvester, const std::string& prefab,
+                                  bool autoPool);
+    // Parents the booster to the harvester, adds it to the reactions (its stat change), Init.
+    void FinalizeBooster(BoosterLogicBase& booster, EntitiesExt::EntityContainer& harvester,
+                         bool applyAdsBonus);
+    // An effect of _vfxPrefab on the booster's effect anchor, then the duration sound.
+    void AttachFXToBooster(BoosterReactions& reactions, BoosterLogicBase& booster, bool applyAdsBonus);
+    void GenerateDurationSFXFor(BoosterReactions& reactions, BoosterLogicBase& booster, bool applyAdsBonus);
+    // An effect of template prefab from the auto-returning pool; nullptr for an empty name.
+    static BoosterEffect* TakeEffect(Engine::Scene& scene, const std::string& prefab);
+
+    const SoundHooks* _sounds = nullptr;
 
 private:
     BoosterId _fixedId;

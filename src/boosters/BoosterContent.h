@@ -26,8 +26,11 @@ class BoosterContent {
 public:
     static constexpr const char* BoostersFile = "boosters/boosters.json";
     static constexpr const char* GroupsFile = "boosters/groups.json";
+    // The booster templates (see BoosterTemplates); the definitions name them.
+    static constexpr const char* TemplatesFile = "boosters/templates.json";
 
-    // Reads and checks both files; every group a level of content lists must exist.
+    // Reads and checks the files; every template a definition names and every group a level of
+    // content lists must exist.
     static std::unique_ptr<BoosterContent> Load(const std::filesystem::path& assetsDir,
                                                 const Progress::GameContent& content);
 

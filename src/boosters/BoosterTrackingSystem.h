@@ -10,6 +10,9 @@
 // activate the user's requests, then try the rivals' requests whose delay ran out.
 #include "boosters/BoosterId.h"
 #include "boosters/BoosterSystemGroup.h"
+#include "boosters/BoosterUIData.h"
+#include "boosters/components/BoosterActivationRequest.h"
+#include "engine/ecs/EntityManager.h"
 #include "engine/ecs/EntityQuery.h"
 #include "engine/ecs/HashSet.h"
 #include "engine/ecs/SystemBase.h"
@@ -76,6 +79,7 @@ private:
     void RunUserRequests();
     void RunAIRequests();
     BoosterReactions* ReactionsOf(ECS::Entity harvester) const;
+    void CreateRequest(const Components::BoosterActivationRequest& request, bool user, float delay);
 
     EntitiesExt::BeginFrameEntityCommandBufferSystem* _beginFrameECBSystem = nullptr;
     EntitiesExt::AfterSimulationEntityCommandBufferSystem* _ecbSystem = nullptr;
@@ -88,7 +92,11 @@ private:
     ECS::EntityQuery _userRequestQuery;
     ECS::EntityQuery _aiRequestQuery;
     ECS::EntityQuery _reactionsQuery;
+    ECS::EntityArchetype _requestActivationArchetype;
+    // Requests of this update, collected before any activation changes the world.
     std::vector<ECS::Entity> _entities;
+    std::vector<Components::BoosterActivationRequest> _requests;
+    BoosterUIData _uiData;
 };
 
 } // namespace Systems

@@ -298,6 +298,9 @@ public:
     virtual void OnTrailSpawned();
     // Cuts the chain from index to the end, spilling one sheaf per truck.
     void CutTrailFromIndex(int index);
+    // Keeps the first keep trucks; the others shrink away without spilling (their loads
+    // now ride in fewer, fuller trucks).
+    void ShortenTrailTo(int keep);
     // Decommissions every truck.
     void DropTrail();
     void HideTrail();

@@ -124,6 +124,15 @@ void HarvesterMachine::CutTrailFromIndex(int index) {
     }
 }
 
+void HarvesterMachine::ShortenTrailTo(int keep) {
+    keep = std::max(keep, 0);
+    while (static_cast<int>(_trails.size()) > keep) {
+        TruckTrail* truck = _trails.back();
+        _trails.pop_back();
+        truck->DelayedDecommission();
+    }
+}
+
 void HarvesterMachine::DropTrail() {
     for (TruckTrail* truck : _trails)
         truck->Decommission();

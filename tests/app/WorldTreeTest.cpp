@@ -44,9 +44,9 @@ const char* const kBindingOrder = R"(ECS.SimulationSystemGroup
       Detection.Systems.FilterEntryExitHits2DSystem
     HybridTransformations.SyncRotationToEntitySystem
   ECS.BeginSimulationEntityCommandBufferSystem
-  Boosters.TickDurationSystem (to come)
+  Boosters.TickDurationSystem
   EntitiesExt.TransformContainer
-  Boosters.CleanupExpirationSystem (to come)
+  Boosters.CleanupExpirationSystem
   Field.Systems.PerformInclinationSystem
   HybridTransformations.CopyTransformationFromSystem
   ECS.EndSimulationEntityCommandBufferSystem
@@ -54,13 +54,13 @@ const char* const kBindingOrder = R"(ECS.SimulationSystemGroup
     Core.ResourcesSystem
     Boosters.BoosterSystemGroup
       Boosters.Systems.BoosterPickupSystem (to come)
-      Boosters.Systems.BoosterTrackingSystem (to come)
+      Boosters.Systems.BoosterTrackingSystem
     Core.UpdateSystem
     Field.InstancedRenderingGroup
       Field.Systems.CleanupRemovedRendererSystem
       Field.Systems.InstanceRenderSystem
       Field.Systems.UpdateInstanceRendererSystem
-    Sound.DecommissionByDurationAOSystem (to come)
+    Sound.DecommissionByDurationAOSystem
     HarvestResources.ProcessCollectedPlantsSystem
     HybridTransformations.SyncUpToTransformSystem
     HybridTransformations.SyncPositionToTransformSystem
@@ -154,7 +154,7 @@ protected:
 
 TEST_F(GameWorldTest, MatchOnlySystemsRunInPlayAndNowhereElse) {
     const char* const matchOnly[] = {"Detection.DetectorSystemGroup",
-                                     "Field.Systems.PerformInclinationSystem"};
+                                     "Field.Systems.PerformInclinationSystem", "Boosters.TickDurationSystem"};
     // Systems of every state: switching the match must leave them alone.
     const char* const always[] = {"Core.UpdateSystem", "Field.Systems.StaticHarvestableLookupSystem",
                                   "HarvestResources.ProcessCollectedPlantsSystem"};

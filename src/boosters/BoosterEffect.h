@@ -1,0 +1,69 @@
+#pragma once
+// A pooled visual of a booster (a shield bubble, an ice shell, a speed trail, a
+// badge, a sweep ring, a patch of bonus plants): a procedural model that grows
+// in when played, may spin about the vertical axis and may end by itself after a
+// lifetime; a delayed decommission shrinks it and gives it back to its pool. It
+// stands where a particle effect would; sounds and particles come with the sound
+// and effects work.
+#include "core/IUpdatable.h"
+#include "engine/rx/CompositeDisposable.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/IGenericPoolElement.h"
+
+#include <glm/vec3.hpp>
+
+namespace Engine {
+class Transform;
+}
+namespace Util {
+class ABTweener;
+}
+
+namespace Boosters {
+
+class BoosterEffect : public Engine::Behaviour, public Engine::IGenericPoolElement, public Core::IUpdatable {
+public:
+    // ---- designer fields
+    // Grows in (B) and shrinks away (A).
+    Util::ABTweener* _scaleTweener = nullptr;
+    // The spinning part; degrees per second about the vertical axis (0: none).
+    Engine::Transform* _spinTarget = nullptr;
+    float _spinSpeed = 0.0f;
+    // Seconds after Play until it shrinks away by itself (<= 0: until told).
+    float _lifetime = 0.0f;
+
+    // Hangs the effect under parent at localPosition (nullptr: stays where it is, in the world).
+    void AttachTo(Engine::Transform* parent, const glm::vec3& localPosition = glm::vec3(0.0f));
+    // Shown scale: the size it grows to (a sweep ring's radius).
+    void SetShownScale(const glm::vec3& scale);
+    // Grows in and starts spinning and its lifetime.
+    void Play();
+    // Freezes or resumes the spin.
+    void SetPaused(bool paused) { _paused = paused; }
+    // Stops, shrinks away, then goes back to its pool.
+    void DelayedDecommission();
+    bool IsPlaying() const { return _playing; }
+
+    void OnSystemUpdate(float deltaTime) override;
+
+    // Pool element: available once it has shrunk away.
+    bool IsAvailable() const override { return !_playing && !_shrinking; }
+    void Commission() override;
+    void Decommission() override;
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    Rx::CompositeDisposable _ltt;
+    float _age = 0.0f;
+    float _spinAngle = 0.0f;
+    bool _playing = false;
+    bool _shrinking = false;
+    bool _paused = false;
+    bool _updating = false;
+};
+
+} // namespace Boosters

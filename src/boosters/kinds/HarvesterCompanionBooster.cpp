@@ -1,0 +1,118 @@
+#include "boosters/kinds/HarvesterCompanionBooster.h"
+
+#include "boosters/BoosterEffect.h"
+#include "core/UpdateSystemExt.h"
+#include "detection/HarvestCollector.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "harvesters/HarvesterMachine.h"
+#include "util/ABTweener.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+
+namespace Boosters {
+
+namespace {
+constexpr float TwoPi = 6.28318531f;
+constexpr float DegreesPerRadian = 57.2957795f;
+} // namespace
+
+void HarvesterCompanionBooster::Awake() {
+    if (_removalTweener)
+        _ltt.Add(_removalTweener->OnAReached().Subscribe([this](bool forced) {
+            if (_removing && !forced) Decommission();
+        }));
+}
+
+void HarvesterCompanionBooster::OnDestroy() {
+    _ltt.Dispose();
+    BoosterLogicBase::OnDestroy();
+}
+
+Engine::Transform& HarvesterCompanionBooster::FXTargetTrm() {
+    return _skinModel ? _skinModel->GetTransform() : GetTransform();
+}
+
+void HarvesterCompanionBooster::AttachModel(BoosterEffect& model, const glm::vec3& offset) {
+    _skinModel = &model;
+    model.AttachTo(_modelTarget ? _modelTarget : &GetTransform(), offset);
+    model.Play();
+    if (_detectorTrm) {
+        _detectorTrm->SetParent(&model.GetTransform(), false);
+        _detectorTrm->SetLocalPosition(glm::vec3(0.0f));
+        _detectorTrm->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    }
+}
+
+void HarvesterCompanionBooster::StartCompanion(Harvesters::HarvesterMachine& harvester, float rotationSpeed,
+                                               float gatheringRadius) {
+    _harvester = &harvester;
+    _rotationSpeed = rotationSpeed;
+    _angle = 0.0f;
+    _rotating = true;
+    _removing = false;
+    GetTransform().SetParent(nullptr, false);
+    GetTransform().SetPosition(harvester.Position());
+    if (_collector) {
+        _collector->SetGatheringRadius(gatheringRadius);
+        _collector->SetActive(true);
+        _collector->SetHarvesterReference(harvester.Entity());
+    }
+    if (_removalTweener) {
+        _removalTweener->ForceA();
+        _removalTweener->DoB();
+    }
+    if (!_updating) {
+        _updating = true;
+        Core::UpdateSystemExt::StartUpdate(this);
+    }
+}
+
+void HarvesterCompanionBooster::OnSystemUpdate(float deltaTime) {
+    if (_harvester == nullptr) return;
+    GetTransform().SetPosition(_harvester->Position());
+    if (!_rotating || _modelTarget == nullptr) return;
+    _angle = std::fmod(_angle + _rotationSpeed * deltaTime, TwoPi);
+    _modelTarget->SetLocalYaw(_angle * DegreesPerRadian);
+}
+
+void HarvesterCompanionBooster::Remove(bool forced) {
+    if (_collector) _collector->SetActive(false);
+    if (forced || _removalTweener == nullptr || !Object().ActiveInHierarchy()) {
+        Decommission();
+        return;
+    }
+    _removing = true;
+    _removalTweener->DoA();
+}
+
+void HarvesterCompanionBooster::Decommission() {
+    if (!IsCommissioned) return;
+    StopUpdates();
+    DropEffects();
+    if (_collector) _collector->SetActive(false);
+    if (_detectorTrm) {
+        _detectorTrm->SetParent(&GetTransform(), false);
+        _detectorTrm->SetLocalPosition(glm::vec3(0.0f));
+    }
+    if (_skinModel) _skinModel->Decommission();
+    _skinModel = nullptr;
+    _harvester = nullptr;
+    _rotating = false;
+    _removing = false;
+    BoosterLogicBase::Decommission();
+}
+
+void HarvesterCompanionBooster::StopUpdates() {
+    if (!_updating) return;
+    _updating = false;
+    Core::UpdateSystemExt::StopUpdate(this);
+}
+
+void HarvesterCompanionBooster::OnDisable() {
+    StopUpdates();
+}
+
+} // namespace Boosters
