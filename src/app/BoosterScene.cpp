@@ -13,24 +13,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TemplateRegistry.h"
-#include "harvesters/HarvesterMachine.h"
-#include "harvesters/StatModifiers.h"
-#include "world/EntityContainer.h"
 
 namespace App {
-
-void BoosterScene::Equip(Engine::SceneObject& harvester) {
-    if (harvester.GetComponent<Boosters::BoosterReactions>() != nullptr) return;
-    auto* container = harvester.GetComponent<EntitiesExt::EntityContainer>();
-    auto& reactions = harvester.AddComponent<Boosters::BoosterReactions>();
-    reactions._harvester = harvester.GetComponent<Harvesters::HarvesterMachine>();
-    reactions._statMods = harvester.GetComponent<Harvesters::StatModifiers>();
-    reactions._entityContainer = container;
-    if (container == nullptr) return;
-    container->AddSupplier(&reactions);
-    // The harvester's entity exists already (it was built active): attach to it now.
-    if (container->IsInitialized()) container->Add<Boosters::BoosterReactions>(&reactions);
-}
 
 void BoosterScene::RegisterEquippedRival(Engine::TemplateRegistry& templates, const std::string& baseRival) {
     if (templates.Has(EquippedRival)) return;
@@ -38,7 +22,7 @@ void BoosterScene::RegisterEquippedRival(Engine::TemplateRegistry& templates, co
                        [baseRival](Engine::Scene& scene, const nlohmann::json&,
                                    Engine::SceneObject* parent) -> Engine::SceneObject& {
                            Engine::SceneObject& rival = scene.Instantiate(baseRival, parent);
-                           Equip(rival);
+                           Boosters::BoosterReactions::Equip(rival);
                            return rival;
                        });
 }

@@ -34,8 +34,6 @@ public:
                       std::size_t maxHarvesters);
     // The template EquippedRival: baseRival with its BoosterReactions.
     static void RegisterEquippedRival(Engine::TemplateRegistry& templates, const std::string& baseRival);
-    // Gives harvester its BoosterReactions (once), attached to its entity.
-    static void Equip(Engine::SceneObject& harvester);
 };
 
 } // namespace App

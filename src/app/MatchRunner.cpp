@@ -1,6 +1,7 @@
 #include "app/MatchRunner.h"
 
 #include "app/MatchScene.h"
+#include "boosters/BoosterReactions.h"
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
 #include "core/HeadlessMatch.h"
@@ -8,6 +9,7 @@
 #include "core/ResourcesSystem.h"
 #include "core/signals/Hub.h"
 #include "engine/app/AppLoop.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/services/AtomicFile.h"
 #include "harvesters/HarvesterMachine.h"
 #include "harvesters/PlayerData.h"
@@ -120,6 +122,16 @@ nlohmann::ordered_json MatchRunner::BuildResult(const Options& options) const {
             entry["trucks"] = m.TrailCount();
             entry["level"] = m.HarvesterLevel();
             entry["alive"] = !m.IsDead();
+            // The boosters it activated in this match, in order, at game seconds since the start.
+            nlohmann::ordered_json boosters = nlohmann::ordered_json::array();
+            if (const auto* reactions = m.Object().GetComponent<Boosters::BoosterReactions>())
+                for (const Boosters::BoosterReactions::Activation& a : reactions->Activations()) {
+                    nlohmann::ordered_json used;
+                    used["id"] = a.Id.ToString();
+                    used["time"] = a.GameTime - _startTime;
+                    boosters.push_back(std::move(used));
+                }
+            entry["boosters"] = std::move(boosters);
             players.push_back(std::move(entry));
         }
     }

@@ -52,7 +52,7 @@ public:
     // The result of the last Run: level, seed, reason ("timeout" or
     // "collision"), time (game seconds since the match started), frames,
     // plantsTotalCost, plantsGatheredCost, and players in leaderboard order
-    // (name, isPlayer, share, kills, trucks, level, alive).
+    // (name, isPlayer, share, kills, trucks, level, alive, boosters: [{id, time}]).
     const nlohmann::ordered_json& Result() const { return _result; }
 
 private:

@@ -2,7 +2,9 @@
 
 #include "ai/TreeLibrary.h"
 #include "ai/TreeTicker.h"
+#include "app/BoosterPickupScene.h"
 #include "app/BoosterScene.h"
+#include "boosters/BoosterReactions.h"
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
 #include "core/signals/Hub.h"
@@ -95,7 +97,7 @@ void MatchScene::Build(Engine::Scene& scene, const Core::GameFlow& flow, Cameras
     // The user's harvester, waiting above the field until a match places it.
     Engine::SceneObject& userObject = scene.Instantiate(Harvesters::HarvesterTemplates::UserHarvester);
     _user = userObject.GetComponent<Harvesters::HarvesterMachine>();
-    BoosterScene::Equip(userObject);
+    Boosters::BoosterReactions::Equip(userObject);
     _user->MachineTransform().SetPosition(Core::GameManager::MenuParkingPosition());
     if (flow.Manager) flow.Manager->SetPlayer(*_user);
     if (flow.Leaderboard) flow.Leaderboard->SetPlayerReader(Harvesters::HarvesterSpawner::ScoreReader());
@@ -148,6 +150,12 @@ void MatchScene::Build(Engine::Scene& scene, const Core::GameFlow& flow, Cameras
     ui.SetActive(false);
     _cameraSettings.ApplyTo(ui.AddComponent<Presentation::UICamera>());
     ui.SetActive(true);
+
+    // Booster pick-ups face the game camera, which draws them.
+    if (_boosters) {
+        _pickups = std::make_unique<BoosterPickupScene>(_assetsDir, *_boosters);
+        _pickups->Build(scene, &game.GetTransform(), _user);
+    }
 }
 
 void MatchScene::EnableAutopilot() {

@@ -4,6 +4,7 @@
 #include "field/FieldContent.h"
 #include "field/PlayField.h"
 #include "field/Prop.h"
+#include "progress/GameContent.h"
 
 namespace App {
 
@@ -11,7 +12,7 @@ SceneAssets::SceneAssets(const std::filesystem::path& assetsDir, const Progress:
     // A broken model is bad content like any other: ModelError is a data error naming the file.
     _models.LoadDirectory(assetsDir / ModelsFolder);
     _fields = Field::FieldContent::Load(assetsDir, content, &_plantModels);
-    _boosters = Boosters::BoosterContent::Load(assetsDir, content);
+    _boosters = Boosters::BoosterContent::Load(assetsDir, content.Levels.Levels());
 }
 
 SceneAssets::~SceneAssets() = default;

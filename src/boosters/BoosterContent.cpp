@@ -246,7 +246,7 @@ std::vector<BoosterGroupSettings> BoosterContent::GroupsOf(const Progress::Level
 }
 
 std::unique_ptr<BoosterContent> BoosterContent::Load(const std::filesystem::path& assetsDir,
-                                                     const Progress::GameContent& content) {
+                                                     const std::vector<Progress::LevelData>& levels) {
     auto result = std::make_unique<BoosterContent>();
 
     // ---- the names of the booster templates the definitions may use
@@ -327,7 +327,6 @@ std::unique_ptr<BoosterContent> BoosterContent::Load(const std::filesystem::path
 
     // ---- every group a level lists exists
     const std::string levelsFile = (assetsDir / Progress::GameContent::LevelsFile).string();
-    const auto& levels = content.Levels.Levels();
     for (std::size_t i = 0; i < levels.size(); ++i)
         for (std::size_t g = 0; g < levels[i].BoosterSettings().size(); ++g) {
             const std::string& id = levels[i].BoosterSettings()[g].BoosterGroup;

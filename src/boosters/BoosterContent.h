@@ -14,9 +14,8 @@
 #include <vector>
 
 namespace Progress {
-class GameContent;
 class LevelData;
-} // namespace Progress
+}
 
 namespace Boosters {
 
@@ -29,10 +28,10 @@ public:
     // The booster templates (see BoosterTemplates); the definitions name them.
     static constexpr const char* TemplatesFile = "boosters/templates.json";
 
-    // Reads and checks the files; every template a definition names and every group a level of
-    // content lists must exist.
+    // Reads and checks the files; every template a definition names and every group one of levels
+    // (as read from assets/levels.json) lists must exist.
     static std::unique_ptr<BoosterContent> Load(const std::filesystem::path& assetsDir,
-                                                const Progress::GameContent& content);
+                                                const std::vector<Progress::LevelData>& levels);
 
     BoosterContent();
     ~BoosterContent();

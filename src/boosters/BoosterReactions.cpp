@@ -19,6 +19,21 @@ constexpr std::size_t KindsReserved = 16;
 constexpr std::size_t ActivationsReserved = 64;
 } // namespace
 
+BoosterReactions& BoosterReactions::Equip(Engine::SceneObject& harvester) {
+    if (auto* existing = harvester.GetComponent<BoosterReactions>()) return *existing;
+    auto* container = harvester.GetComponent<EntitiesExt::EntityContainer>();
+    auto& reactions = harvester.AddComponent<BoosterReactions>();
+    reactions._harvester = harvester.GetComponent<Harvesters::HarvesterMachine>();
+    reactions._statMods = harvester.GetComponent<Harvesters::StatModifiers>();
+    reactions._entityContainer = container;
+    if (container != nullptr) {
+        container->AddSupplier(&reactions);
+        // The harvester's entity may exist already (built active): attach to it now.
+        if (container->IsInitialized()) container->Add<BoosterReactions>(&reactions);
+    }
+    return reactions;
+}
+
 void BoosterReactions::Awake() {
     if (!_harvester) _harvester = Object().GetComponent<Harvesters::HarvesterMachine>();
     if (!_statMods) _statMods = Object().GetComponent<Harvesters::StatModifiers>();

@@ -17,6 +17,9 @@
 #include <utility>
 #include <vector>
 
+namespace Engine {
+class SceneObject;
+}
 namespace EntitiesExt {
 class EntityContainer;
 }
@@ -41,6 +44,9 @@ public:
         BoosterId Id;
         double GameTime = 0.0;
     };
+
+    // Gives a harvester object its BoosterReactions (once), attached to its entity; returns it.
+    static BoosterReactions& Equip(Engine::SceneObject& harvester);
 
     // ---- designer fields
     Harvesters::HarvesterMachine* _harvester = nullptr;
