@@ -21,7 +21,9 @@
 #include "detection/HarvestableDetector_Tag.h"
 #include "engine/ecs/ComponentTraits.h"
 #include "engine/ecs/TypeRegistry.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -32,6 +34,7 @@
 #include "world/EntityContainer.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,6 +109,35 @@ private:
     const char* _kind;
 };
 
+// Materials for the models of booster visuals: a slot whose colour is not fully opaque is drawn
+// with a see-through twin of its material (an ice shell, a shield bubble). The twins live as
+// long as the template kinds.
+class VisualMaterials {
+public:
+    void Apply(Engine::MeshRenderer& renderer, const Engine::Model& model) {
+        renderer.SetModel(model);
+        for (int i = 0; i < static_cast<int>(model.Slots().size()); ++i) {
+            if (model.Slots()[static_cast<std::size_t>(i)].Color.a >= 1.0f) continue;
+            renderer.SetSharedMaterial(i, &Twin(model, i));
+        }
+    }
+
+private:
+    const Engine::Material& Twin(const Engine::Model& model, int slot) {
+        for (const Entry& e : _twins)
+            if (e.Model == &model && e.Slot == slot) return *e.Material;
+        _twins.push_back(
+            {&model, slot, model.DefaultMaterial(slot).CreateVariant(Engine::BlendMode::Transparent)});
+        return *_twins.back().Material;
+    }
+    struct Entry {
+        const Engine::Model* Model;
+        int Slot;
+        std::unique_ptr<Engine::Material> Material;
+    };
+    std::vector<Entry> _twins;
+};
+
 SceneObject& Child(Engine::Scene& scene, const char* name, SceneObject& parent,
                    glm::vec3 at = glm::vec3(0.0f)) {
     SceneObject& child = scene.CreateObject(name, &parent);
@@ -156,7 +188,7 @@ Util::ABTweener& AddScaleTweener(SceneObject& obj, Engine::Transform& target, co
 // optional model; T is the behaviour.
 template <class T>
 T& BuildBooster(Engine::Scene& scene, SceneObject* parent, const json& record, const char* kind,
-                const Engine::ModelLibrary* models, SceneObject*& visual) {
+                const Engine::ModelLibrary* models, VisualMaterials& materials, SceneObject*& visual) {
     const Record r(record, kind);
     SceneObject& root = scene.CreateObject(kind, parent);
     root.SetActive(false);
@@ -166,19 +198,21 @@ T& BuildBooster(Engine::Scene& scene, SceneObject* parent, const json& record, c
     container.AddSupplier(&booster);
     visual = &Child(scene, "Visual", root, r.Vector("modelOffset", glm::vec3(0.0f)));
     if (const Engine::Model* model = r.Model(models, false))
-        visual->AddComponent<Engine::MeshRenderer>().SetModel(*model);
+        materials.Apply(visual->AddComponent<Engine::MeshRenderer>(), *model);
     return booster;
 }
 
 template <class T>
-void RegisterPlain(Engine::TemplateRegistry& templates, const char* kind,
-                   const Engine::ModelLibrary* models) {
-    templates.RegisterFactory(
-        kind, [models, kind](Engine::Scene& scene, const json& record, SceneObject* parent) -> SceneObject& {
-            SceneObject* visual = nullptr;
-            T& booster = BuildBooster<T>(scene, parent, record, kind, models, visual);
-            return booster.Object();
-        });
+void RegisterPlain(Engine::TemplateRegistry& templates, const char* kind, const Engine::ModelLibrary* models,
+                   std::shared_ptr<VisualMaterials> materials) {
+    templates.RegisterFactory(kind,
+                              [models, kind, materials](Engine::Scene& scene, const json& record,
+                                                        SceneObject* parent) -> SceneObject& {
+                                  SceneObject* visual = nullptr;
+                                  T& booster = BuildBooster<T>(scene, parent, record, kind, models,
+                                                               *materials, visual);
+                                  return booster.Object();
+                              });
 }
 
 } // namespace
@@ -198,15 +232,16 @@ void BoosterTemplates::RegisterKinds(Engine::TemplateRegistry& templates,
                                      const Engine::ModelLibrary* models) {
     RegisterComponents();
     if (templates.HasFactory("BoosterEffect")) return;
+    auto materials = std::make_shared<VisualMaterials>();
 
     templates.RegisterFactory(
         "BoosterEffect",
-        [models](Engine::Scene& scene, const json& record, SceneObject* parent) -> SceneObject& {
+        [models, materials](Engine::Scene& scene, const json& record, SceneObject* parent) -> SceneObject& {
             const Record r(record, "BoosterEffect");
             SceneObject& root = scene.CreateObject("BoosterEffect", parent);
             root.SetActive(false);
             SceneObject& spin = Child(scene, "Spin", root);
-            spin.AddComponent<Engine::MeshRenderer>().SetModel(*r.Model(models, true));
+            materials->Apply(spin.AddComponent<Engine::MeshRenderer>(), *r.Model(models, true));
             auto& effect = root.AddComponent<BoosterEffect>();
             effect._scaleTweener =
                 &AddScaleTweener(root, root.GetTransform(), r, r.Vector("scale", glm::vec3(1.0f)));
@@ -216,26 +251,27 @@ void BoosterTemplates::RegisterKinds(Engine::TemplateRegistry& templates,
             return root;
         });
 
-    RegisterPlain<EffectBooster>(templates, "EffectBooster", models);
-    RegisterPlain<FreezeBooster>(templates, "FreezeBooster", models);
-    RegisterPlain<InvulnerabilityBooster>(templates, "InvulnerabilityBooster", models);
+    RegisterPlain<EffectBooster>(templates, "EffectBooster", models, materials);
+    RegisterPlain<FreezeBooster>(templates, "FreezeBooster", models, materials);
+    RegisterPlain<InvulnerabilityBooster>(templates, "InvulnerabilityBooster", models, materials);
 
     templates.RegisterFactory(
         "ReaperBooster",
-        [models](Engine::Scene& scene, const json& record, SceneObject* parent) -> SceneObject& {
+        [models, materials](Engine::Scene& scene, const json& record, SceneObject* parent) -> SceneObject& {
             SceneObject* visual = nullptr;
-            auto& reaper =
-                BuildBooster<ReaperBooster>(scene, parent, record, "ReaperBooster", models, visual);
+            auto& reaper = BuildBooster<ReaperBooster>(scene, parent, record, "ReaperBooster", models,
+                                                       *materials, visual);
             reaper._collector = &BuildCircleCollector(scene, reaper.Object(), glm::vec3(0.0f), 1.0f, false);
             return reaper.Object();
         });
 
     templates.RegisterFactory(
         "SawBooster",
-        [models](Engine::Scene& scene, const json& record, SceneObject* parent) -> SceneObject& {
+        [models, materials](Engine::Scene& scene, const json& record, SceneObject* parent) -> SceneObject& {
             const Record r(record, "SawBooster");
             SceneObject* visual = nullptr;
-            auto& saw = BuildBooster<SawBooster>(scene, parent, record, "SawBooster", models, visual);
+            auto& saw =
+                BuildBooster<SawBooster>(scene, parent, record, "SawBooster", models, *materials, visual);
             SceneObject& root = saw.Object();
             saw._showTweener = &AddScaleTweener(root, visual->GetTransform(), r, glm::vec3(1.0f));
             saw._bladesFollowPoint = &Child(scene, "BladesFollowPoint", *visual).GetTransform();
@@ -247,11 +283,11 @@ void BoosterTemplates::RegisterKinds(Engine::TemplateRegistry& templates,
 
     templates.RegisterFactory(
         "CompanionBooster",
-        [models](Engine::Scene& scene, const json& record, SceneObject* parent) -> SceneObject& {
+        [models, materials](Engine::Scene& scene, const json& record, SceneObject* parent) -> SceneObject& {
             const Record r(record, "CompanionBooster");
             SceneObject* visual = nullptr;
-            auto& companion = BuildBooster<HarvesterCompanionBooster>(scene, parent, record,
-                                                                      "CompanionBooster", models, visual);
+            auto& companion = BuildBooster<HarvesterCompanionBooster>(
+                scene, parent, record, "CompanionBooster", models, *materials, visual);
             SceneObject& root = companion.Object();
             companion._modelTarget = &visual->GetTransform();
             companion._removalTweener = &AddScaleTweener(root, visual->GetTransform(), r, glm::vec3(1.0f));
