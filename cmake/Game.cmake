@@ -23,7 +23,7 @@ cc_module(game_ai           src/ai           DEPS game_signals game_world game_c
                                                   engine_scene)
 cc_module(game_boosters     src/boosters     DEPS game_signals game_world game_progress game_core game_util game_field
                                                   game_detection game_harvesters engine_app engine_ecs engine_physics
-                                                  engine_render engine_rx engine_scene engine_tween)
+                                                  engine_render engine_rx engine_scene engine_ui)
 cc_module(game_presentation src/presentation DEPS game_signals game_progress game_core game_harvesters
                                                   engine_app engine_render engine_rx engine_scene)
 cc_module(game_ui           src/ui           DEPS game_harvesters engine_scene engine_ui)

@@ -6,6 +6,7 @@
 #include "engine/ui/InputScript.h"
 #include "engine/ui/UIDump.h"
 
+#include "app/BoosterPickupScene.h"
 #include "app/MatchRunner.h"
 #include "app/MatchScene.h"
 #include "app/PlatformError.h"
@@ -145,6 +146,14 @@ void GameApp::StartUp() {
     if (_window) cameras = {_window->GameCamera(), _window->InterfaceCamera()};
 #endif
     _match->Build(*_scene, _flow, cameras);
+#if CROPCHAIN_WINDOW
+    if (_window && _match->Pickups()) {
+        _match->Pickups()->SetIconAtlas(&_window->Font(), _window->IconSelection());
+        _match->Pickups()->AddDebugOptions([this](std::string label, std::function<void()> action) {
+            _window->Panel().AddButton(std::move(label), std::move(action));
+        });
+    }
+#endif
 }
 
 void GameApp::PrepareDataDir() const {
@@ -232,6 +241,11 @@ void GameApp::StartInputScript() {
     }
     _inputPlayer =
         std::make_unique<Engine::InputScriptPlayer>(*_scene, *Engine::Input::Current(), std::move(script));
+#if CROPCHAIN_WINDOW
+    if (_window)
+        _inputPlayer->SetOptionHandler(
+            [this](const std::string& label) { return _window->Panel().PressLabel(label); });
+#endif
     // After the platform's events of the frame were taken.
     _loop->AddHandler(
         Engine::FramePhase::Input, [this] { _inputPlayer->Tick(_loop->Time().GameTime); }, -50);

@@ -41,6 +41,8 @@ class TreeLibrary;
 
 namespace App {
 
+class BoosterPickupScene;
+
 class MatchScene {
 public:
     // The template the rival pool builds its rivals from: a rival harvester with its tree.
@@ -75,6 +77,8 @@ public:
     Harvesters::HarvesterSpawner* Spawner() const { return _spawner; }
     Presentation::CameraController* Camera() const { return _camera; }
     const AI::TreeLibrary& Trees() const { return *_trees; }
+    // The pick-ups and their spawner; null without booster content.
+    BoosterPickupScene* Pickups() const { return _pickups.get(); }
 
 private:
     const Progress::GameContent& _content;
@@ -88,6 +92,7 @@ private:
     Harvesters::HarvesterMachine* _user = nullptr;
     Harvesters::HarvesterSpawner* _spawner = nullptr;
     Presentation::CameraController* _camera = nullptr;
+    std::unique_ptr<BoosterPickupScene> _pickups;
     Rx::CompositeDisposable _subscriptions;
 };
 

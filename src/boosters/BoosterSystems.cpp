@@ -1,5 +1,6 @@
 #include "boosters/BoosterSystems.h"
 
+#include "boosters/BoosterPickupSystem.h"
 #include "boosters/BoosterSystemGroup.h"
 #include "boosters/BoosterTemplates.h"
 #include "boosters/BoosterTrackingSystem.h"
@@ -16,6 +17,7 @@ void RegisterBoosterSystems(ECS::SystemTypeRegistry& registry) {
     registry.Register<TickDurationSystem>();
     registry.Register<CleanupExpirationSystem>();
     registry.Register<DecommissionByDurationAOSystem>();
+    registry.Register<Systems::BoosterPickupSystem>();
     registry.Register<Systems::BoosterTrackingSystem>();
 }
 

@@ -1,5 +1,6 @@
 #include "detection/DetectionSystems.h"
 
+#include "detection/BoosterUser.h"
 #include "detection/ClearDetectionHitBuffer2DSystem.h"
 #include "detection/DetectionBox2DData.h"
 #include "detection/DetectionCircleData.h"
@@ -41,6 +42,7 @@ void RegisterDetectionComponents() {
     types.Register<ExitDetectionHit2D>();
     types.Register<HarvestableDetector_Tag>();
     types.Register<HarvesterReference>();
+    types.Register<BoosterUser>();
     types.Register<HarvestResources::IHarvestGatherer>();
     types.Register<HarvestResources::Sheaf>();
     HarvestResources::Sheaf::RegisterComponents();

@@ -1,6 +1,7 @@
 #include "field/FieldContentReads.h"
 
 #include <cmath>
+#include <string>
 
 namespace Field {
 
@@ -34,6 +35,33 @@ glm::quat ReadQuat(const Progress::ContentNode& node) {
     if (std::fabs(glm::length(q) - 1.0f) > 1e-3f)
         node.Fail("rotation is not of unit length: " + node.Shown());
     return glm::normalize(q); // files hold 4 decimals
+}
+
+float ReadPositive(const Progress::ContentNode& node, const char* key, float fallback) {
+    if (!node.Has(key)) return fallback;
+    const Progress::ContentNode v = node.Required(key);
+    const float f = v.Float();
+    if (!(f > 0.0f) || !std::isfinite(f)) v.Fail("must be a number above 0, found " + v.Shown());
+    return f;
+}
+
+float ReadNonNegative(const Progress::ContentNode& node, const char* key, float fallback) {
+    if (!node.Has(key)) return fallback;
+    const Progress::ContentNode v = node.Required(key);
+    const float f = v.Float();
+    if (!(f >= 0.0f) || !std::isfinite(f)) v.Fail("must be a number of at least 0, found " + v.Shown());
+    return f;
+}
+
+glm::vec4 ReadColor(const Progress::ContentNode& node) {
+    const std::string s = node.String();
+    const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                    s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+    if (!ok) node.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + node.Shown());
+    auto channel = [&](std::size_t at) {
+        return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+    };
+    return {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
 }
 
 double Tidy(float v) {

@@ -13,22 +13,6 @@ namespace {
 
 using Progress::ContentNode;
 
-float Positive(const ContentNode& node, const char* key, float fallback) {
-    if (!node.Has(key)) return fallback;
-    const ContentNode v = node.Required(key);
-    const float f = v.Float();
-    if (!(f > 0.0f) || !std::isfinite(f)) v.Fail("must be a number above 0, found " + v.Shown());
-    return f;
-}
-
-float NonNegative(const ContentNode& node, const char* key, float fallback) {
-    if (!node.Has(key)) return fallback;
-    const ContentNode v = node.Required(key);
-    const float f = v.Float();
-    if (!(f >= 0.0f) || !std::isfinite(f)) v.Fail("must be a number of at least 0, found " + v.Shown());
-    return f;
-}
-
 glm::vec3 Vec3(const ContentNode& node, const char* key, glm::vec3 fallback) {
     return node.Has(key) ? Field::ReadVec3(node.Required(key)) : fallback;
 }
@@ -62,18 +46,6 @@ std::string Text(const ContentNode& node, const char* key, const std::string& fa
     return node.Has(key) ? node.Required(key).Id() : fallback;
 }
 
-// "#RRGGBB" or "#RRGGBBAA".
-glm::vec4 Color(const ContentNode& v) {
-    const std::string s = v.String();
-    const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                    s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-    if (!ok) v.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + v.Shown());
-    auto channel = [&](std::size_t at) {
-        return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
-    };
-    return {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
-}
-
 void ReadLayers(const ContentNode& n, HarvesterDesign::Layers& out) {
     n.OnlyKeys({"harvester", "truck", "obstacles", "walls"});
     if (n.Has("harvester")) out.Harvester = Layer(n.Required("harvester"));
@@ -94,34 +66,34 @@ void ReadBody(const ContentNode& n, HarvesterDesign::Body& out) {
                 "firstTrailOffset", "trailEndPredictionDist", "extraTrailLength", "reviveRayTestDist",
                 "leftOverSheafSpreadDistance", "reviveInvincibilityDuration", "extraTurningSpeed"});
     out.Model = Text(n, "model", out.Model);
-    out.ModelScale = Positive(n, "modelScale", out.ModelScale);
+    out.ModelScale = Field::ReadPositive(n, "modelScale", out.ModelScale);
     out.ColorSlot = n.String("colorSlot", out.ColorSlot);
     out.DefaultLook.Model = out.Model;
     out.DefaultLook.Id = n.String("skinId", "default");
-    if (n.Has("defaultColor")) out.DefaultLook.Color = Color(n.Required("defaultColor"));
+    if (n.Has("defaultColor")) out.DefaultLook.Color = Field::ReadColor(n.Required("defaultColor"));
     out.DefaultLook.HasWheels = n.Bool("hasWheels", true);
-    out.Speed = Positive(n, "speed", out.Speed);
-    out.BodyRadius = Positive(n, "bodyRadius", out.BodyRadius);
-    out.WallsScanRadius = Positive(n, "wallsScanRadius", out.WallsScanRadius);
-    out.MaxScanDistance = NonNegative(n, "maxScanDistance", out.MaxScanDistance);
-    out.ColliderRadius = Positive(n, "colliderRadius", out.ColliderRadius);
+    out.Speed = Field::ReadPositive(n, "speed", out.Speed);
+    out.BodyRadius = Field::ReadPositive(n, "bodyRadius", out.BodyRadius);
+    out.WallsScanRadius = Field::ReadPositive(n, "wallsScanRadius", out.WallsScanRadius);
+    out.MaxScanDistance = Field::ReadNonNegative(n, "maxScanDistance", out.MaxScanDistance);
+    out.ColliderRadius = Field::ReadPositive(n, "colliderRadius", out.ColliderRadius);
     out.TrailAnchor = Vec3(n, "trailAnchor", out.TrailAnchor);
-    out.FirstTrailOffset = NonNegative(n, "firstTrailOffset", out.FirstTrailOffset);
-    out.TrailEndPredictionDist = Positive(n, "trailEndPredictionDist", out.TrailEndPredictionDist);
-    out.ExtraTrailLength = NonNegative(n, "extraTrailLength", out.ExtraTrailLength);
-    out.ReviveRayTestDist = Positive(n, "reviveRayTestDist", out.ReviveRayTestDist);
+    out.FirstTrailOffset = Field::ReadNonNegative(n, "firstTrailOffset", out.FirstTrailOffset);
+    out.TrailEndPredictionDist = Field::ReadPositive(n, "trailEndPredictionDist", out.TrailEndPredictionDist);
+    out.ExtraTrailLength = Field::ReadNonNegative(n, "extraTrailLength", out.ExtraTrailLength);
+    out.ReviveRayTestDist = Field::ReadPositive(n, "reviveRayTestDist", out.ReviveRayTestDist);
     out.LeftOverSheafSpreadDistance =
-        NonNegative(n, "leftOverSheafSpreadDistance", out.LeftOverSheafSpreadDistance);
+        Field::ReadNonNegative(n, "leftOverSheafSpreadDistance", out.LeftOverSheafSpreadDistance);
     out.ReviveInvincibilityDuration =
-        NonNegative(n, "reviveInvincibilityDuration", out.ReviveInvincibilityDuration);
-    out.ExtraTurningSpeed = Positive(n, "extraTurningSpeed", out.ExtraTurningSpeed);
+        Field::ReadNonNegative(n, "reviveInvincibilityDuration", out.ReviveInvincibilityDuration);
+    out.ExtraTurningSpeed = Field::ReadPositive(n, "extraTurningSpeed", out.ExtraTurningSpeed);
 }
 
 void ReadReel(const ContentNode& n, HarvesterDesign::Reel& out) {
     n.OnlyKeys({"model", "position", "animDuration", "collectorBox", "levels"});
     out.Model = Text(n, "model", out.Model);
     out.Position = Vec3(n, "position", out.Position);
-    out.AnimDuration = Positive(n, "animDuration", out.AnimDuration);
+    out.AnimDuration = Field::ReadPositive(n, "animDuration", out.AnimDuration);
     if (n.Has("collectorBox")) {
         const ContentNode box = n.Required("collectorBox");
         box.OnlyKeys({"position", "size"});
@@ -146,7 +118,7 @@ void ReadExplosion(const ContentNode& n, HarvesterDesign::Explosion& out) {
     n.OnlyKeys({"model", "epicenter", "partMass", "parts"});
     out.Model = Text(n, "model", out.Model);
     out.Epicenter = Vec3(n, "epicenter", out.Epicenter);
-    out.PartMass = Positive(n, "partMass", out.PartMass);
+    out.PartMass = Field::ReadPositive(n, "partMass", out.PartMass);
     out.Parts.clear();
     const ContentNode parts = n.Required("parts");
     parts.ExpectArray();
@@ -157,29 +129,29 @@ void ReadExplosion(const ContentNode& n, HarvesterDesign::Explosion& out) {
 
 void ReadTruck(const ContentNode& n, HarvesterDesign::Truck& out) {
     n.OnlyKeys({"length", "colliderSize", "punch", "scaleDuration", "scaleCurve", "shrinkDuration"});
-    out.Length = Positive(n, "length", out.Length);
+    out.Length = Field::ReadPositive(n, "length", out.Length);
     out.ColliderSize = PositiveVec3(n, "colliderSize", out.ColliderSize);
     if (n.Has("punch")) {
         const ContentNode punch = n.Required("punch");
         punch.OnlyKeys({"duration", "elasticity", "toScale"});
-        out.PunchDuration = Positive(punch, "duration", out.PunchDuration);
-        out.PunchElasticity = NonNegative(punch, "elasticity", out.PunchElasticity);
-        out.PunchToScale = NonNegative(punch, "toScale", out.PunchToScale);
+        out.PunchDuration = Field::ReadPositive(punch, "duration", out.PunchDuration);
+        out.PunchElasticity = Field::ReadNonNegative(punch, "elasticity", out.PunchElasticity);
+        out.PunchToScale = Field::ReadNonNegative(punch, "toScale", out.PunchToScale);
     }
-    out.ScaleDuration = Positive(n, "scaleDuration", out.ScaleDuration);
+    out.ScaleDuration = Field::ReadPositive(n, "scaleDuration", out.ScaleDuration);
     if (n.Has("scaleCurve")) {
         const ContentNode curve = n.Required("scaleCurve");
         if (!Engine::Tweening::TryParseEase(curve.String(), out.ScaleCurve))
             curve.Fail("no easing curve named " + curve.Shown());
     }
-    out.ShrinkDuration = Positive(n, "shrinkDuration", out.ShrinkDuration);
+    out.ShrinkDuration = Field::ReadPositive(n, "shrinkDuration", out.ShrinkDuration);
 }
 
 void ReadTruckModel(const ContentNode& n, HarvesterDesign::TruckModel& out) {
     n.OnlyKeys({"model", "modelScale", "colorSlot", "offset", "propPoints", "initialVerticalOffset",
                 "verticalOffsetPerPoint"});
     out.Model = Text(n, "model", out.Model);
-    out.ModelScale = Positive(n, "modelScale", out.ModelScale);
+    out.ModelScale = Field::ReadPositive(n, "modelScale", out.ModelScale);
     out.ColorSlot = n.String("colorSlot", out.ColorSlot);
     out.Offset = Vec3(n, "offset", out.Offset);
     out.PropPoints.clear();

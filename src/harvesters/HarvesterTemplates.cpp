@@ -1,5 +1,6 @@
 #include "harvesters/HarvesterTemplates.h"
 
+#include "detection/BoosterUser.h"
 #include "detection/Box2DDetectionPoints.h"
 #include "detection/DetectionBox2DData.h"
 #include "detection/DetectionHit2D.h"
@@ -109,10 +110,12 @@ HarvesterReel& BuildReel(Engine::Scene& scene, SceneObject& root, const Shared& 
     points._detectionPoints = {&box.GetTransform()};
     points._isStatic = false;
     auto& harvestCollector = collector.AddComponent<HarvestResources::HarvestCollector>();
+    // The reel is the harvester's head: what it drives over, crop or booster pick-up, it collects.
     const std::vector<std::uint64_t> detector =
         Hashes({ECS::StableHashOf<Detection::Components::HarvestableDetector_Tag>(),
                 ECS::StableHashOf<Detection::Components::DetectionBox2DData>(),
-                ECS::StableHashOf<Detection::Components::DetectionHit2D>()});
+                ECS::StableHashOf<Detection::Components::DetectionHit2D>(),
+                ECS::StableHashOf<Detection::Components::BoosterUser>()});
     auto& container = collector.AddComponent<EntitiesExt::EntityContainer>(
         detector, EntitiesExt::EntityContainer::HashOfSet(detector));
     points._entityContainer = &container;

@@ -53,7 +53,7 @@ const char* const kBindingOrder = R"(ECS.SimulationSystemGroup
   EntitiesExt.AfterSimulationGroup
     Core.ResourcesSystem
     Boosters.BoosterSystemGroup
-      Boosters.Systems.BoosterPickupSystem (to come)
+      Boosters.Systems.BoosterPickupSystem
       Boosters.Systems.BoosterTrackingSystem
     Core.UpdateSystem
     Field.InstancedRenderingGroup

@@ -150,15 +150,15 @@ TEST_F(WindowedMatch, ThreeHundredFramesOnTheFirstLevelShowTheCropAndTheUsersHar
 
     // The field: crop and the soil between plants and in mown swaths (the land
     // beyond the fence is another colour). After 300 frames of a real clock the
-    // camera behind the user's harvester also sees its own swath and the rivals',
-    // so standing crop is a large share rather than all of it; and the crop drawn
-    // must be the level's own kinds.
+    // camera behind the user's harvester also sees its own swath and the rivals'
+    // (wider where boosters widened a reel or swept a circle), so standing crop is
+    // a fair share rather than all of it; and the crop drawn must be the level's own kinds.
     const int crop = Sum(all, crops);
     const int otherCrop = Sum(all, otherCrops);
     const int ground = all.count("ground") ? all.at("ground") : 0;
     const int field = crop + otherCrop + ground;
     ASSERT_GT(field, picture.Width * picture.Height / 8) << "hardly any field in view";
-    EXPECT_GT(crop * 3, field) << "the field shows hardly any crop";
+    EXPECT_GT(crop * 5, field) << "the field shows hardly any crop";
     EXPECT_GT(crop, otherCrop * 4) << "the crop drawn is not the level's";
 
     // The user's harvester is where the camera looks.
@@ -166,6 +166,43 @@ TEST_F(WindowedMatch, ThreeHundredFramesOnTheFirstLevelShowTheCropAndTheUsersHar
                                       picture.Height * 2 / 3);
     const int body = centre.count("harvester") ? centre.at("harvester") : 0;
     EXPECT_GT(body, 400) << "no harvester body in the middle of the picture";
+}
+
+TEST_F(WindowedMatch, ABoosterPickupSpawnedFromTheDebugPanelShowsItsBadgeBesideTheUsersHarvester) {
+    const fs::path shot = dir.Path() / "pickup.png";
+    const fs::path log = dir.Path() / "run.log";
+    const fs::path script = dir.Path() / "spawn.jsonl";
+    // The debug panel's option puts it beside the user's harvester, which drives on past it.
+    // Timed in game seconds, so the picture is taken just after it grew in however fast frames come.
+    std::ofstream(script) << "{\"t\": 4.2, \"option\": \"Spawn speed\"}\n";
+    const int code =
+        RunProgram({CROPCHAIN_XVFB_RUN, "-a", "-s", "-screen 0 540x960x24", CROPCHAIN_PROGRAM, "--strict",
+                    "--duration", "4.6", "--seed", "7", "--screenshot", shot.string(), "--input",
+                    script.string(), "--data-dir", (dir.Path() / "data").string()},
+                   log);
+    ASSERT_EQ(code, 0) << ReadText(log);
+    std::error_code ec;
+    fs::copy_file(shot, fs::path(CROPCHAIN_WINDOW_ARTIFACTS) / "window_pickup.png",
+                  fs::copy_options::overwrite_existing, ec);
+
+    // The badge's colour is the one the pick-up design gives the speed booster's icon.
+    const fs::path assets = TestSupport::AssetsDir();
+    std::string sprite;
+    const nlohmann::json boosters = ReadJson(assets / "boosters" / "boosters.json");
+    for (const auto& b : boosters["boosters"])
+        if (b["id"] == "speed") sprite = b["sprite"].get<std::string>();
+    const nlohmann::json design = ReadJson(assets / "boosters" / "pickups.json");
+    ASSERT_TRUE(design["icons"].contains(sprite)) << sprite;
+    std::set<std::string> crops, otherCrops;
+    PixelClassifier colours =
+        MatchColours(ReadJson(assets / "levels.json")["levels"][0]["levelId"], crops, otherCrops);
+    colours.Add("badge", ParseHex(design["icons"][sprite]["color"].get<std::string>()));
+
+    const Picture picture = Picture::Load(shot);
+    const auto all = colours.Count(picture, 0, 0, picture.Width, picture.Height);
+    const int badge = all.count("badge") ? all.at("badge") : 0;
+    // A badge a few units across at that distance covers thousands of pixels; nothing else has its colour.
+    EXPECT_GT(badge, 1500) << "no pick-up badge in the picture";
 }
 
 } // namespace

@@ -52,6 +52,15 @@ void DebugOptionsPanel::Press(std::size_t index) {
     if (index < _buttons.size() && _buttons[index].Action) _buttons[index].Action();
 }
 
+bool DebugOptionsPanel::PressLabel(const std::string& label) {
+    for (std::size_t i = 0; i < _buttons.size(); ++i)
+        if (_buttons[i].Label == label) {
+            Press(i);
+            return true;
+        }
+    return false;
+}
+
 void DebugOptionsPanel::Draw() {
     // The frame is still started when hidden, so ImGui keeps its input state in step.
     ImGui_ImplOpenGL3_NewFrame();

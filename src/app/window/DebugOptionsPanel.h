@@ -37,6 +37,8 @@ public:
     void Draw();
     // What a press of the entry at index does, without drawing (tests, scripts).
     void Press(std::size_t index);
+    // Presses the first button of that label; false when there is none (input scripts' options).
+    bool PressLabel(const std::string& label);
     std::size_t ButtonCount() const { return _buttons.size(); }
     const std::string& ButtonLabel(std::size_t index) const { return _buttons.at(index).Label; }
 

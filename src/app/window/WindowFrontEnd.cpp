@@ -183,8 +183,7 @@ void WindowFrontEnd::BuildScene(Engine::Scene& scene, const SceneAssets& assets)
 
     // The screen-space overlay for the joystick and the interface.
     Engine::SceneObject& canvas = scene.CreateObject("OverlayCanvas");
-    if (!_font) _font = std::make_unique<Engine::FontAtlas>(Engine::FontAtlas::DefaultFontFiles());
-    canvas.AddComponent<Engine::Canvas>().SetFont(_font.get());
+    canvas.AddComponent<Engine::Canvas>().SetFont(EnsureFont());
     canvas.AddComponent<UI::JoystickView>();
     _canvas = canvas.Id();
 
@@ -197,8 +196,16 @@ void WindowFrontEnd::BuildScene(Engine::Scene& scene, const SceneAssets& assets)
         .AddTo(_subscriptions);
 }
 
+Engine::FontAtlas* WindowFrontEnd::EnsureFont() {
+    if (!_font) {
+        _font = std::make_unique<Engine::FontAtlas>(Engine::FontAtlas::DefaultFontFiles());
+        _iconSelection = _font->AddSelection(Engine::FontAtlas::DefaultIconFontFile());
+    }
+    return _font.get();
+}
+
 void WindowFrontEnd::PreRenderText(std::string_view text) {
-    if (!_font) _font = std::make_unique<Engine::FontAtlas>(Engine::FontAtlas::DefaultFontFiles());
+    EnsureFont();
     const auto start = std::chrono::steady_clock::now();
     const int rendered = _font->PreRender(text);
     const double ms =

@@ -90,13 +90,17 @@ public:
     const FrameStats& Stats() const { return _stats; }
     Engine::Graphics& GetGraphics() { return *_graphics; }
     Engine::Input& GetInput() { return *_input; }
-    Engine::FontAtlas& Font() { return *_font; }
+    Engine::FontAtlas& Font() { return *EnsureFont(); }
+    // The font selection of the icon font in Font().
+    int IconSelection() { return EnsureFont(), _iconSelection; }
     // "GL version, renderer" of the context.
     std::string DeviceDescription() const;
 
 private:
     void RenderFrame();
     void AddDebugEntries();
+    // The glyph atlas, made on first use: the text faces, and the icon font as a selection of its own.
+    Engine::FontAtlas* EnsureFont();
     // Gives every direction arrow of the scene without a model the arrow model.
     void AttachArrowModel(Engine::Scene& scene, const Engine::ModelLibrary& models);
 
@@ -109,6 +113,7 @@ private:
     std::unique_ptr<Engine::EventSystem> _events;
     std::unique_ptr<DebugOptionsPanel> _panel;
     std::unique_ptr<Engine::FontAtlas> _font;
+    int _iconSelection = 0;
     Engine::PhaseHandlerId _inputHandler = 0;
     Engine::PhaseHandlerId _renderHandler = 0;
     std::uint64_t _quitListener = 0;
