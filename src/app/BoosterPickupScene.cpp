@@ -54,16 +54,18 @@ void BoosterPickupScene::SetIconAtlas(Engine::FontAtlas* atlas, int selection) {
 void BoosterPickupScene::AddDebugOptions(
     const std::function<void(std::string, std::function<void()>)>& addButton) {
     for (const Boosters::BoosterBaseData* booster : _content.Catalogue().Boosters())
-        addButton("Spawn " + booster->_id, [this, booster] { SpawnNextToUser(*booster); });
+        addButton("Spawn " + booster->_id, [this, booster] { SpawnNextToUser(*booster, false); });
+    for (const Boosters::BoosterBaseData* booster : _content.Catalogue().Boosters())
+        addButton("Spawn advert " + booster->_id, [this, booster] { SpawnNextToUser(*booster, true); });
     for (const Boosters::BoosterBaseData* booster : _content.Catalogue().Boosters())
         addButton("Activate " + booster->_id, [this, booster] { ActivateOnUser(*booster); });
 }
 
-void BoosterPickupScene::SpawnNextToUser(const Boosters::BoosterBaseData& booster) {
+void BoosterPickupScene::SpawnNextToUser(const Boosters::BoosterBaseData& booster, bool adsBased) {
     if (!_user || !_spawner) return;
     const Engine::Transform& t = _user->MachineTransform();
-    _spawner->SpawnPickupAt(booster,
-                            t.Position() + t.Right() * DebugSideOffset + t.Forward() * DebugAheadOffset);
+    _spawner->SpawnPickupAt(
+        booster, t.Position() + t.Right() * DebugSideOffset + t.Forward() * DebugAheadOffset, adsBased);
 }
 
 void BoosterPickupScene::ActivateOnUser(const Boosters::BoosterBaseData& booster) {

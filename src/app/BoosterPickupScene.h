@@ -33,8 +33,8 @@ public:
     // Idle pick-ups built at start-up: more than a match keeps on the field at once.
     static constexpr std::size_t PooledPickups = 12;
     // Where the debug option puts a pick-up: this far to the right of the user's harvester and ahead of it.
-    static constexpr float DebugSideOffset = 6.0f;
-    static constexpr float DebugAheadOffset = 4.0f;
+    static constexpr float DebugSideOffset = 5.0f;
+    static constexpr float DebugAheadOffset = 8.0f;
 
     // Reads the design; a broken file (or a booster sprite without an icon) throws Progress::ContentError.
     BoosterPickupScene(const std::filesystem::path& assetsDir, Boosters::BoosterContent& content);
@@ -48,11 +48,11 @@ public:
     // Icons are drawn from the icon selection of atlas (windowed runs). Throws
     // Progress::ContentError when the font lacks a glyph the design names.
     void SetIconAtlas(Engine::FontAtlas* atlas, int selection);
-    // Adds "Spawn <id>" and "Activate <id>" for every booster through addButton.
+    // Adds "Spawn <id>", "Spawn advert <id>" and "Activate <id>" for every booster through addButton.
     void AddDebugOptions(const std::function<void(std::string, std::function<void()>)>& addButton);
 
     // A pick-up of booster beside the user's harvester (nothing when there is no user or spawner).
-    void SpawnNextToUser(const Boosters::BoosterBaseData& booster);
+    void SpawnNextToUser(const Boosters::BoosterBaseData& booster, bool adsBased);
     // The booster on the user's harvester from the next frame on, as if collected.
     void ActivateOnUser(const Boosters::BoosterBaseData& booster);
 
