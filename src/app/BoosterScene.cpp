@@ -7,12 +7,15 @@
 #include "boosters/BoosterReactions.h"
 #include "boosters/BoosterTemplates.h"
 #include "boosters/BoosterTrackingSystem.h"
-#include "boosters/kinds/FreezeBoosterData.h"
+#include "core/signals/Hub.h"
 #include "engine/ecs/World.h"
 #include "engine/scene/ObjectPooler.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "progress/LevelData.h"
+
+#include <memory>
 
 namespace App {
 
@@ -27,29 +30,36 @@ void BoosterScene::RegisterEquippedRival(Engine::TemplateRegistry& templates, co
                        });
 }
 
+void BoosterScene::Prepare(Engine::Scene& scene, const std::vector<std::string>& boosterTemplates,
+                           std::size_t harvesters) {
+    const Engine::TemplateRegistry& templates = scene.Templates();
+    Engine::ObjectPooler& pooler = scene.Pooler();
+    // Every harvester may carry one of each kind at once (a freeze puts one on all of them);
+    // effects and the shield stay out a little longer, fading, so they get twice as many.
+    for (const std::string& name : boosterTemplates) {
+        const std::string& kind = templates.KindOf(name);
+        if (kind == "BoosterEffect")
+            pooler.Reserve<Boosters::BoosterEffect>(name, 2 * harvesters);
+        else
+            pooler.Reserve<Boosters::BoosterLogicBase>(name, kind == "InvulnerabilityBooster" ? 2 * harvesters
+                                                                                              : harvesters);
+    }
+}
+
 void BoosterScene::Build(Engine::Scene& scene, const Engine::ModelLibrary& models,
                          const std::filesystem::path& assetsDir, Boosters::BoosterContent& content,
-                         std::size_t maxHarvesters) {
-    Engine::TemplateRegistry& templates = scene.Templates();
-    const std::vector<std::string> boosterTemplates =
-        Boosters::BoosterTemplates::Register(templates, models, assetsDir);
-
-    // Every booster template is built now: a bad one stops the start, and play takes from warm pools.
-    Engine::ObjectPooler& pooler = scene.Pooler();
-    const auto reserve = [&](const std::string& name, std::size_t count) {
-        if (templates.KindOf(name) == "BoosterEffect")
-            pooler.Reserve<Boosters::BoosterEffect>(name, count);
-        else
-            pooler.Reserve<Boosters::BoosterLogicBase>(name, count);
-    };
-    for (const std::string& name : boosterTemplates)
-        reserve(name, PooledPerTemplate);
-    // A freeze puts its behaviour and its ice on every harvester at once.
-    for (const Boosters::BoosterBaseData* booster : content.Catalogue().Boosters())
-        if (const auto* freeze = dynamic_cast<const Boosters::FreezeBoosterData*>(booster)) {
-            reserve(freeze->_boosterPrefab, maxHarvesters);
-            if (!freeze->_freezeVfxPrefab.empty()) reserve(freeze->_freezeVfxPrefab, maxHarvesters);
-        }
+                         std::size_t maxHarvesters, Rx::CompositeDisposable& lifetime) {
+    auto boosterTemplates = std::make_shared<const std::vector<std::string>>(
+        Boosters::BoosterTemplates::Register(scene.Templates(), models, assetsDir));
+    // Every booster template is built now, so a bad one stops the start.
+    Prepare(scene, *boosterTemplates, maxHarvesters);
+    // The menu's cleanup destroys idle pooled objects: each field prepares the pools again,
+    // before play, so play takes its boosters from warm pools.
+    Core::Hub::LevelGenerated
+        .Subscribe([&scene, boosterTemplates](const Progress::LevelData* level) {
+            if (level) Prepare(scene, *boosterTemplates, static_cast<std::size_t>(level->BotsCount()) + 1);
+        })
+        .AddTo(lifetime);
 
     if (ECS::World* world = ECS::World::DefaultGameObjectInjectionWorld)
         if (auto* tracking = world->GetExistingSystem<Boosters::Systems::BoosterTrackingSystem>())

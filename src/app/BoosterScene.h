@@ -5,9 +5,13 @@
 // nothing of boosters; the harvesters are equipped here, where they are made.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace Boosters {
 class BoosterContent;
+}
+namespace Rx {
+class CompositeDisposable;
 }
 namespace Engine {
 class ModelLibrary;
@@ -22,16 +26,17 @@ class BoosterScene {
 public:
     // The rival harvester template with its BoosterReactions.
     static constexpr const char* EquippedRival = "BoosterRivalHarvester";
-    // Idle instances of each booster template made at start-up: enough for one of each on every
-    // harvester of the largest field, so a match takes them without building any.
-    static constexpr std::size_t PooledPerTemplate = 2;
-
-    // Registers the booster templates (assets/boosters/templates.json), builds their pools (a
-    // broken template fails here, at start-up, with Engine::TemplateError) and hands the catalogue
-    // to booster tracking. maxHarvesters sizes the pools of what a freeze puts on every harvester.
+    // Registers the booster templates (assets/boosters/templates.json), builds their pools for
+    // maxHarvesters harvesters (a broken template fails here, at start-up, with
+    // Engine::TemplateError), prepares them again for each generated field (the subscription
+    // lives in lifetime) and hands the catalogue to booster tracking.
     static void Build(Engine::Scene& scene, const Engine::ModelLibrary& models,
                       const std::filesystem::path& assetsDir, Boosters::BoosterContent& content,
-                      std::size_t maxHarvesters);
+                      std::size_t maxHarvesters, Rx::CompositeDisposable& lifetime);
+    // Idle instances of the booster templates, enough for every one of harvesters to carry one of
+    // each kind at once, so a match takes them without building any.
+    static void Prepare(Engine::Scene& scene, const std::vector<std::string>& boosterTemplates,
+                        std::size_t harvesters);
     // The template EquippedRival: baseRival with its BoosterReactions.
     static void RegisterEquippedRival(Engine::TemplateRegistry& templates, const std::string& baseRival);
 };

@@ -81,7 +81,8 @@ void MatchScene::Build(Engine::Scene& scene, const Core::GameFlow& flow, Cameras
         int maxRivals = 0;
         for (const Progress::LevelData& level : _content.Levels.Levels())
             maxRivals = std::max(maxRivals, level.BotsCount());
-        BoosterScene::Build(scene, _models, _assetsDir, *_boosters, static_cast<std::size_t>(maxRivals) + 1);
+        BoosterScene::Build(scene, _models, _assetsDir, *_boosters, static_cast<std::size_t>(maxRivals) + 1,
+                            _subscriptions);
     }
     _trees->RegisterRivalTemplate(templates, ThinkingRival, BoosterScene::EquippedRival);
 

@@ -119,6 +119,12 @@ void BoosterLogicBase::DropEffects() {
     VFXObjects.clear();
 }
 
+void BoosterLogicBase::Awake() {
+    // Sized once, so attaching effects and sounds during play allocates nothing.
+    VFXObjects.reserve(4);
+    AudioObjects.reserve(2);
+}
+
 void BoosterLogicBase::OnDestroy() {
     RemoveFromPool();
 }

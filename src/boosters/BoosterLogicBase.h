@@ -79,6 +79,7 @@ public:
     void DropEffects();
 
 protected:
+    void Awake() override;
     void OnDestroy() override;
     void SetCountdown(float seconds);
 

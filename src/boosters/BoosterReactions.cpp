@@ -7,6 +7,8 @@
 #include "engine/scene/SceneObject.h"
 #include "harvesters/HarvesterMachine.h"
 #include "harvesters/StatModifiers.h"
+#include "harvesters/components/Invulnerable_Tag.h"
+#include "harvesters/components/IsAlive.h"
 #include "world/EntityContainer.h"
 
 #include <algorithm>
@@ -41,6 +43,9 @@ void BoosterReactions::Awake() {
     _buffer.reserve(KindsReserved);
     _attachedBoosters.reserve(KindsReserved);
     _activations.reserve(ActivationsReserved);
+    if (_statMods) _statMods->Reserve(KindsReserved);
+    // Boosters hang under the harvester while they last.
+    GetTransform().ReserveChildren(GetTransform().ChildCount() + KindsReserved);
     using Core::Hub;
     if (_harvester)
         _ltt.Add(_harvester->Exploded().Subscribe(
@@ -159,7 +164,22 @@ void BoosterReactions::RecordActivation(const BoosterId& id, double gameTime) {
 }
 
 void BoosterReactions::OnSystemUpdate(float) {
+    if (!_layoutWarmed) WarmInvulnerableLayout();
     CleanupExpiredBoosters();
+}
+
+void BoosterReactions::WarmInvulnerableLayout() {
+    // The harvester's entity with Invulnerable_Tag is a layout of its own: made now, once the
+    // entity carries its match components, a shield taken later in play allocates nothing. The
+    // tag comes and goes within this call, so nothing ever sees it.
+    if (_entityContainer == nullptr || !_entityContainer->IsInitialized()) return;
+    ECS::EntityManager& em = *_entityContainer->EntityManager();
+    const ECS::Entity e = _entityContainer->Entity;
+    if (!em.Exists(e) || !em.HasComponent<Harvesters::IsAlive>(e)) return;
+    _layoutWarmed = true;
+    if (em.HasComponent<Harvesters::Invulnerable_Tag>(e)) return;
+    em.AddComponent<Harvesters::Invulnerable_Tag>(e);
+    em.RemoveComponent<Harvesters::Invulnerable_Tag>(e);
 }
 
 } // namespace Boosters

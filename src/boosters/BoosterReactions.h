@@ -97,11 +97,14 @@ protected:
     void OnDestroy() override;
 
 private:
+    void WarmInvulnerableLayout();
+
     Rx::CompositeDisposable _ltt;
     std::vector<BoosterLogicBase*> _buffer;
     std::vector<std::pair<const BoosterBaseData*, BoosterLogicBase*>> _attachedBoosters;
     std::vector<Activation> _activations;
     bool _paused = false;
+    bool _layoutWarmed = false;
 };
 
 } // namespace Boosters

@@ -45,6 +45,9 @@ namespace {
 using Engine::SceneObject;
 using nlohmann::json;
 
+// Effects one booster carries at most at once.
+constexpr std::size_t EffectsPerBooster = 4;
+
 // Reads the optional keys of one template record, naming the kind in its errors.
 class Record {
 public:
@@ -199,6 +202,9 @@ T& BuildBooster(Engine::Scene& scene, SceneObject* parent, const json& record, c
     visual = &Child(scene, "Visual", root, r.Vector("modelOffset", glm::vec3(0.0f)));
     if (const Engine::Model* model = r.Model(models, false))
         materials.Apply(visual->AddComponent<Engine::MeshRenderer>(), *model);
+    // Effects (and a drone model or blade) are hung here during play.
+    root.GetTransform().ReserveChildren(root.GetTransform().ChildCount() + EffectsPerBooster);
+    visual->GetTransform().ReserveChildren(EffectsPerBooster);
     return booster;
 }
 
@@ -211,6 +217,8 @@ void RegisterPlain(Engine::TemplateRegistry& templates, const char* kind, const 
                                   SceneObject* visual = nullptr;
                                   T& booster = BuildBooster<T>(scene, parent, record, kind, models,
                                                                *materials, visual);
+                                  // Built awake: the pool parks it, and a later take only enables it.
+                                  booster.Object().SetActive(true);
                                   return booster.Object();
                               });
 }
@@ -248,6 +256,7 @@ void BoosterTemplates::RegisterKinds(Engine::TemplateRegistry& templates,
             effect._spinTarget = &spin.GetTransform();
             effect._spinSpeed = r.Signed("spin", 0.0f);
             effect._lifetime = r.Number("lifetime", 0.0f);
+            root.SetActive(true);
             return root;
         });
 
@@ -262,6 +271,7 @@ void BoosterTemplates::RegisterKinds(Engine::TemplateRegistry& templates,
             auto& reaper = BuildBooster<ReaperBooster>(scene, parent, record, "ReaperBooster", models,
                                                        *materials, visual);
             reaper._collector = &BuildCircleCollector(scene, reaper.Object(), glm::vec3(0.0f), 1.0f, false);
+            reaper.Object().SetActive(true);
             return reaper.Object();
         });
 
@@ -275,9 +285,11 @@ void BoosterTemplates::RegisterKinds(Engine::TemplateRegistry& templates,
             SceneObject& root = saw.Object();
             saw._showTweener = &AddScaleTweener(root, visual->GetTransform(), r, glm::vec3(1.0f));
             saw._bladesFollowPoint = &Child(scene, "BladesFollowPoint", *visual).GetTransform();
+            saw._bladesFollowPoint->ReserveChildren(1);
             saw._collector = &BuildCircleCollector(scene, root, r.Vector("collectorOffset", glm::vec3(0.0f)),
                                                    r.Number("gatheringRadius", 3.0f, true), false);
             saw._mask = r.Layers("hitLayers");
+            root.SetActive(true);
             return root;
         });
 
@@ -294,6 +306,7 @@ void BoosterTemplates::RegisterKinds(Engine::TemplateRegistry& templates,
             companion._collector = &BuildCircleCollector(scene, root, glm::vec3(0.0f),
                                                          r.Number("gatheringRadius", 3.0f, true), true);
             companion._detectorTrm = &companion._collector->GetTransform();
+            root.SetActive(true);
             return root;
         });
 }

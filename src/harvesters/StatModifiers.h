@@ -33,6 +33,12 @@ public:
     // Every booster of a kind that is not permanent applies its change again.
     void RecomputeValues();
 
+    // Sizes both sets for count active boosters, so applying that many allocates nothing.
+    void Reserve(std::size_t count) {
+        _activeStatBoosters.Reserve(count);
+        _activeUniqueBoosters.Reserve(count);
+    }
+
     std::size_t ActiveCount() const { return _activeStatBoosters.Size(); }
     std::size_t ActiveKindCount() const { return _activeUniqueBoosters.Size(); }
 

@@ -20,6 +20,7 @@ constexpr float DegreesPerRadian = 57.2957795f;
 } // namespace
 
 void HarvesterCompanionBooster::Awake() {
+    BoosterLogicBase::Awake();
     if (_removalTweener)
         _ltt.Add(_removalTweener->OnAReached().Subscribe([this](bool forced) {
             if (_removing && !forced) Decommission();

@@ -18,6 +18,7 @@
 namespace Boosters {
 
 void SawBooster::Awake() {
+    BoosterLogicBase::Awake();
     if (_showTweener)
         _ltt.Add(_showTweener->OnAReached().Subscribe([this](bool forced) {
             if (_removing && !forced) Decommission();

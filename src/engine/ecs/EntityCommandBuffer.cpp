@@ -87,9 +87,13 @@ void EntityCommandBuffer::Playback(EntityManager& em) {
         }
     }
     if (_order.empty()) return;
-    // Stable: commands of one sort key keep their recording order.
-    std::stable_sort(_order.begin(), _order.end(),
-                     [](const ParallelRef& a, const ParallelRef& b) { return a.SortKey < b.SortKey; });
+    // Commands of one sort key keep the order they were gathered in (stream, then recording
+    // order): the same order a stable sort by key gives, without the buffer stable_sort allocates.
+    std::sort(_order.begin(), _order.end(), [](const ParallelRef& a, const ParallelRef& b) {
+        if (a.SortKey != b.SortKey) return a.SortKey < b.SortKey;
+        if (a.Stream != b.Stream) return a.Stream < b.Stream;
+        return a.Offset < b.Offset;
+    });
     for (const ParallelRef& r : _order) {
         CommandStream& s = _threads[static_cast<std::size_t>(r.Stream)];
         PlayCommand(em, s, s.Bytes.Data() + r.Offset);
