@@ -8,12 +8,14 @@
 #include "boosters/BoosterTemplates.h"
 #include "boosters/BoosterTrackingSystem.h"
 #include "core/signals/Hub.h"
+#include "engine/ecs/BufferBlockCache.h"
 #include "engine/ecs/World.h"
 #include "engine/scene/ObjectPooler.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "progress/LevelData.h"
+#include "world/BeginFrameEntityCommandBufferSystem.h"
 
 #include <memory>
 
@@ -32,6 +34,17 @@ void BoosterScene::RegisterEquippedRival(Engine::TemplateRegistry& templates, co
 
 void BoosterScene::Prepare(Engine::Scene& scene, const std::vector<std::string>& boosterTemplates,
                            std::size_t harvesters) {
+    // The reaper's sweep, and reels widened by the mega reel, fill hit buffers far past their room
+    // in the chunk; blocks kept for them now are taken in play instead of allocated there. Large
+    // sweeps are short and rare: a couple of the largest blocks serve them.
+    constexpr std::size_t KiB = 1024;
+    for (std::size_t bytes = 8 * KiB; bytes <= 512 * KiB; bytes *= 2)
+        ECS::Detail::ReserveBufferBlocks(bytes, bytes <= 32 * KiB ? harvesters : 2);
+    // Each booster's collection circle moves with it and rewrites its shape every frame.
+    if (ECS::World* world = ECS::World::DefaultGameObjectInjectionWorld)
+        if (auto* ecb = world->GetExistingSystem<EntitiesExt::BeginFrameEntityCommandBufferSystem>())
+            ecb->ReserveRecordedBuffers(32 + 8 * harvesters, 64);
+
     const Engine::TemplateRegistry& templates = scene.Templates();
     Engine::ObjectPooler& pooler = scene.Pooler();
     // Every harvester may carry one of each kind at once (a freeze puts one on all of them);

@@ -3,6 +3,7 @@
 // to the type's inline capacity and move to the heap beyond it; Clear keeps the
 // capacity, so a buffer refilled every frame stops allocating once it is warm.
 // A DynamicBuffer is invalidated by structural changes to its entity's archetype.
+#include "engine/ecs/BufferBlockCache.h"
 #include "engine/ecs/TypeRegistry.h"
 
 #include <algorithm>
@@ -18,17 +19,16 @@ namespace Detail {
 // Grows a buffer's storage to at least minCapacity elements of elemSize bytes.
 inline void GrowBuffer(BufferHeader* h, std::int32_t minCapacity, std::size_t elemSize) {
     if (minCapacity <= h->Capacity) return;
-    std::int32_t capacity = std::max<std::int32_t>(minCapacity, h->Capacity * 2);
-    auto* fresh = static_cast<std::byte*>(
-        ::operator new (static_cast<std::size_t>(capacity) * elemSize, std::align_val_t{16}));
+    const std::int32_t wanted = std::max<std::int32_t>(minCapacity, h->Capacity * 2);
+    std::byte* fresh = TakeBufferBlock(static_cast<std::size_t>(wanted) * elemSize);
     const std::byte* old = h->Heap ? h->Heap : reinterpret_cast<const std::byte*>(h + 1);
     if (h->Length > 0) std::memcpy(fresh, old, static_cast<std::size_t>(h->Length) * elemSize);
-    if (h->Heap) ::operator delete (h->Heap, std::align_val_t{16});
+    if (h->Heap) GiveBufferBlock(h->Heap);
     h->Heap = fresh;
-    h->Capacity = capacity;
+    h->Capacity = static_cast<std::int32_t>(BufferBlockBytes(fresh) / elemSize);
 }
 inline void FreeBuffer(BufferHeader* h) {
-    if (h->Heap) ::operator delete (h->Heap, std::align_val_t{16});
+    if (h->Heap) GiveBufferBlock(h->Heap);
     h->Heap = nullptr;
 }
 } // namespace Detail

@@ -106,6 +106,13 @@ struct CommandStream {
         ++Commands;
         return p + sizeof(CommandHeader);
     }
+    // Room for slots recorded buffers of bytes bytes each before recording allocates.
+    void ReserveBuffers(std::size_t slots, std::size_t bytes) {
+        while (Buffers.size() < slots)
+            Buffers.emplace_back();
+        for (std::vector<std::byte>& b : Buffers)
+            b.reserve(bytes);
+    }
     int NewBuffer() {
         if (BufferCount == Buffers.size()) Buffers.emplace_back();
         Buffers[BufferCount].clear();
@@ -248,6 +255,8 @@ public:
     // parallel ones by sort key; then clears the buffer.
     void Playback(EntityManager& em);
     void Clear();
+    // Room for slots buffer contents (SetBuffer) of bytes bytes each on the recording thread.
+    void ReserveRecordedBuffers(std::size_t slots, std::size_t bytes) { _main.ReserveBuffers(slots, bytes); }
     bool IsEmpty() const;
     int CommandCount() const;
 

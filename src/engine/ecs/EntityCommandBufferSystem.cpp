@@ -43,6 +43,11 @@ void EntityCommandBufferSystem::OnUpdate() {
         b->Playback(em);
 }
 
+void EntityCommandBufferSystem::ReserveRecordedBuffers(std::size_t slots, std::size_t bytes) {
+    for (const auto& b : _all)
+        b->ReserveRecordedBuffers(slots, bytes);
+}
+
 void EntityCommandBufferSystem::OnDestroy() {
     for (EntityCommandBuffer* b : _pending) {
         b->Clear();

@@ -19,6 +19,9 @@ class EntityCommandBufferSystem : public SystemBase {
     EntityCommandBuffer& CreateCommandBuffer();
     // A job recording into one of this system's buffers; completed before playback.
     void AddJobHandleForProducer(JobHandle producer);
+    // Sizes every buffer of this system for slots recorded buffer contents of bytes bytes each,
+    // so frames that record that many allocate nothing.
+    void ReserveRecordedBuffers(std::size_t slots, std::size_t bytes);
     int PendingBufferCount() const { return static_cast<int>(_pending.size()); }
 
 protected:

@@ -1,5 +1,6 @@
 #include "engine/ecs/EntityManager.h"
 #include "TestComponents.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,41 @@ TEST(EntityManagerTest, DestroyByQueryFreesWholeChunksAndKeepsCleanupOnes) {
     em.CreateEntities(em.CreateArchetype<Position>(), again);
     for (std::size_t i = 0; i < again.size(); ++i)
         ASSERT_FALSE(em.Exists(plain[i])); // reused slots, new versions
+}
+
+} // namespace
+
+namespace {
+
+// A buffer that outgrows its inline room on a fresh entity, after one that grew as far was freed
+// with its entity, takes the freed storage: a later match's detector allocates nothing.
+TEST(BufferStorageTest, ABufferGrowingOnAFreshEntityReusesTheStorageOfOneFreedBefore) {
+    ECS::EntityManager em;
+    const auto grow = [&](ECS::Entity e, int count) {
+        ECS::DynamicBuffer<EcsTest::Hit> hits = em.AddBuffer<EcsTest::Hit>(e);
+        for (int i = 0; i < count; ++i)
+            hits.Add(EcsTest::Hit{e, i});
+        return hits;
+    };
+    const ECS::Entity first = em.CreateEntity();
+    EXPECT_EQ(grow(first, 700)[699].Amount, 699);
+    em.DestroyEntity(first);
+
+    const ECS::Entity second = em.CreateEntity();
+    em.AddBuffer<EcsTest::Hit>(second);
+    std::size_t allocated;
+    {
+        TestSupport::AllocationScope scope(TestSupport::AllocationScope::Threads::Current);
+        ECS::DynamicBuffer<EcsTest::Hit> hits = em.GetBuffer<EcsTest::Hit>(second);
+        for (int i = 0; i < 700; ++i)
+            hits.Add(EcsTest::Hit{second, i});
+        allocated = scope.Count();
+    }
+    EXPECT_EQ(allocated, 0u);
+    const ECS::DynamicBuffer<EcsTest::Hit> hits = em.GetBuffer<EcsTest::Hit>(second);
+    ASSERT_EQ(hits.Length(), 700);
+    for (int i = 0; i < 700; ++i)
+        ASSERT_EQ(hits[i].Amount, i) << "contents kept across every growth";
 }
 
 } // namespace
