@@ -286,8 +286,9 @@ void BoosterTemplates::RegisterKinds(Engine::TemplateRegistry& templates,
             saw._showTweener = &AddScaleTweener(root, visual->GetTransform(), r, glm::vec3(1.0f));
             saw._bladesFollowPoint = &Child(scene, "BladesFollowPoint", *visual).GetTransform();
             saw._bladesFollowPoint->ReserveChildren(1);
+            // In the reel's place it also collects the pick-ups the reel would have.
             saw._collector = &BuildCircleCollector(scene, root, r.Vector("collectorOffset", glm::vec3(0.0f)),
-                                                   r.Number("gatheringRadius", 3.0f, true), false);
+                                                   r.Number("gatheringRadius", 3.0f, true), true);
             saw._mask = r.Layers("hitLayers");
             root.SetActive(true);
             return root;
