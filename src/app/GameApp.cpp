@@ -2,9 +2,15 @@
 
 #include "app/PlatformServices.h"
 #include "engine/input/Input.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/services/AtomicFile.h"
+#include "engine/ui/FontAtlas.h"
 #include "engine/ui/InputScript.h"
 #include "engine/ui/UIDump.h"
+#include "presentation/CameraController.h"
+#include "ui/GameScreens.h"
+#include "ui/UIManager.h"
 
 #include "app/MatchRunner.h"
 #include "app/MatchScene.h"
@@ -144,6 +150,20 @@ void GameApp::StartUp() {
     if (_window) cameras = {_window->GameCamera(), _window->InterfaceCamera()};
 #endif
     _match->Build(*_scene, _flow, cameras);
+
+    // The interface, drawn with the window's glyph atlas; headless runs that
+    // write it out lay its texts out with one of their own.
+    Engine::FontAtlas* font = nullptr;
+#if CROPCHAIN_WINDOW
+    if (_window) font = &_window->Font();
+#endif
+    if (!font && _options.DumpUi) {
+        _headlessFont = std::make_unique<Engine::FontAtlas>(Engine::FontAtlas::DefaultFontFiles());
+        font = _headlessFont.get();
+    }
+    Engine::CameraComponent* gameCamera =
+        _match->Camera() ? _match->Camera()->Object().GetComponent<Engine::CameraComponent>() : nullptr;
+    _screens = std::make_unique<UI::GameScreens>(UI::GameScreens::Build(*_scene, font, gameCamera));
 }
 
 void GameApp::PrepareDataDir() const {
@@ -238,7 +258,7 @@ void GameApp::StartInputScript() {
 
 void GameApp::WriteUIDump() const {
     if (!_options.DumpUi || !_scene) return;
-    const std::string text = Engine::DumpUI(*_scene, {}).dump(2) + "\n";
+    const std::string text = Engine::DumpUI(*_scene, UI::UIManager::VisibleScreenNames()).dump(2) + "\n";
     std::string error;
     if (!Engine::WriteFileAtomically(*_options.DumpUi, text, error))
         throw CommandLineError("--dump-ui " + *_options.DumpUi + ": " + error);
@@ -254,6 +274,8 @@ void GameApp::ShutDown() {
     if (_scene && _preferences && !_preferences->Flush()) _saveError = _preferences->LastFlushError();
     if (_services) _services->Stop();
     _scene.reset();
+    _screens.reset();
+    _headlessFont.reset();
     _match.reset();
     EntitiesExt::CustomBootstrap::DisposeDefaultWorld();
     Field::MaterialBlockLookup::Reset();
