@@ -55,9 +55,9 @@ const glm::vec2 TimerSize{310.0f, 110.0f};
 const glm::vec2 ShareBarSize{380.0f, 52.0f};
 const glm::vec2 PlateSize{314.0f, 58.0f};
 constexpr float PlateSpacing = 8.0f;
-const glm::vec2 LabelSize{300.0f, 80.0f};
+const glm::vec2 LabelSize{320.0f, 86.0f};
 // Labels float this far above the harvester's centre on screen.
-const glm::vec2 LabelOffset{0.0f, 250.0f};
+const glm::vec2 LabelOffset{0.0f, 330.0f};
 constexpr int LabelPrewarm = 8;
 
 RectTransform& Rect(Engine::Scene& scene, SceneObject& parent, const std::string& name, glm::vec2 anchor,
@@ -254,9 +254,9 @@ PlayerOSDUI* BuildLabel(Engine::Scene& scene, SceneObject& parent, int index) {
     auto& column = body.Object().AddComponent<Engine::LayoutGroup>();
     column.Direction = Engine::LayoutGroup::Axis::Vertical;
     column.Spacing = 4.0f;
-    RectTransform& nameRect = Rect(scene, body.Object(), "Name", {0.5f, 0.5f}, {}, {LabelSize.x, 48.0f});
-    Text& name = Label(nameRect.Object(), 34.0f);
-    RectTransform& barRect = Rect(scene, body.Object(), "Level", {0.5f, 0.5f}, {}, {150.0f, 20.0f});
+    RectTransform& nameRect = Rect(scene, body.Object(), "Name", {0.5f, 0.5f}, {}, {LabelSize.x, 54.0f});
+    Text& name = Label(nameRect.Object(), 38.0f);
+    RectTransform& barRect = Rect(scene, body.Object(), "Level", {0.5f, 0.5f}, {}, {170.0f, 24.0f});
     Image* fill = nullptr;
     Engine::Slider& slider = Bar(scene, barRect.Object(), White, 4.0f, &fill);
 
