@@ -45,6 +45,7 @@ const glm::vec4 White{1.0f};
 const glm::vec4 Gold{1.0f, 0.83f, 0.27f, 1.0f};
 const glm::vec4 PlateDark{0.07f, 0.09f, 0.13f, 0.62f};
 const glm::vec4 TrackDark{0.0f, 0.0f, 0.0f, 0.38f};
+const glm::vec4 TrackLight{1.0f, 1.0f, 1.0f, 0.85f};
 const glm::vec4 Shadow{0.0f, 0.0f, 0.0f, 0.5f};
 const glm::vec4 Outline{0.1f, 0.1f, 0.12f, 1.0f};
 const glm::vec4 FieldGreen{0.16f, 0.36f, 0.2f, 1.0f};
@@ -53,7 +54,7 @@ const glm::vec4 Cover{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr float Margin = 40.0f;
 const glm::vec2 TimerSize{310.0f, 110.0f};
 const glm::vec2 ShareBarSize{380.0f, 52.0f};
-const glm::vec2 PlateSize{314.0f, 58.0f};
+const glm::vec2 PlateSize{334.0f, 58.0f};
 constexpr float PlateSpacing = 8.0f;
 const glm::vec2 LabelSize{320.0f, 86.0f};
 // Labels float this far above the harvester's centre on screen.
@@ -114,14 +115,14 @@ Text& BoundLabel(SceneObject& obj, const char* key, float size, const glm::vec4&
     return t;
 }
 
-// A rounded bar: a dark track and a fill the slider stretches to its value.
-Engine::Slider& Bar(Engine::Scene& scene, SceneObject& obj, const glm::vec4& fill, float inset,
+// A rounded bar: a track and a fill the slider stretches to its value (tinted later).
+Engine::Slider& Bar(Engine::Scene& scene, SceneObject& obj, const glm::vec4& track, float inset,
                     Image** fillImage) {
     const float h = obj.GetComponent<RectTransform>()->SizeDelta.y;
-    Shape(obj, ImageShape::RoundedRectangle, TrackDark, h * 0.5f);
+    Shape(obj, ImageShape::RoundedRectangle, track, h * 0.5f);
     RectTransform& area = Stretched(scene, obj, "Area", glm::vec2(inset));
     RectTransform& fillRect = Stretched(scene, area.Object(), "Fill");
-    Image& img = Shape(fillRect.Object(), ImageShape::RoundedRectangle, fill, h * 0.5f - inset);
+    Image& img = Shape(fillRect.Object(), ImageShape::RoundedRectangle, White, h * 0.5f - inset);
     if (fillImage) *fillImage = &img;
     auto& slider = obj.AddComponent<Engine::Slider>();
     slider.Interactable = false;
@@ -198,7 +199,7 @@ PlayerOSDUI& BuildShareBar(Engine::Scene& scene, SceneObject& hud, PlayerOSDUI& 
     RectTransform& root =
         Rect(scene, hud, "MyShare", {0.5f, 1.0f}, {0.0f, -Margin - TimerSize.y - 18.0f}, ShareBarSize);
     Image* fill = nullptr;
-    Engine::Slider& slider = Bar(scene, root.Object(), White, 6.0f, &fill);
+    Engine::Slider& slider = Bar(scene, root.Object(), TrackDark, 6.0f, &fill);
     RectTransform& percent = Stretched(scene, root.Object(), "Percent");
     Text& text = Label(percent.Object(), 36.0f);
     bar.m_Root = &root;
@@ -230,9 +231,9 @@ RankPlateUI& BuildPlate(Engine::Scene& scene, SceneObject& board, int index) {
     Shape(badge.Object(), ImageShape::Ellipse, glm::vec4(0.0f, 0.0f, 0.0f, 0.28f));
     RectTransform& placeRect = Stretched(scene, badge.Object(), "Number");
     Text& place = Label(placeRect.Object(), 27.0f);
-    RectTransform& nameRect = Rect(scene, row.Object(), "Name", {0.5f, 0.5f}, {}, {150.0f, 52.0f});
+    RectTransform& nameRect = Rect(scene, row.Object(), "Name", {0.5f, 0.5f}, {}, {172.0f, 52.0f});
     Text& name = Label(nameRect.Object(), 28.0f, Engine::HorizontalAlign::Left);
-    RectTransform& percentRect = Rect(scene, row.Object(), "Percent", {0.5f, 0.5f}, {}, {88.0f, 52.0f});
+    RectTransform& percentRect = Rect(scene, row.Object(), "Percent", {0.5f, 0.5f}, {}, {86.0f, 52.0f});
     Text& percent = Label(percentRect.Object(), 28.0f, Engine::HorizontalAlign::Right);
 
     auto& plate = root.Object().AddComponent<RankPlateUI>();
@@ -258,7 +259,8 @@ PlayerOSDUI* BuildLabel(Engine::Scene& scene, SceneObject& parent, int index) {
     Text& name = Label(nameRect.Object(), 38.0f);
     RectTransform& barRect = Rect(scene, body.Object(), "Level", {0.5f, 0.5f}, {}, {170.0f, 24.0f});
     Image* fill = nullptr;
-    Engine::Slider& slider = Bar(scene, barRect.Object(), White, 4.0f, &fill);
+    // A light track: the bar reads over crops, stubble and dark harvester roofs alike.
+    Engine::Slider& slider = Bar(scene, barRect.Object(), TrackLight, 4.0f, &fill);
 
     auto& label = holder.Object().AddComponent<PlayerOSDUI>();
     label.m_Root = &body;

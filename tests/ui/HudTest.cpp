@@ -1,22 +1,30 @@
 // The parts of the match HUD on their own: the clock's digits, ring and
 // countdown thresholds, the label and share bars, the plates' slides and the
 // leaderboard's order, and the fill bar's steady pace.
+#include "ui/GameScreens.h"
 #include "ui/GameTimerUI.h"
 #include "ui/NumberTexts.h"
+#include "ui/OSDManager.h"
 #include "ui/PlayerOSDUI.h"
 #include "ui/ProgressBarUI.h"
 #include "ui/RankPlateUI.h"
 #include "ui/RankerManager.h"
+#include "ui/UIManager.h"
 
 #include "core/signals/Hub.h"
 #include "engine/app/AppLoop.h"
+#include "engine/render/CameraComponent.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIDump.h"
+#include "field/VisibilitySystem.h"
+#include "harvesters/HarvesterSpawner.h"
 #include "harvesters/PlayerData.h"
 #include "progress/LocalizationLoader.h"
 #include "support/AssetsDir.h"
@@ -24,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -251,6 +260,96 @@ TEST(ProgressBarUITest, TheFillMovesAtItsSpeedOrJumps) {
     EXPECT_NEAR(fill.FillAmount, 0.2f, 1e-6f) << "down at the same pace";
     bar.ProgressChanged(0.9f, true);
     EXPECT_EQ(fill.FillAmount, 0.9f);
+}
+
+} // namespace
+
+namespace {
+
+// The HUD over real harvesters, one in front of the game camera, one far off.
+class HudOverHarvestersTest : public TestSupport::HarvesterTestWorld {
+protected:
+    void SetUp() override {
+        UI::UIManager::ResetForTests();
+        UI::OSDManager::ResetForTests();
+        Field::VisibilitySystem::ResetStatics();
+        HarvesterTestWorld::SetUp();
+        SceneObject& cam = scene->CreateObject("GameCamera");
+        cam.GetTransform().SetPosition({0.0f, 30.0f, -20.0f});
+        cam.GetTransform().LookAt({0.0f, 0.0f, 0.0f});
+        camera = &cam.AddComponent<Engine::CameraComponent>();
+        scene->CreateObject("Visibility").AddComponent<Field::VisibilitySystem>(camera);
+        screens = UI::GameScreens::Build(*scene, nullptr, camera);
+        loop->RunFrame();
+        screens.Manager->GamePlayHUDShow();
+        Core::Hub::GameplayEntered.Fire(Core::GameState::GamePlay);
+    }
+    void TearDown() override {
+        Harvesters::HarvesterSpawner::PlayerIndexLookup.clear();
+        HarvesterTestWorld::TearDown();
+        Field::VisibilitySystem::ResetStatics();
+        UI::OSDManager::ResetForTests();
+        UI::UIManager::ResetForTests();
+        Core::Hub::ResetForTests();
+    }
+    Harvesters::HarvesterMachine& Start(const char* name, int index, glm::vec3 at) {
+        auto& data = Harvesters::HarvesterSpawner::PlayerIndexLookup[index];
+        data = std::make_unique<Harvesters::PlayerData>();
+        data->Name = name;
+        Harvesters::HarvesterMachine& h = MakeHarvester(name);
+        h.SetPlayerIndex(index);
+        data->Machine = &h;
+        h.Reset();
+        Place(h, at, 0.0f);
+        h.Run();
+        return h;
+    }
+    // The names the visible labels show.
+    std::vector<std::string> LabelNames() {
+        std::vector<std::string> names;
+        for (const Engine::DumpedWidget& w : Engine::VisibleWidgets(*scene))
+            if (w.Path.rfind("GamePlayHUD/Labels/", 0) == 0 && w.Kind == "text") names.push_back(w.Text);
+        return names;
+    }
+    int PopUps() {
+        int n = 0;
+        for (const Engine::DumpedWidget& w : Engine::VisibleWidgets(*scene))
+            if (w.Path.rfind("GamePlayHUD/LevelUps/", 0) == 0) ++n;
+        return n;
+    }
+
+    Engine::CameraComponent* camera = nullptr;
+    UI::GameScreens screens;
+};
+
+TEST_F(HudOverHarvestersTest, LabelsAndPopUpsOnlyOverHarvestersTheCameraSees) {
+    Harvesters::HarvesterMachine& near = Start("Near", 1, {0.0f, 0.0f, 0.0f});
+    Harvesters::HarvesterMachine& far = Start("Far", 2, {0.0f, 0.0f, 600.0f});
+    for (int i = 0; i < 3; ++i)
+        loop->RunFrame();
+    ASSERT_NE(screens.Labels->LabelOf(1), nullptr);
+    ASSERT_NE(screens.Labels->LabelOf(2), nullptr) << "every running harvester has a label";
+    EXPECT_EQ(LabelNames(), std::vector<std::string>{"Near"}) << "only the one on screen shows it";
+    // Over the harvester: the centre of the canvas, raised by the label's offset.
+    const glm::vec2 at = screens.Labels->LabelOf(1)->m_Root->AnchoredPosition;
+    const glm::vec3 viewport = camera->GetCamera().WorldToViewportPoint(near.Position());
+    EXPECT_NEAR(at.x, (viewport.x - 0.5f) * screens.Canvas->Size().x, 1e-3f);
+    EXPECT_GT(at.y, (viewport.y - 0.5f) * screens.Canvas->Size().y);
+
+    Core::Hub::PlayerLevelUp.Fire(&far);
+    EXPECT_EQ(PopUps(), 0) << "a level-up nobody sees shows nothing";
+    Core::Hub::PlayerLevelUp.Fire(&near);
+    loop->RunFrame();
+    EXPECT_EQ(PopUps(), 1);
+    for (int i = 0; i < 90; ++i)
+        loop->RunFrame();
+    EXPECT_EQ(PopUps(), 0) << "the pop-up is back in its pool";
+
+    // A harvester that stops running loses its label; the label waits for the next one.
+    near.Stop();
+    loop->RunFrame();
+    EXPECT_EQ(screens.Labels->LabelOf(1), nullptr);
+    EXPECT_TRUE(LabelNames().empty());
 }
 
 } // namespace
