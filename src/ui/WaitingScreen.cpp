@@ -25,8 +25,9 @@ void WaitingScreen::OnHideBegin() {
 
 void WaitingScreen::StopRoutine() {
     _routineRunning = false;
+    // Completed, not just stopped: every column is back at rest for the next show.
     for (auto& t : _columnTweens)
-        t.Kill();
+        t.Kill(true);
     _columnTweens.clear();
 }
 

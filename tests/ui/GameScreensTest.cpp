@@ -7,6 +7,7 @@
 #include "ui/RankPlateUI.h"
 #include "ui/RankerManager.h"
 #include "ui/UIManager.h"
+#include "ui/WaitingScreen.h"
 
 #include "core/CoreSystems.h"
 #include "core/signals/Hub.h"
@@ -109,6 +110,37 @@ TEST_F(GameScreensTest, TheSplashCoverStaysAMomentAfterStartUpThenGoes) {
     for (int i = 0; i < 6; ++i) // past 0.35 s
         loop->RunFrame();
     EXPECT_FALSE(splashShown());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameScreensTest, TheWaitingOverlayStretchesOneColumnAtATimeWhileShown) {
+    UI::GameScreens screens = UI::GameScreens::Build(*scene, &font, nullptr);
+    loop->RunFrame();
+    auto* waiting = dynamic_cast<UI::WaitingScreen*>(screens.Manager->waitingScreen);
+    ASSERT_NE(waiting, nullptr);
+    auto stretched = [&] {
+        int n = 0;
+        for (Engine::RectTransform* column : waiting->columnList)
+            if (column->GetTransform().LocalScale().y > 1.001f) ++n;
+        return n;
+    };
+    UI::UIManager::ShowWaitingScreen();
+    EXPECT_EQ(UI::UIManager::VisibleScreenNames().front(), "WaitingScreen");
+    for (int i = 0; i < 45; ++i) // 0.75 s: before the first step
+        loop->RunFrame();
+    EXPECT_EQ(stretched(), 0);
+    for (int i = 0; i < 30; ++i) // 1.25 s: a quarter second into the first stretch
+        loop->RunFrame();
+    EXPECT_EQ(stretched(), 1);
+    UI::UIManager::HideWaitingScreen();
+    EXPECT_FALSE(waiting->IsActive());
+    EXPECT_EQ(stretched(), 0) << "hiding puts the columns back at rest";
+    for (int i = 0; i < 120; ++i)
+        loop->RunFrame();
+    EXPECT_EQ(stretched(), 0) << "and stops the routine";
 }
 
 } // namespace
