@@ -11,6 +11,8 @@
 #include "harvesters/MatchPools.h"
 #include "harvesters/PlayerNames.h"
 #include "progress/GameData.h"
+#include "progress/SkinData.h"
+#include "progress/SkinSystem.h"
 
 #include <glm/geometric.hpp>
 
@@ -18,6 +20,16 @@ namespace Harvesters {
 
 std::map<int, std::unique_ptr<PlayerData>> HarvesterSpawner::PlayerIndexLookup;
 Core::HubPlayerList HarvesterSpawner::AllPlayers;
+
+namespace {
+
+// What a harvester wears of a skin; without one (no skins loaded), the template's default look.
+SkinLook LookOf(const Progress::SkinData* skin, const SkinLook& fallback) {
+    if (skin == nullptr) return fallback;
+    return {skin->IdText(), skin->Prefab(), skin->Color(), skin->HasWheels()};
+}
+
+} // namespace
 
 // ---- roster
 
@@ -62,15 +74,14 @@ PlayerData& HarvesterSpawner::GenerateGenericPlayer(HarvesterMachine& machine) {
 PlayerData& HarvesterSpawner::GenerateUserPlayerData() {
     PlayerData& data = GenerateGenericPlayer(*_playerMachine);
     data.Name = Progress::GameData::PlayerName();
-    // Until skins are designer assets the user wears the template's default look.
-    data.Skin = _playerMachine->_defaultLook;
+    data.Skin = LookOf(Progress::SkinSystem::CurrentSkin(), _playerMachine->_defaultLook);
     return data;
 }
 
 PlayerData& HarvesterSpawner::GenerateBotData(HarvesterMachine& machine) {
     PlayerData& data = GenerateGenericPlayer(machine);
     data.Name = _playerNames ? _playerNames->Roll() : std::string();
-    data.Skin = machine._defaultLook;
+    data.Skin = LookOf(Progress::SkinSystem::GetRandomSkinNoRepeat(), machine._defaultLook);
     return data;
 }
 

@@ -62,7 +62,8 @@ std::string ReadText(const fs::path& file) {
 
 // The colours of what a match shows, from the game's own designer data: the
 // crops of the level ("crop:"), those of the other kinds ("othercrop:"), the
-// bare soil, the fence and the land around it, the user's harvester, the sky.
+// bare soil, the fence and the land around it, the user's harvester (any variant of
+// the default skin group), the sky.
 PixelClassifier MatchColours(const std::string& levelId, std::set<std::string>& cropClasses,
                              std::set<std::string>& otherCropClasses) {
     const fs::path assets = TestSupport::AssetsDir();
@@ -97,8 +98,11 @@ PixelClassifier MatchColours(const std::string& levelId, std::set<std::string>& 
         c.Add("wall", colour);
     for (const glm::vec3& colour : slots("surroundings"))
         c.Add("surroundings", colour);
-    const auto design = ReadJson(assets / "harvesters" / "harvester.json");
-    c.Add("harvester", ParseHex(design["harvester"]["defaultColor"].get<std::string>()));
+    // The user starts in a variant of the default skin group.
+    const auto skins = ReadJson(assets / "skins" / "skin_groups.json");
+    const auto group = ReadJson(assets / "skins" / (skins["defaultSkinGroup"].get<std::string>() + ".json"));
+    for (const auto& skin : group["skins"])
+        c.Add("harvester", ParseHex(skin["color"].get<std::string>()));
     c.Add("sky", {0.55f, 0.72f, 0.86f});
     return c;
 }
