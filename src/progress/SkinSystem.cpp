@@ -98,6 +98,9 @@ void SkinSystem::Awake() {
             SetupSkin();
         })
         .AddTo(_ltt);
+    // The match's rivals are gone with its roster: their variants are free again (the menu, which also
+    // draws the user a new variant, may never be shown between two matches).
+    Hub::ResetGameplayData.Subscribe([this] { ResetToInitialState(); }).AddTo(_ltt);
     Hub::LevelUnlocked
         .Subscribe([this](const LevelData* level) {
             ResetToInitialState();

@@ -64,7 +64,7 @@ public:
     void UnlockDefaultSkin();
     // Unlocks the group of every level up to the last unlocked one.
     void UnlockPreviousSkins();
-    // Frees every variant index given to rivals.
+    // Frees every variant index given to rivals (on menu entry, and when a match's roster is cleared).
     void ResetToInitialState();
 
 protected:

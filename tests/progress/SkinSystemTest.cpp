@@ -177,6 +177,12 @@ TEST_F(SkinSystemTest, MoreRivalsThanFreeIndexesStartAFreshCycleWithoutTheUsersI
         EXPECT_NE(skin->IndexInGroup(), 1) << "rival " << i;
         EXPECT_TRUE(looks.emplace(skin->Group(), skin->IndexInGroup()).second) << "rival " << i;
     }
+    // The next match's roster starts from free indexes again, the user keeping its variant.
+    Core::Hub::ResetGameplayData.Fire();
+    EXPECT_EQ(SkinSystem::CurrentSkinIndex(), 1);
+    std::vector<int> got = RivalIndexes(3);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<int>{0, 2, 3}));
 }
 
 TEST_F(SkinSystemTest, TheSkinScreensGroupChangeKeepsTheVariantIndex) {
