@@ -66,6 +66,7 @@ public:
     const Core::GameFlow& Flow() const { return _flow; }
     // The players' side of the scene: harvesters, rivals, spawner, steering, cameras.
     MatchScene& Match() { return *_match; }
+    const SceneAssets& Assets() const { return *_sceneAssets; }
     const CommandLine& Options() const { return _options; }
     const std::filesystem::path& DataDir() const { return _dataDir; }
     const std::filesystem::path& AssetsDir() const { return _assetsDir; }

@@ -68,10 +68,11 @@ void MatchScene::CheckSkinModels() const {
     const std::string& slot = _design.Harvester.ColorSlot;
     const Engine::Model* body = _models.Find(_design.Harvester.Model);
     const int slotIndex = body && !slot.empty() ? body->SlotIndex(slot) : -1;
-    _content.Skins.CheckModels([&](const std::string& name, bool isDrone) -> std::string {
+    using Use = Progress::SkinGroupList::ModelUse;
+    _content.Skins.CheckModels([&](const std::string& name, Use use) -> std::string {
         const Engine::Model* model = _models.Find(name);
         if (!model) return "no such model in " + std::string(SceneAssets::ModelsFolder);
-        if (isDrone || slotIndex < 0 || model->SlotIndex(slot) == slotIndex) return {};
+        if (use != Use::Body || slotIndex < 0 || model->SlotIndex(slot) == slotIndex) return {};
         return "its colour slot \"" + slot + "\" must be slot " + std::to_string(slotIndex) + ", as in \"" +
                _design.Harvester.Model + "\"";
     });
@@ -139,6 +140,7 @@ void MatchScene::Build(Engine::Scene& scene, const Core::GameFlow& flow, Cameras
     _spawner->_playerMachine = _user;
     _spawner->_aiManager = &pool;
     _spawner->_playerNames = &_names;
+    _spawner->_models = &_models;
     players.SetActive(true);
 
     // Touch input and steering relative to the camera, and the joystick overlay's logic.

@@ -2,6 +2,8 @@
 
 #include "core/UpdateSystemExt.h"
 #include "detection/HarvestCollector.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -193,6 +195,23 @@ void HarvesterReel::SetRenderersToLocked(const Engine::Material* mat) {
 
 void HarvesterReel::SetRenderersTo(const Engine::Material* mat) {
     SwitchTo(mat);
+}
+
+void HarvesterReel::SetModel(const Engine::Model& model) {
+    bool changed = false;
+    for (std::size_t i = 0; i < _renderers.size(); ++i) {
+        auto* mesh = dynamic_cast<Engine::MeshRenderer*>(_renderers[i]);
+        if (mesh == nullptr || mesh->GetMesh() == &model.GetMesh()) continue;
+        mesh->SetModel(model);
+        if (i < _ownMaterials.size()) _ownMaterials[i] = mesh->SharedMaterials();
+        changed = true;
+    }
+    if (!changed) return;
+    // The new model wears its own materials: a see-through reel stays see-through; a locked one is no more.
+    if (_transparentMatSet)
+        SwitchTo(_transparentMat);
+    else
+        _defaultMatSet = true, _lockedMatSet = false;
 }
 
 void HarvesterReel::SetHarvesterReference(ECS::Entity harvesterEntity) {

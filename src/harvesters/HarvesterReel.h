@@ -17,6 +17,7 @@
 namespace Engine {
 class Material;
 class MaterialPropertyBlock;
+class Model;
 class Renderer;
 class SceneObject;
 class Transform;
@@ -89,6 +90,8 @@ public:
     void SetRenderersTo(const Engine::Material* mat);
     // The collector harvests for this entity.
     void SetHarvesterReference(ECS::Entity harvesterEntity);
+    // Draws the reel with model (a skin's reel); its look (own or see-through) stays.
+    void SetModel(const Engine::Model& model);
     void AttachTo(Engine::Transform& parent);
     void Detach();
 

@@ -4,10 +4,12 @@
 #include "core/IngameManager.h"
 #include "engine/app/Log.h"
 #include "engine/app/Random.h"
+#include "engine/render/ModelLibrary.h"
 #include "engine/scene/SceneObject.h"
 #include "field/PlayField.h"
 #include "harvesters/AIPlayersManager.h"
 #include "harvesters/HarvesterMachine.h"
+#include "harvesters/HarvesterReel.h"
 #include "harvesters/MatchPools.h"
 #include "harvesters/PlayerNames.h"
 #include "progress/GameData.h"
@@ -26,7 +28,7 @@ namespace {
 // What a harvester wears of a skin; without one (no skins loaded), the template's default look.
 SkinLook LookOf(const Progress::SkinData* skin, const SkinLook& fallback) {
     if (skin == nullptr) return fallback;
-    return {skin->IdText(), skin->Prefab(), skin->Color(), skin->HasWheels()};
+    return {skin->IdText(), skin->Prefab(), skin->ReelModel(), skin->Color(), skin->HasWheels()};
 }
 
 } // namespace
@@ -130,6 +132,9 @@ HarvesterMachine& HarvesterSpawner::SetupMachine(PlayerData& data, Engine::Trans
     h.SetSpawnPoint(spawnSpot);
     h.Toggle(true);
     h.SetSkin(data.Skin);
+    const Engine::Model* reel =
+        _models && !data.Skin.ReelModel.empty() ? _models->Find(data.Skin.ReelModel) : nullptr;
+    if (reel && h.Reel()) h.Reel()->SetModel(*reel);
     h.SetActive(true);
     if (reset) h.Reset();
     if (_playerSubs.Insert(&h))

@@ -68,12 +68,13 @@ void ReadGroup(const std::filesystem::path& dir, const ContentNode& listEntry, S
                    std::to_string(first.TotalCount()) + "), found " + std::to_string(skins.Size()));
     for (std::size_t i = 0; i < skins.Size(); ++i) {
         ContentNode n = skins.At(i);
-        n.OnlyKeys({"id", "model", "droneModel", "color", "destructionGradient", "hasWheels"});
+        n.OnlyKeys({"id", "model", "reelModel", "droneModel", "color", "destructionGradient", "hasWheels"});
         ContentNode skinId = n.Required("id");
         SkinData skin(ShortId(skinId));
         if (!skinSources.emplace(skin.IdText(), std::pair(n.File(), n.Path())).second)
             skinId.Fail("skin id used twice (skin ids are unique across groups): " + skinId.Shown());
         skin._prefab = n.Required("model").Id();
+        skin._reelModel = n.Required("reelModel").Id();
         skin._droneModelPrefab = n.Required("droneModel").Id();
         skin._color = n.Required("color").Color();
         ContentNode gradient = n.Required("destructionGradient");
@@ -127,16 +128,21 @@ void SkinGroupList::CheckLevels(const LevelsSettings& levels, const std::string&
 }
 
 void SkinGroupList::CheckModels(
-    const std::function<std::string(const std::string& model, bool isDrone)>& problem) const {
+    const std::function<std::string(const std::string& model, ModelUse use)>& problem) const {
     for (const SkinGroup& group : _skinGroups)
         for (const SkinData& skin : group.AllSkins()) {
             const auto it = _sources.find(skin.IdText());
             const std::string file = it != _sources.end() ? it->second.File : group.IdText();
             const std::string path = it != _sources.end() ? it->second.Path : skin.IdText();
-            if (std::string why = problem(skin.Prefab(), false); !why.empty())
-                throw ContentError(file, path + ".model", "\"" + skin.Prefab() + "\": " + why);
-            if (std::string why = problem(skin.DroneModelPrefab(), true); !why.empty())
-                throw ContentError(file, path + ".droneModel", "\"" + skin.DroneModelPrefab() + "\": " + why);
+            const std::pair<const char*, ModelUse> uses[] = {
+                {"model", ModelUse::Body}, {"reelModel", ModelUse::Reel}, {"droneModel", ModelUse::Drone}};
+            for (const auto& [key, use] : uses) {
+                const std::string& model = use == ModelUse::Body   ? skin.Prefab()
+                                           : use == ModelUse::Reel ? skin.ReelModel()
+                                                                   : skin.DroneModelPrefab();
+                if (std::string why = problem(model, use); !why.empty())
+                    throw ContentError(file, path + "." + key, "\"" + model + "\": " + why);
+            }
         }
 }
 

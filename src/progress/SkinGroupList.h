@@ -41,11 +41,13 @@ public:
     // Every level's granted group must be a group of this list; the error names
     // levelsFile and the level's key.
     void CheckLevels(const LevelsSettings& levels, const std::string& levelsFile) const;
-    // Checks every skin's body and drone model: problem(model, isDrone) tells
+    // What a skin's model is for.
+    enum class ModelUse { Body, Reel, Drone };
+    // Checks every skin's body, reel and drone model: problem(model, use) tells
     // what is wrong with it (empty when nothing is: for example, the model
     // library has it, with the harvester's colour slot where the template
     // expects it); the ContentError names the group file, the skin's key and the model.
-    void CheckModels(const std::function<std::string(const std::string& model, bool isDrone)>& problem) const;
+    void CheckModels(const std::function<std::string(const std::string& model, ModelUse use)>& problem) const;
 
     // Adds a group (tests and the loader); the first one added is the default until SetDefault.
     SkinGroup& AddGroup(std::string id);

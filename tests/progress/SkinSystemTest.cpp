@@ -271,15 +271,16 @@ TEST(SkinGroupListTest, AModelCheckNamesTheGroupFileTheSkinsKeyAndTheModel) {
     const std::filesystem::path dir = ProgressTests::AssetsDir() / SkinGroupList::Folder;
     SkinGroupList::Load(dir, list);
     try {
-        list.CheckModels([](const std::string& model, bool isDrone) -> std::string {
-            return !isDrone && model == "skin_comet" ? "no such model" : "";
+        list.CheckModels([](const std::string& model, SkinGroupList::ModelUse use) -> std::string {
+            return use == SkinGroupList::ModelUse::Reel && model == "reel_comet" ? "no such model" : "";
         });
         ADD_FAILURE() << "passed";
     } catch (const ContentError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  (dir / "comet.json").string() + ": skins[0].model: \"skin_comet\": no such model");
+                  (dir / "comet.json").string() + ": skins[0].reelModel: \"reel_comet\": no such model");
     }
-    EXPECT_NO_THROW(list.CheckModels([](const std::string&, bool) { return std::string(); }));
+    EXPECT_NO_THROW(
+        list.CheckModels([](const std::string&, SkinGroupList::ModelUse) { return std::string(); }));
 }
 
 } // namespace
