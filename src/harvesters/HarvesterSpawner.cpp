@@ -63,14 +63,14 @@ PlayerData& HarvesterSpawner::GenerateUserPlayerData() {
     PlayerData& data = GenerateGenericPlayer(*_playerMachine);
     data.Name = Progress::GameData::PlayerName();
     // Until skins are designer assets the user wears the template's default look.
-    data.Skin = _playerMachine->_defaultLook;
+    data.Skin = _playerMachine->DefaultLook();
     return data;
 }
 
 PlayerData& HarvesterSpawner::GenerateBotData(HarvesterMachine& machine) {
     PlayerData& data = GenerateGenericPlayer(machine);
     data.Name = _playerNames ? _playerNames->Roll() : std::string();
-    data.Skin = machine._defaultLook;
+    data.Skin = machine.DefaultLook();
     return data;
 }
 
@@ -116,6 +116,8 @@ const std::vector<Engine::Transform*>* HarvesterSpawner::SpawnDots() const {
 
 HarvesterMachine& HarvesterSpawner::SetupMachine(PlayerData& data, Engine::Transform* spawnSpot, bool reset) {
     HarvesterMachine& h = *data.Machine;
+    // The harvester clamps itself to the field it is placed on.
+    h.SetPlayField(CurrentField());
     h.SetSpawnPoint(spawnSpot);
     h.Toggle(true);
     h.SetSkin(data.Skin);

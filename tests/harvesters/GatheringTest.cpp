@@ -166,7 +166,7 @@ TEST_F(GatheringTest, SavedStartBiggerFlagStartsTheUserAtTheTopLevelOnce) {
     HarvesterMachine& user = Spawn(true);
     Frames(1);
     EXPECT_EQ(user.HarvesterLevel(), 4);
-    EXPECT_TRUE(user.m_StartBigger);
+    EXPECT_TRUE(user.StartedBigger());
     EXPECT_FALSE(Progress::GameData::StartBigger());
     // A revive keeps the top level.
     user.KillByEnemy();
