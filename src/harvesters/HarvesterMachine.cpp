@@ -1,5 +1,6 @@
 // Movement, course, running and stopping, placement and looks of a harvester.
 #include "harvesters/HarvesterMachine.h"
+#include "harvesters/ConfigureCheck.h"
 
 #include "core/GameManager.h"
 #include "core/UpdateSystemExt.h"
@@ -9,7 +10,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/TemplateRegistry.h"
 #include "engine/scene/Transform.h"
 #include "field/PlayField.h"
 #include "harvesters/HarvesterExplosion.h"
@@ -41,10 +41,7 @@ HarvesterMachine::~HarvesterMachine() = default;
 // ------------------------------------------------------------------ set-up
 
 void HarvesterMachine::Configure(const Settings& settings) {
-    const std::string where = "HarvesterMachine on \"" + Object().Name() + "\": ";
-    if (_configured) throw Engine::TemplateError(where + "configured twice");
-    if (const std::string problem = settings.Problem(); !problem.empty())
-        throw Engine::TemplateError(where + problem);
+    ConfigureCheck::BeforeConfigure(_configured, "HarvesterMachine", Object(), settings.Problem());
     _settings = settings;
     _configured = true;
     _lookAhead.Configure(settings.Scan, settings.ObstacleMask);
@@ -113,9 +110,7 @@ Engine::Transform& HarvesterMachine::TrailAnchor() const {
 // ------------------------------------------------------------------ lifecycle
 
 void HarvesterMachine::OnCreated() {
-    // Every part below is relied on from here: Configure has to come first.
-    if (!_configured)
-        throw Engine::TemplateError("HarvesterMachine on \"" + Object().Name() + "\" woke up unconfigured");
+    ConfigureCheck::OnWake(_configured, "HarvesterMachine", Object());
     _currentTruckModelPrefab = _settings.TruckModelTemplate;
     Core::Hub::GameOver.Subscribe([this] { Stop(); }).AddTo(_ltt);
     Core::Hub::Cleanup.Subscribe([this] { DropTrail(); }).AddTo(_ltt);

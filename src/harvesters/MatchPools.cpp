@@ -82,7 +82,7 @@ MatchPools::Sizes MatchPools::Prepare(Engine::Scene& scene, const Progress::Leve
                 // Renderers keep the room of a block once given one.
                 body.SetMatBlock(block);
                 body.RestoreRenderers();
-                propPoints = std::max(propPoints, body._propPoints.size());
+                propPoints = std::max(propPoints, body.PropPoints().size());
             });
         }
     }

@@ -49,14 +49,16 @@ HarvesterReel& ReelTemplate::Build(Engine::Scene& scene, Engine::SceneObject& ro
     auto& hide = reelObj.AddComponent<Util::ABTweener>();
     hide.Target = &reelObj.GetTransform();
     auto& reel = reelObj.AddComponent<HarvesterReel>();
-    reel._reelElements = {&element.GetTransform()};
+    HarvesterReel::Settings settings;
+    settings.ReelElements = {&element.GetTransform()};
     for (const HarvesterDesign::ReelElement& level : d.Levels)
-        reel._dataPerLevel.push_back({{{level.Position, level.Scale}}});
-    reel._animDuration = d.AnimDuration;
-    reel._transparentMat = s.ReelTransparent.get();
-    reel._harvestCollector = &harvestCollector;
-    reel._renderers = {&renderer};
-    reel._hideScaleTweener = &hide;
+        settings.DataPerLevel.push_back({{{level.Position, level.Scale}}});
+    settings.AnimDuration = d.AnimDuration;
+    settings.TransparentMat = s.ReelTransparent.get();
+    settings.HarvestCollector = &harvestCollector;
+    settings.Renderers = {&renderer};
+    settings.HideScaleTweener = &hide;
+    reel.Configure(settings);
     return reel;
 }
 

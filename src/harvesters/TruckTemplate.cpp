@@ -30,15 +30,17 @@ Engine::SceneObject& TruckTemplate::BuildTruck(Engine::Scene& scene, Engine::Sce
     // Trucks hear nothing themselves: the harvester touching one decides.
     collider.SetMask(Engine::Physics::NoLayers);
     auto& truck = root.AddComponent<TruckTrail>();
-    truck._truckCollider = &collider;
-    truck._animTransform = &anim.GetTransform();
-    truck.m_AnimData = {d.PunchDuration, d.PunchElasticity, d.PunchToScale};
-    truck._scaleCurve = d.ScaleCurve;
-    truck._scaleDuration = d.ScaleDuration;
-    truck._delayedDecommissionTweener = &shrink;
-    truck._truckLength = d.Length;
-    truck._transparentMat = s.TruckTransparent.get();
-    truck._transparentColorMat = s.TruckTransparentColor.get();
+    TruckTrail::Settings settings;
+    settings.TruckCollider = &collider;
+    settings.AnimTransform = &anim.GetTransform();
+    settings.AnimData = {d.PunchDuration, d.PunchElasticity, d.PunchToScale};
+    settings.ScaleCurve = d.ScaleCurve;
+    settings.ScaleDuration = d.ScaleDuration;
+    settings.DelayedDecommissionTweener = &shrink;
+    settings.TruckLength = d.Length;
+    settings.TransparentMat = s.TruckTransparent.get();
+    settings.TransparentColorMat = s.TruckTransparentColor.get();
+    truck.Configure(settings);
     root.SetActive(true);
     return root;
 }
@@ -55,17 +57,19 @@ Engine::SceneObject& TruckTemplate::BuildTruckModel(Engine::Scene& scene, Engine
     auto& scale = root.AddComponent<Util::ABTweener>();
     scale.Target = &root.GetTransform();
     auto& model = root.AddComponent<TruckTrailModel>();
-    model._offset = d.Offset;
-    model._initialVerticalOffset = d.InitialVerticalOffset;
-    model._verticalOffsetPerPoint = d.VerticalOffsetPerPoint;
+    TruckTrailModel::Settings settings;
+    settings.Offset = d.Offset;
+    settings.InitialVerticalOffset = d.InitialVerticalOffset;
+    settings.VerticalOffsetPerPoint = d.VerticalOffsetPerPoint;
     const std::vector<glm::vec3> points =
         d.PropPoints.empty() ? std::vector<glm::vec3>{glm::vec3(0.0f)} : d.PropPoints;
     for (const glm::vec3& at : points)
-        model._propPoints.push_back(&A::Child(scene, "PropPoint", root, at).GetTransform());
-    model._renderersToColor = {&renderer};
-    model._colorSlot = s.TruckColorSlot;
-    model._scaleTweneer = &scale;
-    model.AddRenderer(renderer, true);
+        settings.PropPoints.push_back(&A::Child(scene, "PropPoint", root, at).GetTransform());
+    settings.RenderersToColor = {&renderer};
+    settings.ColorSlot = s.TruckColorSlot;
+    settings.SwappedRenderers = {{&renderer, true}};
+    settings.ScaleTweener = &scale;
+    model.Configure(settings);
     root.SetActive(true);
     return root;
 }

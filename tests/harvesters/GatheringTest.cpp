@@ -149,7 +149,7 @@ TEST_F(GatheringTest, ForcedReelLevelSurvivesALevelUpAndLevelsAreCapped) {
 
 TEST_F(GatheringTest, ReelLayoutFollowsTheLevelAfterItsAnimation) {
     HarvesterMachine& h = Spawn(false);
-    Engine::Transform& element = *h.Reel()->_reelElements[0];
+    Engine::Transform& element = *h.Reel()->ReelElements()[0];
     EXPECT_EQ(element.LocalScale(), design.HarvesterReel.Levels[0].Scale);
     h.SetHarvesterLevel(3, false);
     Frames(40); // longer than the half second of the animation

@@ -2,7 +2,9 @@
 // missing or a value out of range, naming the field.
 #include "support/HarvesterTestWorld.h"
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "harvesters/TruckTrail.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,66 @@ TEST_F(HarvesterConfigureTest, AMachineIsConfiguredOnceAndNeverWakesWithout) {
     bare.SetActive(false);
     bare.AddComponent<Harvesters::HarvesterMachine>();
     EXPECT_THROW(bare.SetActive(true), Engine::TemplateError);
+}
+
+TEST_F(HarvesterConfigureTest, ReelAndTruckSettingsNameTheirFirstProblem) {
+    Engine::SceneObject& obj = scene->CreateObject("parts");
+    Engine::Transform& element = obj.GetTransform();
+    auto& collider = obj.AddComponent<Engine::Physics::BoxCollider>(glm::vec3(1.0f));
+    using Reel = Harvesters::HarvesterReel::Settings;
+    using Truck = Harvesters::TruckTrail::Settings;
+    Reel reel;
+    reel.ReelElements = {&element};
+    reel.DataPerLevel = {{{{}}}, {{{}}}};
+    Truck truck;
+    truck.TruckCollider = &collider;
+    ASSERT_EQ(reel.Problem(), "");
+    ASSERT_EQ(truck.Problem(), "");
+
+    struct Case {
+        std::function<std::string()> problem;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {[&] {
+             Reel r = reel;
+             r.ReelElements = {nullptr};
+             return r.Problem();
+         },
+         "ReelElements[0] is missing"},
+        {[&] {
+             Reel r = reel;
+             r.DataPerLevel.clear();
+             return r.Problem();
+         },
+         "DataPerLevel is empty"},
+        {[&] {
+             Reel r = reel;
+             r.DataPerLevel[1].Values.clear();
+             return r.Problem();
+         },
+         "DataPerLevel[1] has 0 values for 1 elements"},
+        {[&] {
+             Reel r = reel;
+             r.AnimDuration = 0.0f;
+             return r.Problem();
+         },
+         "AnimDuration is 0"},
+        {[&] {
+             Truck t = truck;
+             t.TruckCollider = nullptr;
+             return t.Problem();
+         },
+         "TruckCollider is missing"},
+        {[&] {
+             Truck t = truck;
+             t.TruckLength = -3.0f;
+             return t.Problem();
+         },
+         "TruckLength is -3"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.problem().rfind(c.expected, 0), 0u) << c.problem();
 }
 
 } // namespace

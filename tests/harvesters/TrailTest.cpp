@@ -87,10 +87,11 @@ TEST_F(TrailTest, SeventhTruckPunchesTheFirstFiveAndGrowsTheNewOne) {
     ASSERT_EQ(h.TrailCount(), 7);
     for (int k = 0; k < 7; ++k) {
         const bool animated = k < 5 || k == 6;
-        EXPECT_EQ(tweens.IsTweening(h.Trails()[static_cast<std::size_t>(k)]->_animTransform), animated) << k;
+        EXPECT_EQ(tweens.IsTweening(&h.Trails()[static_cast<std::size_t>(k)]->AnimTransform()), animated)
+            << k;
     }
     // The new truck starts from nothing.
-    EXPECT_EQ(h.Trails()[6]->_animTransform->LocalScale(), glm::vec3(0.0f));
+    EXPECT_EQ(h.Trails()[6]->AnimTransform().LocalScale(), glm::vec3(0.0f));
 }
 
 TEST_F(TrailTest, CuttingFromAnIndexSpillsEachTruckAndLowersTheHarvest) {

@@ -74,7 +74,9 @@ protected:
         settings.Steerer->_maxAllowedCourse = 360.0f;
         auto& machine = obj.AddComponent<Harvesters::HarvesterMachine>();
         auto& reel = scene->CreateObject("Reel", &obj).AddComponent<Harvesters::HarvesterReel>();
-        reel._dataPerLevel.resize(Harvesters::HarvesterMachine::MaxLevel);
+        Harvesters::HarvesterReel::Settings reelSettings;
+        reelSettings.DataPerLevel.resize(Harvesters::HarvesterMachine::MaxLevel);
+        reel.Configure(reelSettings);
         settings.Reel = &reel;
         settings.ExplosionModel =
             &scene->CreateObject("Explosion", &obj).AddComponent<Harvesters::HarvesterExplosion>();
