@@ -27,7 +27,7 @@ void HarvesterLooks::SetModel(const std::string& model) {
     _skinRenderer->SetModel(_models->Get(model));
     _model = model;
     // Restoring after a see-through spell goes back to the new model's materials.
-    for (PartRenderData& d : _body->_initialRenderData)
+    for (PartRenderData& d : _body->RenderData())
         if (d.Renderer == _skinRenderer) d.Materials = _skinRenderer->SharedMaterials();
 }
 
@@ -61,10 +61,10 @@ void HarvesterLooks::Dress(TruckTrail& truck) const {
 }
 
 void HarvesterLooks::ApplyBodyBlock() {
-    for (const PartRenderData& d : _body->_initialRenderData) {
+    for (const PartRenderData& d : _body->RenderData()) {
         if (!d.HasColor) continue;
-        if (_body->_colorSlot >= 0)
-            d.Renderer->SetPropertyBlock(_colorBlock, _body->_colorSlot);
+        if (_body->ColorSlot() >= 0)
+            d.Renderer->SetPropertyBlock(_colorBlock, _body->ColorSlot());
         else
             d.Renderer->SetPropertyBlock(_colorBlock);
     }
