@@ -116,6 +116,23 @@ TEST_F(HarvesterSpawnerTest, RivalsTakeTheFreeSpotsFarthestFromTheUser) {
     }
 }
 
+TEST_F(HarvesterSpawnerTest, EveryoneSetUpKeepsInsideTheSpawnersFieldUntilTheFieldIsGone) {
+    Field::PlayField& field = MakeField(3, 2);
+    EnterGameplay();
+    Engine::SceneObject& beyond = scene->CreateObject("Beyond");
+    beyond.GetTransform().SetPosition({500.0f, 0.0f, 0.0f});
+    ASSERT_EQ(spawner->SpawnedHarvesters().Size(), 3u);
+    for (HarvesterMachine* h : spawner->SpawnedHarvesters()) {
+        h->SetSpawnPoint(&beyond.GetTransform());
+        EXPECT_LT(h->Position().x, 200.0f) << "pushed back inside the fence";
+        EXPECT_TRUE(h->IfHitBounds());
+    }
+    scene->Destroy(field.Object());
+    Frames(1);
+    user->SetSpawnPoint(&beyond.GetTransform());
+    EXPECT_EQ(user->Position().x, 500.0f) << "no field, no fence";
+}
+
 TEST_F(HarvesterSpawnerTest, AClearedWreckComesBackAtOnceWithANewName) {
     MakeField(8, 5);
     EnterGameplay();
