@@ -76,14 +76,14 @@ PlayerData& HarvesterSpawner::GenerateGenericPlayer(HarvesterMachine& machine) {
 PlayerData& HarvesterSpawner::GenerateUserPlayerData() {
     PlayerData& data = GenerateGenericPlayer(*_playerMachine);
     data.Name = Progress::GameData::PlayerName();
-    data.Skin = LookOf(Progress::SkinSystem::CurrentSkin(), _playerMachine->_defaultLook);
+    data.Skin = LookOf(Progress::SkinSystem::CurrentSkin(), _playerMachine->DefaultLook());
     return data;
 }
 
 PlayerData& HarvesterSpawner::GenerateBotData(HarvesterMachine& machine) {
     PlayerData& data = GenerateGenericPlayer(machine);
     data.Name = _playerNames ? _playerNames->Roll() : std::string();
-    data.Skin = LookOf(Progress::SkinSystem::GetRandomSkinNoRepeat(), machine._defaultLook);
+    data.Skin = LookOf(Progress::SkinSystem::GetRandomSkinNoRepeat(), machine.DefaultLook());
     return data;
 }
 
@@ -129,6 +129,8 @@ const std::vector<Engine::Transform*>* HarvesterSpawner::SpawnDots() const {
 
 HarvesterMachine& HarvesterSpawner::SetupMachine(PlayerData& data, Engine::Transform* spawnSpot, bool reset) {
     HarvesterMachine& h = *data.Machine;
+    // The harvester clamps itself to the field it is placed on.
+    h.SetPlayField(CurrentField());
     h.SetSpawnPoint(spawnSpot);
     h.Toggle(true);
     h.SetSkin(data.Skin);

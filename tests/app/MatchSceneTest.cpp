@@ -151,8 +151,8 @@ TEST_F(MatchSceneTest, EveryHarvesterWearsItsRostersSkinBodyReelAndColour) {
         EXPECT_EQ(meshOf(h.SkinObject()->GetComponent<Engine::MeshRenderer>()),
                   &models.Get(skin->Prefab()).GetMesh());
         ASSERT_NE(h.Reel(), nullptr);
-        ASSERT_FALSE(h.Reel()->_renderers.empty());
-        EXPECT_EQ(meshOf(h.Reel()->_renderers.front()), &models.Get(skin->ReelModel()).GetMesh());
+        ASSERT_FALSE(h.Reel()->Renderers().empty());
+        EXPECT_EQ(meshOf(h.Reel()->Renderers().front()), &models.Get(skin->ReelModel()).GetMesh());
         EXPECT_EQ(h.Color(), skin->Color());
     }
 }
