@@ -128,9 +128,10 @@ TEST_F(WindowedMatch, ThreeHundredFramesOnTheFirstLevelShowTheCropAndTheUsersHar
     const fs::path log = dir.Path() / "run.log";
     // Without --level the window starts the first level.
     // --strict: an error logged or a per-frame exception caught on the way fails the run (exit 4).
+    // --fps: the window steps a virtual clock, so the picture is the same however loaded the machine is.
     const int code = RunProgram({CROPCHAIN_XVFB_RUN, "-a", "-s", "-screen 0 540x960x24", CROPCHAIN_PROGRAM,
-                                 "--strict", "--frames", "300", "--seed", "7", "--screenshot", shot.string(),
-                                 "--data-dir", (dir.Path() / "data").string()},
+                                 "--strict", "--frames", "300", "--fps", "60", "--seed", "7", "--screenshot",
+                                 shot.string(), "--data-dir", (dir.Path() / "data").string()},
                                 log);
     ASSERT_EQ(code, 0) << ReadText(log);
     ASSERT_TRUE(fs::exists(shot)) << "no screenshot written\n" << ReadText(log);
@@ -153,7 +154,7 @@ TEST_F(WindowedMatch, ThreeHundredFramesOnTheFirstLevelShowTheCropAndTheUsersHar
     EXPECT_LT(all.count("sky") ? all.at("sky") : 0, picture.Width * picture.Height / 2) << "mostly empty sky";
 
     // The field: crop and the soil between plants and in mown swaths (the land
-    // beyond the fence is another colour). After 300 frames of a real clock the
+    // beyond the fence is another colour). After 300 frames (5 game seconds) the
     // camera behind the user's harvester also sees its own swath and the rivals',
     // so standing crop is a large share rather than all of it; and the crop drawn
     // must be the level's own kinds.
