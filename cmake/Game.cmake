@@ -5,7 +5,8 @@
 # source_layering test names any include the links do not cover).
 cc_module(game_signals      src/core/signals DEPS engine_ecs engine_rx)
 cc_module(game_world        src/world        DEPS engine_app engine_ecs engine_physics engine_scene)
-cc_module(game_progress     src/progress     DEPS game_signals engine_app engine_rx engine_scene engine_services engine_ui)
+cc_module(game_progress     src/progress     DEPS game_signals engine_app engine_render engine_rx engine_scene engine_services
+                                                  engine_ui)
 cc_module(game_core src/core EXCLUDE signals DEPS game_signals game_world game_progress
                                                   engine_app engine_ecs engine_fsm engine_rx engine_scene)
 cc_module(game_util         src/util         DEPS engine_app engine_rx engine_scene engine_tween)

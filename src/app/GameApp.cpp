@@ -79,7 +79,7 @@ void GameApp::StartUp() {
 
     _loop = std::make_unique<Engine::AppLoop>();
     auto& time = _loop->Time();
-    time.VirtualClock = _options.Headless;
+    time.VirtualClock = _options.Headless || _options.FixedFrameRate;
     time.VirtualFrameTime = static_cast<float>(1.0 / _options.Fps);
     // Outputs that cannot be written fail now, not after the whole run.
     if (_options.Screenshot) CheckWritableOutput("--screenshot", *_options.Screenshot);

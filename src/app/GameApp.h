@@ -73,6 +73,7 @@ public:
     MatchScene& Match() { return *_match; }
     // The interface: screens, the HUD and the screen manager.
     const UI::GameScreens& Screens() const { return *_screens; }
+    const SceneAssets& Assets() const { return *_sceneAssets; }
     const CommandLine& Options() const { return _options; }
     const std::filesystem::path& DataDir() const { return _dataDir; }
     const std::filesystem::path& AssetsDir() const { return _assetsDir; }

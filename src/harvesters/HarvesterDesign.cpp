@@ -62,18 +62,6 @@ std::string Text(const ContentNode& node, const char* key, const std::string& fa
     return node.Has(key) ? node.Required(key).Id() : fallback;
 }
 
-// "#RRGGBB" or "#RRGGBBAA".
-glm::vec4 Color(const ContentNode& v) {
-    const std::string s = v.String();
-    const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                    s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-    if (!ok) v.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + v.Shown());
-    auto channel = [&](std::size_t at) {
-        return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
-    };
-    return {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
-}
-
 void ReadLayers(const ContentNode& n, HarvesterDesign::Layers& out) {
     n.OnlyKeys({"harvester", "truck", "obstacles", "walls"});
     if (n.Has("harvester")) out.Harvester = Layer(n.Required("harvester"));
@@ -98,7 +86,7 @@ void ReadBody(const ContentNode& n, HarvesterDesign::Body& out) {
     out.ColorSlot = n.String("colorSlot", out.ColorSlot);
     out.DefaultLook.Model = out.Model;
     out.DefaultLook.Id = n.String("skinId", "default");
-    if (n.Has("defaultColor")) out.DefaultLook.Color = Color(n.Required("defaultColor"));
+    if (n.Has("defaultColor")) out.DefaultLook.Color = n.Required("defaultColor").Color();
     out.DefaultLook.HasWheels = n.Bool("hasWheels", true);
     out.Speed = Positive(n, "speed", out.Speed);
     out.BodyRadius = Positive(n, "bodyRadius", out.BodyRadius);

@@ -78,9 +78,12 @@ protected:
     }
     // Ends the running match by the clock and lets the plates settle.
     static void EndByTimeout(App::GameApp& app) {
-        app.Flow().Manager->ForceTimeout();
-        for (int i = 0; i < 90 && app.Flow().Manager->CurrentState() != GameState::GameOver; ++i)
+        // The user may be waiting on its revive offer: that runs out on its own (within seconds),
+        // and the clock is forced again once play is back.
+        for (int i = 0; i < 900 && app.Flow().Manager->CurrentState() != GameState::GameOver; ++i) {
+            if (app.Flow().Manager->CurrentState() == GameState::GamePlay) app.Flow().Manager->ForceTimeout();
             app.Loop().RunFrame();
+        }
         ASSERT_EQ(app.Flow().Manager->CurrentState(), GameState::GameOver);
         for (int i = 0; i < 60; ++i)
             app.Loop().RunFrame();
