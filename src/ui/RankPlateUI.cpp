@@ -12,6 +12,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace UI {
 
@@ -48,9 +49,33 @@ void RankPlateUI::SetName(std::string_view name) {
     ShortNameInto(name, _playerName);
 }
 
+namespace {
+
+// Relative luminance of a display colour (its channels as sRGB values).
+float Luminance(const glm::vec3& c) {
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+} // namespace
+
+float RankPlateUI::Contrast(const glm::vec3& a, const glm::vec3& b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+glm::vec3 RankPlateUI::TextColorOn(const glm::vec3& plate) {
+    // Whichever of white and near-black letters stands out more from the plate.
+    return Contrast(plate, DarkLetters) > Contrast(plate, glm::vec3(1.0f)) ? DarkLetters : glm::vec3(1.0f);
+}
+
 void RankPlateUI::SetColor(const glm::vec4& color) {
-    for (Engine::Text* t : _textsToColor)
-        if (t) t->OutlineColor = glm::vec4(glm::vec3(color), t->OutlineColor.a);
+    const glm::vec3 letters = TextColorOn(glm::vec3(color));
+    for (Engine::Text* t : _textsToColor) {
+        if (!t) continue;
+        t->Color = glm::vec4(letters, t->Color.a);
+        t->OutlineColor = glm::vec4(glm::vec3(color), t->OutlineColor.a);
+    }
     for (Engine::Graphic* g : _graphicsToColor)
         if (g) g->Color = glm::vec4(glm::vec3(color), g->Color.a);
 }

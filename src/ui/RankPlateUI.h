@@ -53,6 +53,11 @@ public:
     // The first 9 characters and "..." for longer names.
     void SetName(std::string_view name);
     void SetColor(const glm::vec4& color);
+    // The colour of the letters on a plate of this colour: white or near-black, whichever reads better.
+    static glm::vec3 TextColorOn(const glm::vec3& plate);
+    // Contrast ratio of two display colours, 1 (none) to 21 (black on white).
+    static float Contrast(const glm::vec3& a, const glm::vec3& b);
+    static constexpr glm::vec3 DarkLetters{0.13f, 0.13f, 0.15f};
     // The percentage text of the share; the player text shows the stored name.
     void UpdateScore(double share);
     void SetPlace(int place);

@@ -31,6 +31,10 @@
 #include "support/HarvesterTestWorld.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
 
 #include <memory>
 #include <string>
@@ -137,6 +141,30 @@ UI::RankPlateUI& MakePlate(Engine::Scene& scene, SceneObject* parent, const std:
     plate.m_Root = &rt;
     plate._rectTransform = &rt;
     return plate;
+}
+
+// Every skin colour a plate can take keeps its name and share readable (contrast 3:1 at least;
+// white letters on the white and pink skins were not).
+TEST(RankPlateUITest, LettersStandOutOnThePlateOfEverySkinColour) {
+    int colours = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(TestSupport::AssetsDir() / "skins")) {
+        std::ifstream in(entry.path());
+        const nlohmann::json doc = nlohmann::json::parse(in);
+        if (!doc.contains("skins")) continue;
+        for (const auto& skin : doc["skins"]) {
+            const std::string hex = skin["color"];
+            const glm::vec3 plate(std::stoi(hex.substr(1, 2), nullptr, 16) / 255.0f,
+                                  std::stoi(hex.substr(3, 2), nullptr, 16) / 255.0f,
+                                  std::stoi(hex.substr(5, 2), nullptr, 16) / 255.0f);
+            EXPECT_GE(UI::RankPlateUI::Contrast(plate, UI::RankPlateUI::TextColorOn(plate)), 3.0f)
+                << skin["id"] << " " << hex;
+            ++colours;
+        }
+    }
+    EXPECT_GT(colours, 0) << "no skin colours found";
+    // The measure itself: black on white is 21:1, a colour on itself 1:1.
+    EXPECT_NEAR(UI::RankPlateUI::Contrast(glm::vec3(0.0f), glm::vec3(1.0f)), 21.0f, 0.01f);
+    EXPECT_NEAR(UI::RankPlateUI::Contrast(glm::vec3(0.4f), glm::vec3(0.4f)), 1.0f, 1e-5f);
 }
 
 TEST(RankPlateUITest, ATargetChangedDuringASlideIsReachedAfterTheSlide) {
