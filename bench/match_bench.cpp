@@ -128,8 +128,7 @@ private:
         if (_baseRivals < 0) _baseRivals = field->AICount();
         field->SetAICount(_baseRivals * _factor);
         _app->Match().Spawner()->RespawnAllBots();
-        if (auto* container = _app->Match().User()->_entityContainer)
-            container->Add<Harvesters::Invulnerable_Tag>();
+        _app->Match().User()->GetSettings().EntityContainer->Add<Harvesters::Invulnerable_Tag>();
         // Warm up: pools, buffers and indexes reach their working size.
         for (int i = 0; i < 120; ++i)
             loop.RunFrame();

@@ -5,7 +5,8 @@
 # source_layering test names any include the links do not cover).
 cc_module(game_signals      src/core/signals DEPS engine_ecs engine_rx)
 cc_module(game_world        src/world        DEPS engine_app engine_ecs engine_physics engine_scene)
-cc_module(game_progress     src/progress     DEPS game_signals engine_app engine_rx engine_scene engine_services engine_ui)
+cc_module(game_progress     src/progress     DEPS game_signals engine_app engine_render engine_rx engine_scene engine_services
+                                                  engine_ui)
 cc_module(game_core src/core EXCLUDE signals DEPS game_signals game_world game_progress
                                                   engine_app engine_ecs engine_fsm engine_rx engine_scene)
 cc_module(game_util         src/util         DEPS engine_app engine_rx engine_scene engine_tween)
@@ -26,11 +27,16 @@ cc_module(game_boosters     src/boosters     DEPS game_signals game_world game_p
                                                   engine_render engine_rx engine_scene engine_ui)
 cc_module(game_presentation src/presentation DEPS game_signals game_progress game_core game_harvesters
                                                   engine_app engine_render engine_rx engine_scene)
-cc_module(game_ui           src/ui           DEPS game_harvesters engine_scene engine_ui)
 cc_module(game_monetization src/monetization DEPS game_signals game_progress game_core engine_app engine_rx engine_scene
                                                   engine_services)
 cc_module(game_analytics    src/analytics    DEPS game_signals game_progress game_core game_monetization engine_app engine_rx engine_scene
                                                   engine_services)
+# The screens build on the advert and analytics layers (the revive offer asks
+# whether an advert is ready and reports it).
+cc_module(game_ui           src/ui           DEPS game_signals game_progress game_core game_util game_field
+                                                  game_harvesters game_monetization game_analytics
+                                                  engine_app engine_render engine_rx engine_scene engine_tween
+                                                  engine_ui)
 
 # Everything the executable, the integration tests and the benchmarks link: every
 # module declared above.

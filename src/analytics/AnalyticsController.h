@@ -5,7 +5,7 @@
 #include "core/AdsWatchedTrackingData.h"
 #include "core/LevelFinishTrackingData.h"
 #include "core/LevelStartTrackingData.h"
-#include "core/SkinUnlockTrackingData.h"
+#include "core/signals/SkinUnlockTrackingData.h"
 #include "progress/GameData.h"
 
 #include "engine/scene/Behaviour.h"

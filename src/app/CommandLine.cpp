@@ -48,8 +48,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     cli.add_option("--duration", out.Duration, "Stop after this many game seconds")
         ->check(NumberIn(0.0, 1e9, false, "a number of seconds above 0"));
     cli.add_option("--frames", out.Frames, "Stop after this many frames")->check(WholeNumber);
-    cli.add_option("--fps", out.Fps, "Frame rate of headless runs")
-        ->check(NumberIn(1.0, 1000.0, true, "a frame rate from 1 to 1000"));
+    CLI::Option* fps =
+        cli.add_option("--fps", out.Fps,
+                       "Frame rate of the virtual clock (headless runs, or a window when given)")
+            ->check(NumberIn(1.0, 1000.0, true, "a frame rate from 1 to 1000"));
     cli.add_flag("--autopilot", out.Autopilot, "The user's harvester is driven by the rival behaviour");
     cli.add_option("--result-json", out.ResultJson,
                    "Write the match result as JSON to PATH, or - for stdout");
@@ -79,6 +81,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
         std::cerr << "cropchain: " << message << " (see --help)\n";
         return 2;
     }
+    out.FixedFrameRate = fps->count() > 0;
     if (auto problem = CommandLineProblem(out)) {
         std::cerr << "cropchain: " << *problem << " (see --help)\n";
         return 2;

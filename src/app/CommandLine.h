@@ -16,6 +16,9 @@ struct CommandLine {
     std::optional<double> Duration;
     std::optional<std::uint64_t> Frames;
     double Fps = 60.0;
+    // --fps was given: a windowed run then also steps a virtual clock, one 1/Fps per frame,
+    // so what it shows depends on the frame count alone, not on how fast the machine draws.
+    bool FixedFrameRate = false;
     bool Autopilot = false;
     std::optional<std::string> ResultJson;
     std::optional<std::string> Screenshot;

@@ -2,9 +2,15 @@
 
 #include "app/PlatformServices.h"
 #include "engine/input/Input.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/services/AtomicFile.h"
+#include "engine/ui/FontAtlas.h"
 #include "engine/ui/InputScript.h"
 #include "engine/ui/UIDump.h"
+#include "presentation/CameraController.h"
+#include "ui/GameScreens.h"
+#include "ui/UIManager.h"
 
 #include "app/BoosterPickupScene.h"
 #include "app/MatchRunner.h"
@@ -74,7 +80,7 @@ void GameApp::StartUp() {
 
     _loop = std::make_unique<Engine::AppLoop>();
     auto& time = _loop->Time();
-    time.VirtualClock = _options.Headless;
+    time.VirtualClock = _options.Headless || _options.FixedFrameRate;
     time.VirtualFrameTime = static_cast<float>(1.0 / _options.Fps);
     // Outputs that cannot be written fail now, not after the whole run.
     if (_options.Screenshot) CheckWritableOutput("--screenshot", *_options.Screenshot);
@@ -146,6 +152,20 @@ void GameApp::StartUp() {
     if (_window) cameras = {_window->GameCamera(), _window->InterfaceCamera()};
 #endif
     _match->Build(*_scene, _flow, cameras);
+
+    // The interface, drawn with the window's glyph atlas; headless runs that
+    // write it out lay its texts out with one of their own.
+    Engine::FontAtlas* font = nullptr;
+#if CROPCHAIN_WINDOW
+    if (_window) font = &_window->Font();
+#endif
+    if (!font && _options.DumpUi) {
+        _headlessFont = std::make_unique<Engine::FontAtlas>(Engine::FontAtlas::DefaultFontFiles());
+        font = _headlessFont.get();
+    }
+    Engine::CameraComponent* gameCamera =
+        _match->Camera() ? _match->Camera()->Object().GetComponent<Engine::CameraComponent>() : nullptr;
+    _screens = std::make_unique<UI::GameScreens>(UI::GameScreens::Build(*_scene, font, gameCamera));
 #if CROPCHAIN_WINDOW
     if (_window && _match->Pickups()) {
         _match->Pickups()->SetIconAtlas(&_window->Font(), _window->IconSelection());
@@ -253,7 +273,7 @@ void GameApp::StartInputScript() {
 
 void GameApp::WriteUIDump() const {
     if (!_options.DumpUi || !_scene) return;
-    const std::string text = Engine::DumpUI(*_scene, {}).dump(2) + "\n";
+    const std::string text = Engine::DumpUI(*_scene, UI::UIManager::VisibleScreenNames()).dump(2) + "\n";
     std::string error;
     if (!Engine::WriteFileAtomically(*_options.DumpUi, text, error))
         throw CommandLineError("--dump-ui " + *_options.DumpUi + ": " + error);
@@ -269,6 +289,8 @@ void GameApp::ShutDown() {
     if (_scene && _preferences && !_preferences->Flush()) _saveError = _preferences->LastFlushError();
     if (_services) _services->Stop();
     _scene.reset();
+    _screens.reset();
+    _headlessFont.reset();
     _match.reset();
     EntitiesExt::CustomBootstrap::DisposeDefaultWorld();
     Field::MaterialBlockLookup::Reset();

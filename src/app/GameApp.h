@@ -17,6 +17,7 @@ class PreferencesStore;
 class RemoteConfigClient;
 class Input;
 class InputScriptPlayer;
+class FontAtlas;
 } // namespace Engine
 namespace Progress {
 class GameContent;
@@ -24,6 +25,10 @@ class SettingsManager;
 class AssetLookup;
 class LevelSettingsUpdater;
 } // namespace Progress
+
+namespace UI {
+class GameScreens;
+}
 
 namespace App {
 
@@ -66,6 +71,9 @@ public:
     const Core::GameFlow& Flow() const { return _flow; }
     // The players' side of the scene: harvesters, rivals, spawner, steering, cameras.
     MatchScene& Match() { return *_match; }
+    // The interface: screens, the HUD and the screen manager.
+    const UI::GameScreens& Screens() const { return *_screens; }
+    const SceneAssets& Assets() const { return *_sceneAssets; }
     const CommandLine& Options() const { return _options; }
     const std::filesystem::path& DataDir() const { return _dataDir; }
     const std::filesystem::path& AssetsDir() const { return _assetsDir; }
@@ -93,6 +101,9 @@ private:
     Core::GameFlow _flow;
     std::unique_ptr<SceneAssets> _sceneAssets;
     std::unique_ptr<MatchScene> _match;
+    std::unique_ptr<UI::GameScreens> _screens;
+    // Headless runs that write the interface out measure its texts with a glyph atlas of their own.
+    std::unique_ptr<Engine::FontAtlas> _headlessFont;
 #if CROPCHAIN_WINDOW
     // The window of a run without --headless; created before the entity world.
     std::unique_ptr<WindowFrontEnd> _window;

@@ -13,6 +13,9 @@
 #include "engine/services/AtomicFile.h"
 #include "harvesters/HarvesterMachine.h"
 #include "harvesters/PlayerData.h"
+#include "progress/SkinData.h"
+#include "progress/SkinGroup.h"
+#include "progress/SkinSystem.h"
 
 #include <cstdio>
 #include <iostream>
@@ -122,6 +125,12 @@ nlohmann::ordered_json MatchRunner::BuildResult(const Options& options) const {
             entry["trucks"] = m.TrailCount();
             entry["level"] = m.HarvesterLevel();
             entry["alive"] = !m.IsDead();
+            // The group and the variant's index in it; null for a harvester in its template's own look.
+            if (const Progress::SkinData* skin = Progress::SkinSystem::GetSkinDataById(p->Skin.Id);
+                skin && skin->Group())
+                entry["skin"] = {{"group", skin->Group()->IdText()}, {"variant", skin->IndexInGroup()}};
+            else
+                entry["skin"] = nullptr;
             // The boosters it activated in this match, in order, at game seconds since the start.
             nlohmann::ordered_json boosters = nlohmann::ordered_json::array();
             if (const auto* reactions = m.Object().GetComponent<Boosters::BoosterReactions>())

@@ -4,6 +4,7 @@
 #include "ai/TreeTicker.h"
 #include "app/BoosterPickupScene.h"
 #include "app/BoosterScene.h"
+#include "app/SceneAssets.h"
 #include "boosters/BoosterReactions.h"
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
@@ -11,6 +12,8 @@
 #include "detection/Sheaf.h"
 #include "detection/SheafManager.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelLibrary.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TemplateRegistry.h"
@@ -32,6 +35,9 @@
 #include "progress/GameContent.h"
 #include "progress/LevelData.h"
 #include "progress/PlantData.h"
+#include "progress/SkinGroupList.h"
+#include "progress/SkinSystem.h"
+#include "progress/SkinTemplates.h"
 
 #include <algorithm>
 
@@ -51,14 +57,32 @@ Engine::SceneObject& CameraObject(Engine::Scene& scene, Engine::ObjectId id, con
 
 } // namespace
 
-MatchScene::MatchScene(const std::filesystem::path& assetsDir, const Progress::GameContent& content,
+MatchScene::MatchScene(const std::filesystem::path& assetsDir, Progress::GameContent& content,
                        const Engine::ModelLibrary& models)
     : _content(content), _models(models), _assetsDir(assetsDir),
       _design(Harvesters::HarvesterDesign::Load((assetsDir / HarvesterDesignFile).string())),
       _names(Harvesters::PlayerNames::LoadFile(assetsDir / Harvesters::PlayerNames::DefaultFile)),
       _trees(AI::TreeLibrary::LoadFile(assetsDir / AI::TreeLibrary::RivalTreeFile)),
       _cameraSettings(
-          Presentation::CameraSettings::LoadFile(assetsDir / Presentation::CameraSettings::DefaultFile)) {}
+          Presentation::CameraSettings::LoadFile(assetsDir / Presentation::CameraSettings::DefaultFile)) {
+    CheckSkinModels();
+}
+
+void MatchScene::CheckSkinModels() const {
+    // A harvester wearing a skin tints the slot its template tints: every body model has it at the same
+    // place.
+    const std::string& slot = _design.Harvester.ColorSlot;
+    const Engine::Model* body = _models.Find(_design.Harvester.Model);
+    const int slotIndex = body && !slot.empty() ? body->SlotIndex(slot) : -1;
+    using Use = Progress::SkinGroupList::ModelUse;
+    _content.Skins.CheckModels([&](const std::string& name, Use use) -> std::string {
+        const Engine::Model* model = _models.Find(name);
+        if (!model) return "no such model in " + std::string(SceneAssets::ModelsFolder);
+        if (use != Use::Body || slotIndex < 0 || model->SlotIndex(slot) == slotIndex) return {};
+        return "its colour slot \"" + slot + "\" must be slot " + std::to_string(slotIndex) + ", as in \"" +
+               _design.Harvester.Model + "\"";
+    });
+}
 
 MatchScene::~MatchScene() = default;
 
@@ -85,6 +109,16 @@ void MatchScene::Build(Engine::Scene& scene, const Core::GameFlow& flow, Cameras
                             _subscriptions);
     }
     _trees->RegisterRivalTemplate(templates, ThinkingRival, BoosterScene::EquippedRival);
+
+    // The skins: templates to show them on their own, and the system that keeps the user's.
+    Progress::SkinTemplates::Register(templates, _models, _content.Skins,
+                                      {_design.Harvester.ModelScale, _design.Harvester.TrailAnchor});
+    Engine::SceneObject& skins = scene.CreateObject("SkinSystem");
+    skins.SetActive(false);
+    auto& skinSystem = skins.AddComponent<Progress::SkinSystem>();
+    skinSystem._skinGroups = &_content.Skins;
+    skinSystem._levelSettings = &_content.Levels;
+    skins.SetActive(true);
 
     // The sheaves of a match, given back when the match data is reset.
     Engine::SceneObject& sheaves = scene.CreateObject("SheafManager");
@@ -122,6 +156,7 @@ void MatchScene::Build(Engine::Scene& scene, const Core::GameFlow& flow, Cameras
     _spawner->_playerMachine = _user;
     _spawner->_aiManager = &pool;
     _spawner->_playerNames = &_names;
+    _spawner->_models = &_models;
     players.SetActive(true);
 
     // Touch input and steering relative to the camera, and the joystick overlay's logic.

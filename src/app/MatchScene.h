@@ -1,7 +1,7 @@
 #pragma once
 // The players' side of the game scene and what steers and frames them: the
 // harvester, truck, sheaf and rival templates, the rivals' tree, the user's
-// harvester, the rival pool and spawner with the name list, the sheaf manager,
+// harvester, the skins, the rival pool and spawner with the name list, the sheaf manager,
 // touch input and steering with the direction arrow, and the cameras. Built
 // once with the scene; everything lives as long as the application.
 #include "engine/rx/CompositeDisposable.h"
@@ -53,7 +53,8 @@ public:
     // Reads the designer data (harvester design, rival names, rival tree,
     // camera settings). A broken file throws Progress::ContentError or
     // Engine::BT::TreeLoadError naming the file, the key and the value.
-    MatchScene(const std::filesystem::path& assetsDir, const Progress::GameContent& content,
+    // Every skin's models are checked against the model library here.
+    MatchScene(const std::filesystem::path& assetsDir, Progress::GameContent& content,
                const Engine::ModelLibrary& models);
     ~MatchScene();
     MatchScene(const MatchScene&) = delete;
@@ -81,7 +82,10 @@ public:
     BoosterPickupScene* Pickups() const { return _pickups.get(); }
 
 private:
-    const Progress::GameContent& _content;
+    // Throws Progress::ContentError for a skin whose model is missing or tints another slot.
+    void CheckSkinModels() const;
+
+    Progress::GameContent& _content;
     const Engine::ModelLibrary& _models;
     std::filesystem::path _assetsDir;
     Boosters::BoosterContent* _boosters = nullptr;

@@ -70,7 +70,7 @@ void ReadBody(const ContentNode& n, HarvesterDesign::Body& out) {
     out.ColorSlot = n.String("colorSlot", out.ColorSlot);
     out.DefaultLook.Model = out.Model;
     out.DefaultLook.Id = n.String("skinId", "default");
-    if (n.Has("defaultColor")) out.DefaultLook.Color = Field::ReadColor(n.Required("defaultColor"));
+    if (n.Has("defaultColor")) out.DefaultLook.Color = n.Required("defaultColor").Color();
     out.DefaultLook.HasWheels = n.Bool("hasWheels", true);
     out.Speed = Field::ReadPositive(n, "speed", out.Speed);
     out.BodyRadius = Field::ReadPositive(n, "bodyRadius", out.BodyRadius);

@@ -5,9 +5,13 @@
 // harvest and level, and its death, explosion and revive. Only the entity's
 // ControlledByUser tag tells the user's harvester from a rival.
 //
-// Section index: constants - designer fields - properties - movement and
-// course (HarvesterMachine.cpp) - trail (HarvesterMachineTrail.cpp) - harvest
-// and level (HarvesterMachineHarvest.cpp) - collisions, death and revive
+// Built from one HarvesterMachineSettings checked by Configure; the looks
+// (HarvesterLooks), the harvest books (HarvestLedger) and the wall look-ahead
+// (WallLookAhead) are parts of their own that the members here forward to.
+//
+// Section index: constants - set-up - properties - movement and course
+// (HarvesterMachine.cpp) - trail (HarvesterMachineTrail.cpp) - harvest and
+// level (HarvesterMachineHarvest.cpp) - collisions, death and revive
 // (HarvesterMachineDeath.cpp) - engine hooks - runtime state.
 #include "core/ILateUpdatable.h"
 #include "core/IUpdatable.h"
@@ -15,19 +19,21 @@
 #include "detection/IHarvestGatherer.h"
 #include "engine/ecs/ComponentTraits.h"
 #include "engine/physics/ITriggerListener.h"
-#include "engine/physics/LayerMask.h"
-#include "engine/physics/RaycastHit.h"
-#include "engine/render/MaterialPropertyBlock.h"
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
+#include "engine/scene/BehaviourRef.h"
 #include "field/CloseWalls.h"
 #include "field/IVisibilityItem.h"
 #include "harvesters/GatheredCropsData.h"
+#include "harvesters/HarvestLedger.h"
+#include "harvesters/HarvesterLooks.h"
+#include "harvesters/HarvesterMachineSettings.h"
 #include "harvesters/ScanData.h"
 #include "harvesters/SkinLook.h"
 #include "harvesters/TruckChain.h"
 #include "harvesters/TruckPart.h"
+#include "harvesters/WallLookAhead.h"
 #include "world/IEntitySupplier.h"
 
 #include <glm/vec2.hpp>
@@ -42,17 +48,9 @@
 #include <vector>
 
 namespace Engine {
-class MeshRenderer;
-class ModelLibrary;
 class SceneObject;
 class Transform;
-namespace Physics {
-class Collider;
-}
 } // namespace Engine
-namespace EntitiesExt {
-class EntityContainer;
-}
 namespace Field {
 class PlayField;
 }
@@ -64,7 +62,6 @@ namespace Harvesters {
 
 class HarvesterExplosion;
 class HarvesterReel;
-class IHarvestFeedback;
 class Steerer;
 class TruckTrail;
 
@@ -79,76 +76,34 @@ class HarvesterMachine : public TruckPart,
 public:
     ECS_MANAGED("Harvesters.HarvesterMachine");
     using ScanData = Harvesters::ScanData;
+    using Settings = HarvesterMachineSettings;
 
     // ---- constants
     static constexpr const char* DeathReason_Enemy = "enemy";
     static constexpr const char* DeathReason_Suicide = "suicide";
-    static constexpr int MaxLevel = 4;
+    static constexpr int MaxLevel = HarvestLedger::MaxLevel;
     // What ended the last life; None while alive, Other for deaths no collision caused.
     enum class DeathCause { None, Body, Trail, OwnTrail, Other };
 
     HarvesterMachine();
     ~HarvesterMachine() override;
 
-    // ---- designer fields, in declaration order
-    // Break-apart model shown on death.
-    HarvesterExplosion* m_ExplosionModel = nullptr;
-    // Forward speed, units per second, before the multiplier.
-    float _speed = 19.0f;
-    // Template of one truck.
-    std::string truckTrailPrefab;
-    // Template of the default truck body model.
-    std::string _truckTrailDefaultModel;
-    // Cut-crop particles and gathering sound; none: no feedback.
-    IHarvestFeedback* m_HarvestParticles = nullptr;
-    // Body trigger that detects hits.
-    Engine::Physics::Collider* m_Collider = nullptr;
-    // Layers the wall look-ahead casts against.
-    Engine::Physics::LayerMask m_ObstacleMask = Engine::Physics::NoLayers;
-    ScanData m_ScanData;
-    Steerer* m_Steerer = nullptr;
-    // The last move had to be pushed back inside the arena.
-    bool m_HitBounds = false;
-    // Spawn marker volume, active only while waiting on the spawn spot.
-    Engine::SceneObject* m_SpawnCollider = nullptr;
-    // The user's harvester has used its one revive.
-    bool m_WasRevived = false;
-    // This life began at the top level through the start-bigger reward.
-    bool m_StartBigger = false;
-    bool m_DrawGizmos = true;
-    // Spread radius of sheaves spilled on death.
-    float _leftOverSheafSpreadDistance = 5.55f;
-    // Seconds without body collisions after a revive.
-    float _reviveInvincibilityDuration = 2.0f;
-    // Path distance from the trail anchor to the first truck.
-    float _firstTrailOffset = 0.0f;
-    // Length used to orient the last truck.
-    float _trailEndPredictionDist = 4.5f;
-    // Path kept beyond the trucks.
-    float _extraTrailLength = 3.5f;
-    // Wall test distance when reviving.
-    float _reviveRayTestDist = 5.0f;
-    // Layers of the arena walls.
-    Engine::Physics::LayerMask _wallMask = Engine::Physics::NoLayers;
-    HarvesterReel* _harvesterReel = nullptr;
-    EntitiesExt::EntityContainer* _entityContainer = nullptr;
-    // The look the harvester wears until a skin is given (designer default).
-    SkinLook _defaultLook;
-    // The renderer of the body model, and where SetSkin finds models by name.
-    Engine::MeshRenderer* _skinRenderer = nullptr;
-    const Engine::ModelLibrary* _models = nullptr;
-    // The arena it drives in; null: the play field of the match.
-    Field::PlayField* _playField = nullptr;
+    // ---- set-up
+    // Takes the parts and tuning, once, before the object first wakes; throws
+    // Engine::TemplateError naming the first missing or invalid field.
+    void Configure(const Settings& settings);
+    // What it was configured with.
+    const Settings& GetSettings() const { return _settings; }
+    // The arena it drives in, handed in by whoever places it (none: no clamp, no near walls).
+    void SetPlayField(Field::PlayField* field);
 
     // ---- properties
     ECS::Entity Entity() const;
     int PlayerIndex() const { return _playerIndex; }
     void SetPlayerIndex(int index) { _playerIndex = index; }
-    const glm::vec4& Color() const { return _color; }
+    const glm::vec4& Color() const { return _looks.Color(); }
     float NextGoal() const { return _nextGoal; }
-    void SetNextGoal(float goal) { _nextGoal = goal; }
     float PrevGoal() const { return _prevGoal; }
-    void SetPrevGoal(float goal) { _prevGoal = goal; }
     float SpeedMultiplier() const { return _speedMultiplier; }
     void SetSpeedMultiplier(float multiplier) { _speedMultiplier = multiplier; }
     // Reel level forced by a booster; -1: none.
@@ -156,8 +111,8 @@ public:
     void SetOverrideReelLevel(int level) { _overrideReelLevel = level; }
     int TotalKills() const override { return _totalKills; }
     void SetTotalKills(int kills) { _totalKills = kills; }
-    int AmountPerTruckMultiplier() const { return _amountPerTruckMultiplier; }
-    void SetAmountPerTruckMultiplier(int multiplier) { _amountPerTruckMultiplier = multiplier; }
+    int AmountPerTruckMultiplier() const { return _ledger.AmountPerTruckMultiplier(); }
+    void SetAmountPerTruckMultiplier(int multiplier) { _ledger.SetAmountPerTruckMultiplier(multiplier); }
     // Body model template given to new trucks.
     const std::string& CurrentTruckModelPrefab() const { return _currentTruckModelPrefab; }
     void SetCurrentTruckModelPrefab(std::string prefab) { _currentTruckModelPrefab = std::move(prefab); }
@@ -174,6 +129,10 @@ public:
     float MaxScanDistance() const;
     // True for a rival; for the user, whether the revive was used.
     bool WasRevivedPreviously() const override;
+    // The user's one revive was used this life.
+    bool WasRevived() const { return m_WasRevived; }
+    // This life began at the top level through the start-bigger reward.
+    bool StartedBigger() const { return m_StartBigger; }
     // The entity exists and carries ControlledByUser.
     bool IsPlayer() const;
     // No entity yet, never reset, or killed since the last reset or revive.
@@ -184,11 +143,12 @@ public:
     bool IsRunning() const;
     // The running flag alone (a dead harvester keeps it until it is stopped).
     bool IsRunningFlag() const { return _isRunning; }
+    // The last move had to be pushed back inside the arena.
     bool IfHitBounds() const { return m_HitBounds; }
     const std::optional<Field::CloseWalls>& NearWalls() const { return _wallsInfo; }
     glm::vec3 Forward() const;
-    // _speed × SpeedMultiplier.
-    float Speed() const { return _speed * _speedMultiplier; }
+    // Base speed × SpeedMultiplier.
+    float Speed() const { return _settings.Speed * _speedMultiplier; }
     // Level 1..4.
     int HarvesterLevel() const { return _harvLevel; }
     int TrailCount() const { return static_cast<int>(_trails.size()); }
@@ -197,32 +157,36 @@ public:
     // Spacing of truck 0, or 0 without trucks.
     float TruckLength() const;
     // Harvest value one truck carries: the configured amount × AmountPerTruckMultiplier.
-    std::int64_t AmountPerTruck() const { return _initialAmountPerTruck * _amountPerTruckMultiplier; }
-    std::int64_t InitialAmountPerTruck() const { return _initialAmountPerTruck; }
-    const std::string& TruckTrailDefaultModel() const { return _truckTrailDefaultModel; }
+    std::int64_t AmountPerTruck() const { return _ledger.AmountPerTruck(); }
+    std::int64_t InitialAmountPerTruck() const { return _ledger.InitialAmountPerTruck(); }
+    // Template of one truck.
+    const std::string& TruckTrailPrefab() const { return _settings.TruckTemplate; }
+    const std::string& TruckTrailDefaultModel() const { return _settings.TruckModelTemplate; }
     // Percentage of the field's total crop value gathered this life (one decimal).
     double HarvestedAmount() const override;
     // Harvest value gathered this life.
-    std::int64_t TotalHarvested() const { return _totalHarvested; }
+    std::int64_t TotalHarvested() const { return _ledger.TotalHarvested(); }
     // The tally of one crop kind; nullptr when none was gathered.
-    const GatheredCropsData* GatheredCrops(const Progress::PlantData* kind) const;
-    // Every tally, in the order the kinds were first gathered.
-    const std::vector<std::pair<const Progress::PlantData*, GatheredCropsData>>& AllGatheredCrops() const {
-        return _gatheredCrops;
-    }
-    HarvesterReel* Reel() const { return _harvesterReel; }
+    const GatheredCropsData* GatheredCrops(const Progress::PlantData* kind) const { return _ledger.Of(kind); }
+    // The books of this life.
+    const HarvestLedger& Ledger() const { return _ledger; }
+    HarvesterReel* Reel() const { return _settings.Reel; }
+    HarvesterExplosion& ExplosionModel() const { return *_settings.ExplosionModel; }
+    Engine::Physics::Collider& BodyCollider() const { return *_settings.Collider; }
     // Distance from the skin's trail anchor to the harvester's position.
     float HarvesterLength() const;
-    float InvincibilityDuration() const { return _reviveInvincibilityDuration; }
+    float InvincibilityDuration() const { return _settings.ReviveInvincibilityDuration; }
     const std::string& DeathReason() const override { return _deathReason; }
     DeathCause LastDeathCause() const { return _deathCause; }
-    Steerer& GetSteerer() const { return *m_Steerer; }
+    Steerer& GetSteerer() const { return *_settings.Steerer; }
     TruckChain& Chain() { return _truckChain; }
     const TruckChain& Chain() const { return _truckChain; }
     // The shared colour/alpha block of body, reel and trucks.
-    const Engine::MaterialPropertyBlock& ColorBlock() const { return _colorBlock; }
+    const Engine::MaterialPropertyBlock& ColorBlock() const { return _looks.ColorBlock(); }
+    // The look worn until a skin is given.
+    const SkinLook& DefaultLook() const { return _settings.DefaultLook; }
     // The skin model's root and its trail anchor (the harvester's own transform without a skin).
-    Engine::SceneObject* SkinObject() const { return _skinObject; }
+    Engine::SceneObject* SkinObject() const { return _settings.SkinObject; }
     Engine::Transform& TrailAnchor() const;
     Engine::Transform& MachineTransform() override { return *_transform; }
     // Seconds left until PostExplode; 0 when none is pending.
@@ -243,6 +207,8 @@ public:
     // ---- movement and course
     // Asks for a course; ignored while stopped or dead during a match.
     void TurnTo(float newDirection);
+    // Queues the entity's position write (after the transform was moved from outside).
+    void SyncPosition();
     // Asks for the course of a world direction; same guard.
     void TurnTo(const glm::vec3& direction);
     void Run();
@@ -253,49 +219,35 @@ public:
     void ResetToInitialState();
     // Activates the spawn marker, stores the spot and places the harvester on it (nullptr: the origin).
     void SetSpawnPoint(Engine::Transform* newSpot);
-    void PlaceOnSpawnPoint();
     // Activates or deactivates the whole scene object.
     void Toggle(bool state);
     // Shows or hides only the skin model.
     void SetActive(bool bActive) override;
     // Wears a look: body model, colour, wheel flag, SkinIdData.
     void SetSkin(const SkinLook& skin);
-    // Wears _defaultLook.
-    void SetDefaultSkin() { SetSkin(_defaultLook); }
+    // Wears the default look.
+    void SetDefaultSkin() { SetSkin(_settings.DefaultLook); }
     void SetColor(const SkinLook& skin) { SetColor(skin.Color); }
     void SetColor(const glm::vec4& color);
     void SetWheels(bool hasWheels);
     // Alpha of body, reel and trucks; below 1 they switch to see-through materials.
     void SetAlpha(float alpha);
     void StopReel(bool hide);
-    // A line cast of distance (> 0) or an unbounded ray against m_ObstacleMask.
-    std::optional<Engine::Physics::RaycastHit> CastLine(const glm::vec3& origin, const glm::vec3& direction,
-                                                        float distance) const;
     // The wall look-ahead: requests a turn away from a wall ahead; true when it did.
     bool WillHitBounds();
     // The look-ahead's turn for course c (changed in place); false when there is nothing ahead.
     bool CheckBoundCollision(float& c) const;
-    // The course the look-ahead asks for: from course c0 (in [0, 360)), the
-    // signed angle from forward to the wall's normal, and which sides are blocked.
+    // The course the look-ahead asks for (WallLookAhead::Course).
     static float LookAheadCourse(float c0, float normalAngle, bool leftBlocked, bool rightBlocked,
-                                 float minScanAngle);
-    // Pushes targetPos back inside the arena (only while running and alive).
-    void CheckBounds(glm::vec3& targetPos);
-    // Refreshes the near walls, clamps, then moves the transform.
-    void SetPosition(glm::vec3 newPos);
-    // Queues the entity's position write.
-    void SyncPosition();
+                                 float minScanAngle) {
+        return WallLookAhead::Course(c0, normalAngle, leftBlocked, rightBlocked, minScanAngle);
+    }
 
     // ---- trail
-    // Extends the breadcrumb path and lays out the trucks (each running frame).
-    void UpdateTrucks();
-    void DoChainUpdate();
     // Trims the path to exactly what the trucks need.
     void TrimTrailToExact();
     // Adds a truck carrying type; the newest load rides in truck 0.
     void SpawnTrail(const Progress::PlantData* type);
-    // Runs after each added truck: punches the trucks ahead, grows the new one.
-    virtual void OnTrailSpawned();
     // Cuts the chain from index to the end, spilling one sheaf per truck.
     void CutTrailFromIndex(int index);
     // Keeps the first keep trucks; the others shrink away without spilling (their loads
@@ -305,8 +257,6 @@ public:
     void DropTrail();
     void HideTrail();
     void EnableTrail();
-    // Two path points at the revive spot, so the trucks stack there facing the revive direction.
-    void InsertReviveChainPoints();
     // Sizes the trail's lists (trucks, spacings, laid-out points, the path at the
     // nominal frame rate) for up to trucks trucks of truckLength each and the
     // gathered-crop list for cropKinds kinds, so a match on the field never grows them.
@@ -324,18 +274,12 @@ public:
     void SetHarvesterLevel(int newLevel, bool force);
     // SetReel(current level, force): after OverrideReelLevel changed.
     void UpdateReelLevel(bool force);
-    void SetReel(int level, bool force);
-    // Chooses the starting level of a life (from Run).
-    void CheckStartBigger();
-    void ClearGatheredCrops();
 
     // ---- collisions, death and revive
     void OnTriggerEnter(Engine::Physics::Collider& own, Engine::Physics::Collider& other) override;
     // Decides who dies when this harvester's body touches other's.
     void CheckWhoWillDie(HarvesterMachine& other);
     void PerformTrailCollision(TruckTrail& trail);
-    // The transform is this harvester's truck 0 or 1.
-    bool TestIfCollidedWithSelf(const Engine::Transform& colliderTransform) const;
     void SetDead(std::string_view deathReason, DeathCause cause = DeathCause::Other);
     void KillByEnemy() { SetDead(DeathReason_Enemy); }
     void CheatDeath() { SetDead(DeathReason_Enemy); }
@@ -343,19 +287,13 @@ public:
     void PostExplode() override;
     // Spills the unloaded harvest and every truck's load as sheaves, then drops the trail.
     void ExplodeCarts() override;
-    void SpawnLeftOverResources();
-    void HideExplosionModel();
     // The user's one revive: moved clear of the crash, briefly untouchable.
     void Revive() override;
-    void RepositionAfterRevive();
 
     // ---- engine hooks
     void OnSystemUpdate(float deltaTime) override;
     void OnSystemLateUpdate(float deltaTime) override;
     void SetupEntity(ECS::Entity entity, ECS::EntityCommandBuffer& ecb) override;
-
-    // Authoring: the skin model root and its trail anchor.
-    void SetSkinObject(Engine::SceneObject* skinRoot, Engine::Transform* trailAnchor);
 
 protected:
     void OnCreated() override;
@@ -365,6 +303,8 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // Runs after each added truck: punches the trucks ahead, grows the new one.
+    virtual void OnTrailSpawned();
 
 private:
     // A path without trucks is cut back to IdlePathLength (plus the offsets) once it holds more points
@@ -372,14 +312,41 @@ private:
     static constexpr std::size_t MaxIdlePathPoints = 1024;
     static constexpr float IdlePathLength = 64.0f;
 
+    // movement and course
+    void PlaceOnSpawnPoint();
+    // Pushes targetPos back inside the arena (only while running and alive).
+    void CheckBounds(glm::vec3& targetPos);
+    // Refreshes the near walls, clamps, then moves the transform.
+    void SetPosition(glm::vec3 newPos);
+    Field::PlayField* CurrentPlayField() const { return _playField.Get(); }
     void SetAlive(bool alive);
-    Field::PlayField* CurrentPlayField() const;
-    GatheredCropsData& GatheredFor(const Progress::PlantData* kind);
+    // trail
+    // Extends the breadcrumb path and lays out the trucks (each running frame).
+    void UpdateTrucks();
+    void DoChainUpdate();
+    // Two path points at the revive spot, so the trucks stack there facing the revive direction.
+    void InsertReviveChainPoints();
+    // harvest and level
+    void SetReel(int level, bool force);
+    // Chooses the starting level of a life (from Run).
+    void CheckStartBigger();
+    void ClearGatheredCrops();
+    // death and revive
+    // The transform is this harvester's truck 0 or 1.
+    bool TestIfCollidedWithSelf(const Engine::Transform& colliderTransform) const;
+    void SpawnLeftOverResources();
+    void HideExplosionModel();
+    void RepositionAfterRevive();
     void StartPostExplodeCountdown(float seconds);
     void StopPostExplodeCountdown();
     void OnInvincibilityRanOut();
-    void ApplyColorBlock();
-    void ApplyBodyBlock();
+
+    Settings _settings;
+    bool _configured = false;
+    HarvesterLooks _looks;
+    HarvestLedger _ledger;
+    WallLookAhead _lookAhead;
+    Engine::BehaviourRef<Field::PlayField> _playField;
 
     Rx::CompositeDisposable _ltt;
     Rx::Subject<HarvesterMachine*> _postExploded;
@@ -389,7 +356,6 @@ private:
     Rx::Subject<Rx::Unit> _onStop;
 
     int _playerIndex = 0;
-    glm::vec4 _color{0.0f};
     float _nextGoal = 0.0f;
     float _prevGoal = 0.0f;
     float _speedMultiplier = 1.0f;
@@ -398,31 +364,27 @@ private:
     std::string _deathReason;
     DeathCause _deathCause = DeathCause::None;
     int _totalKills = 0;
-    int _amountPerTruckMultiplier = 1;
     std::string _currentTruckModelPrefab;
     std::vector<TruckTrail*> _trails;
-    std::int64_t _initialAmountPerTruck = 750;
-    std::int64_t _totalHarvested = 0;
     Engine::Transform* _spawnPoint = nullptr;
     std::optional<Field::CloseWalls> _wallsInfo;
+    // The last move had to be pushed back inside the arena.
+    bool m_HitBounds = false;
+    // The user's harvester has used its one revive.
+    bool m_WasRevived = false;
+    // This life began at the top level through the start-bigger reward.
+    bool m_StartBigger = false;
     bool _explodeCarts = true;
-    Engine::MaterialPropertyBlock _colorBlock;
     float _postExplodeDelay = 0.0f;
     bool _lateUpdating = false;
     bool _isRunning = false;
     // Our own dead flag: changes at once, while the entity's IsAlive follows a playback later.
     bool _isDead = true;
-    std::vector<float> _levelThresholds;
-    Engine::SceneObject* _skinObject = nullptr;
-    Engine::Transform* _trailAnchor = nullptr;
-    std::string _skinModel;
     TruckChain _truckChain;
     std::vector<float> _truckLengths;
     std::vector<glm::vec3> _chainPoints;
     bool _useReviveForwardForChain = false;
     glm::vec3 _lastReviveDirection{0.0f};
-    // Per crop kind, in the order first gathered (the spill's random draws follow it).
-    std::vector<std::pair<const Progress::PlantData*, GatheredCropsData>> _gatheredCrops;
     int _visibilityIndex = -1;
     Rx::Subscription _invincibilityTimer;
 };

@@ -37,7 +37,7 @@ float DeathTime() {
 // ------------------------------------------------------------------ collisions
 
 void HarvesterMachine::OnTriggerEnter(Engine::Physics::Collider& own, Engine::Physics::Collider& other) {
-    if (m_Collider && &own != m_Collider) return;
+    if (&own != _settings.Collider) return;
     if (IsDead() || IsInvulnerable()) return;
     if (HarvesterMachine* harvester = EntitiesExt::ComponentLookup::GetPhysRef<HarvesterMachine>(&other)) {
         if (harvester != this) CheckWhoWillDie(*harvester);
@@ -96,7 +96,7 @@ void HarvesterMachine::SetDead(std::string_view deathReason, DeathCause cause) {
     _deathReason = std::string(deathReason);
     _deathCause = cause;
     SetAlive(false);
-    if (m_Collider) m_Collider->SetEnabled(false);
+    _settings.Collider->SetEnabled(false);
     // The user's first death keeps the trucks for a possible revive.
     _explodeCarts = IsPlayer() ? m_WasRevived : true;
     Explode(0);
@@ -106,10 +106,8 @@ void HarvesterMachine::SetDead(std::string_view deathReason, DeathCause cause) {
 
 void HarvesterMachine::Explode(std::int64_t) {
     SetActive(false);
-    if (m_ExplosionModel) {
-        m_ExplosionModel->Show();
-        m_ExplosionModel->Explode();
-    }
+    _settings.ExplosionModel->Show();
+    _settings.ExplosionModel->Explode();
     StopReel(true);
     if (_explodeCarts) ExplodeCarts();
     Core::Hub::HarvesterExploded.Fire(this);
@@ -126,21 +124,15 @@ void HarvesterMachine::ExplodeCarts() {
 }
 
 void HarvesterMachine::SpawnLeftOverResources() {
-    const std::int64_t load = AmountPerTruck();
-    if (load <= 0) return;
     const glm::vec3 p = Position();
     const glm::quat rotation = GetTransform().Rotation();
-    for (auto& [kind, g] : _gatheredCrops) {
-        const std::int64_t rest = g.ModifiedValue % load;
-        if (rest <= 0 || !kind) continue;
+    const float spread = _settings.LeftOverSheafSpreadDistance;
+    _ledger.SpillPartLoads([&](const Progress::PlantData& kind, std::int64_t rest) {
         const glm::vec3 u = Util::RandomExt::OnUnitSphere();
-        const glm::vec3 at{p.x + u.x * _leftOverSheafSpreadDistance, p.y,
-                           p.z + u.z * _leftOverSheafSpreadDistance};
+        const glm::vec3 at{p.x + u.x * spread, p.y, p.z + u.z * spread};
         const float yaw = Engine::Random::Range(-360.0f, 360.0f);
-        SheafDrop::Drop(*kind, at, rotation * Engine::Transform::YawRotation(yaw), rest);
-        // Spilled once: a second spill of the same life finds nothing left.
-        g.ModifiedValue -= rest;
-    }
+        SheafDrop::Drop(kind, at, rotation * Engine::Transform::YawRotation(yaw), rest);
+    });
 }
 
 void HarvesterMachine::StartPostExplodeCountdown(float seconds) {
@@ -173,9 +165,8 @@ void HarvesterMachine::PostExplode() {
 }
 
 void HarvesterMachine::HideExplosionModel() {
-    if (!m_ExplosionModel) return;
-    m_ExplosionModel->Hide(false);
-    m_ExplosionModel->Restore();
+    _settings.ExplosionModel->Hide(false);
+    _settings.ExplosionModel->Restore();
 }
 
 // ------------------------------------------------------------------ revive
@@ -196,32 +187,31 @@ void HarvesterMachine::Revive() {
     EnableTrail();
     Run();
     // Untouchable for a moment: the crash site may still hold what killed it.
-    if (m_Collider) m_Collider->SetEnabled(false);
+    _settings.Collider->SetEnabled(false);
     _invincibilityTimer.Dispose();
     _invincibilityTimer =
-        Rx::MainThreadDispatcher::Of(GetScene().Loop()).StartTimer(_reviveInvincibilityDuration, [this] {
-            OnInvincibilityRanOut();
-        });
+        Rx::MainThreadDispatcher::Of(GetScene().Loop())
+            .StartTimer(_settings.ReviveInvincibilityDuration, [this] { OnInvincibilityRanOut(); });
     _revived.OnNext();
     _invincibilityStarted.OnNext();
     Engine::Physics::PhysicsWorld::Of(GetScene().Loop()).SyncTransforms();
 }
 
 void HarvesterMachine::OnInvincibilityRanOut() {
-    if (m_Collider && !IsDead()) m_Collider->SetEnabled(true);
+    if (!IsDead()) _settings.Collider->SetEnabled(true);
 }
 
 void HarvesterMachine::RepositionAfterRevive() {
     const glm::vec3 f = Forward();
     const glm::vec3 origin = Position() + glm::vec3(0.0f, 1.0f, 0.0f);
     const bool blocked = Engine::Physics::PhysicsWorld::Of(GetScene().Loop())
-                             .Raycast(origin, -f, _reviveRayTestDist, _wallMask)
+                             .Raycast(origin, -f, _settings.ReviveRayTestDist, _settings.WallMask)
                              .has_value();
     const float d = HarvesterLength() + TruckLength();
     const glm::vec3 dir = blocked ? f : -f;
     GetTransform().SetPosition(Position() + dir * d);
     // It turns about, unless a wall is right behind it.
-    m_Steerer->SetCourse(CurrentDirection() + (blocked ? 0.0f : 180.0f), true);
+    GetSteerer().SetCourse(CurrentDirection() + (blocked ? 0.0f : 180.0f), true);
     _useReviveForwardForChain = true;
     _lastReviveDirection = dir;
 }

@@ -20,11 +20,12 @@ void HarvesterMachine::UpdateTrucks() {
         // Until a truck joins only the newest stretch can ever be needed: a long drive without trucks
         // keeps a bounded path, so it neither grows memory nor allocates.
         if (_truckChain.Points().size() > MaxIdlePathPoints)
-            _truckChain.TrimToLength(IdlePathLength + _firstTrailOffset + _extraTrailLength);
+            _truckChain.TrimToLength(IdlePathLength + _settings.FirstTrailOffset +
+                                     _settings.ExtraTrailLength);
         return;
     }
     _truckLengths.clear();
-    _truckLengths.push_back(_firstTrailOffset);
+    _truckLengths.push_back(_settings.FirstTrailOffset);
     for (const TruckTrail* truck : _trails)
         _truckLengths.push_back(truck->TruckLength());
     // Two more spacings of truck 0: the path keeps a stretch beyond the last truck.
@@ -54,7 +55,7 @@ void HarvesterMachine::DoChainUpdate() {
         } else {
             const glm::vec3 back = _chainPoints[i] - _chainPoints[i - 1];
             const float length = glm::length(back);
-            if (length > 0.0f) _trails[i]->SetForward(-(back / length) * _trailEndPredictionDist);
+            if (length > 0.0f) _trails[i]->SetForward(-(back / length) * _settings.TrailEndPredictionDist);
         }
         ++i;
     }
@@ -69,7 +70,7 @@ void HarvesterMachine::DoChainUpdate() {
     }
     if (everyTruckPlaced) _useReviveForwardForChain = false;
 
-    _truckChain.TrimToLength(_extraTrailLength +
+    _truckChain.TrimToLength(_settings.ExtraTrailLength +
                              std::accumulate(_truckLengths.begin(), _truckLengths.end(), 0.0f));
 }
 
@@ -79,11 +80,10 @@ void HarvesterMachine::TrimTrailToExact() {
 
 void HarvesterMachine::SpawnTrail(const Progress::PlantData* type) {
     if (IsDead()) return;
-    TruckTrail& truck = GetScene().Pooler().Pool<TruckTrail>(truckTrailPrefab);
+    TruckTrail& truck = GetScene().Pooler().Pool<TruckTrail>(_settings.TruckTemplate);
     truck.SetModel(_currentTruckModelPrefab);
     truck.SetHarvestType(type);
-    truck.SetMatBlock(&_colorBlock);
-    truck.SetAlpha(_colorBlock, 1.0f);
+    _looks.Dress(truck);
     truck.SetHarvester(this);
     _trails.push_back(&truck);
     // The newest load rides nearest the harvester: every load moves back one truck.
@@ -110,17 +110,13 @@ void HarvesterMachine::CutTrailFromIndex(int index) {
         TruckTrail* truck = _trails[static_cast<std::size_t>(k)];
         const Progress::PlantData* crop = truck->CropType();
         const std::int64_t a = AmountPerTruck();
-        if (crop) {
-            GatheredCropsData& g = GatheredFor(crop);
-            g.ModifiedValue = std::max<std::int64_t>(0, g.ModifiedValue - a);
-            g.Value = std::max<std::int64_t>(0, g.Value - _initialAmountPerTruck);
-        }
+        _ledger.Unload(crop);
         truck->DropHarvest(a);
         truck->Decommission();
-        _totalHarvested -= a;
         _trails.erase(_trails.begin() + k);
         if (crop)
-            Core::Hub::ResourceModified.OnNext(Core::ResourceModData{this, crop, -_amountPerTruckMultiplier});
+            Core::Hub::ResourceModified.OnNext(
+                Core::ResourceModData{this, crop, -_ledger.AmountPerTruckMultiplier()});
     }
 }
 
@@ -154,13 +150,13 @@ void HarvesterMachine::ReserveForField(std::size_t trucks, float truckLength, st
     _trails.reserve(trucks);
     _truckLengths.reserve(trucks + 3);
     _chainPoints.reserve(trucks + 3);
-    _gatheredCrops.reserve(cropKinds);
+    _ledger.Reserve(cropKinds);
     // One path point per frame, kept over the trucks' length plus the extra stretch;
     // half as many again for slower frames, and never less than an idle path holds.
     constexpr float NominalFrameSeconds = 1.0f / 60.0f;
-    const float pathLength =
-        _firstTrailOffset + _extraTrailLength + truckLength * static_cast<float>(trucks + 2);
-    const float step = std::max(_speed, 1.0f) * NominalFrameSeconds;
+    const float pathLength = _settings.FirstTrailOffset + _settings.ExtraTrailLength +
+                             truckLength * static_cast<float>(trucks + 2);
+    const float step = std::max(_settings.Speed, 1.0f) * NominalFrameSeconds;
     const auto points = static_cast<std::size_t>(1.5f * pathLength / step) + 2;
     _truckChain.Reserve(std::max(points, MaxIdlePathPoints + 2));
 }

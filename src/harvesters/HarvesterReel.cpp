@@ -1,7 +1,10 @@
 #include "harvesters/HarvesterReel.h"
+#include "harvesters/ConfigureCheck.h"
 
 #include "core/UpdateSystemExt.h"
 #include "detection/HarvestCollector.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -16,13 +19,37 @@
 
 namespace Harvesters {
 
+std::string HarvesterReel::Settings::Problem() const {
+    for (std::size_t i = 0; i < ReelElements.size(); ++i)
+        if (!ReelElements[i]) return "ReelElements[" + std::to_string(i) + "] is missing";
+    if (DataPerLevel.empty()) return "DataPerLevel is empty";
+    for (std::size_t i = 0; i < DataPerLevel.size(); ++i)
+        if (DataPerLevel[i].Values.size() < ReelElements.size())
+            return "DataPerLevel[" + std::to_string(i) + "] has " +
+                   std::to_string(DataPerLevel[i].Values.size()) + " values for " +
+                   std::to_string(ReelElements.size()) + " elements";
+    if (!(AnimDuration > 0.0f))
+        return "AnimDuration is " + std::to_string(AnimDuration) + ", it must be above 0";
+    for (std::size_t i = 0; i < Renderers.size(); ++i)
+        if (!Renderers[i]) return "Renderers[" + std::to_string(i) + "] is missing";
+    return {};
+}
+
+void HarvesterReel::Configure(const Settings& settings) {
+    ConfigureCheck::BeforeConfigure(_configured, "HarvesterReel", Object(), settings.Problem());
+    _configured = true;
+    _settings = settings;
+}
+
 void HarvesterReel::Awake() {
+    ConfigureCheck::OnWake(_configured, "HarvesterReel", Object());
     // A level change records every element's start: room for them up front.
-    _startValues.reserve(_reelElements.size());
-    for (const Engine::Renderer* r : _renderers)
+    _startValues.reserve(_settings.ReelElements.size());
+    for (const Engine::Renderer* r : _settings.Renderers)
         _ownMaterials.push_back(r->SharedMaterials());
-    if (_hideScaleTweener)
-        _shrunk = _hideScaleTweener->OnAReached().Subscribe([this](bool) { Object().SetActive(false); });
+    if (_settings.HideScaleTweener)
+        _shrunk =
+            _settings.HideScaleTweener->OnAReached().Subscribe([this](bool) { Object().SetActive(false); });
 }
 
 void HarvesterReel::OnDisable() {
@@ -43,7 +70,7 @@ double HarvesterReel::Now() const {
 
 void HarvesterReel::StartReel() {
     Object().SetActive(true);
-    if (_harvestCollector) _harvestCollector->SetActive(true);
+    if (_settings.HarvestCollector) _settings.HarvestCollector->SetActive(true);
     ApplyHarvesterReference();
     _spinning = true;
     Core::UpdateSystemExt::StartLateUpdate(this);
@@ -52,28 +79,29 @@ void HarvesterReel::StartReel() {
 void HarvesterReel::StopReel(bool hide) {
     _spinning = false;
     Core::UpdateSystemExt::StopLateUpdate(this);
-    if (_harvestCollector) _harvestCollector->SetActive(false);
+    if (_settings.HarvestCollector) _settings.HarvestCollector->SetActive(false);
     if (hide) Object().SetActive(false);
 }
 
 void HarvesterReel::OnSystemLateUpdate(float deltaTime) {
     if (!_spinning) return;
     _angle += 180.0f * deltaTime;
-    if (_rotationPivot)
-        _rotationPivot->SetLocalRotation(glm::angleAxis(glm::radians(_angle), glm::vec3(1.0f, 0.0f, 0.0f)));
+    if (_settings.RotationPivot)
+        _settings.RotationPivot->SetLocalRotation(
+            glm::angleAxis(glm::radians(_angle), glm::vec3(1.0f, 0.0f, 0.0f)));
 }
 
 const ReelPerLevelData& HarvesterReel::TargetLayout() const {
-    if (_currentReelLevel < 0 || _currentReelLevel >= static_cast<int>(_dataPerLevel.size()))
+    if (_currentReelLevel < 0 || _currentReelLevel >= static_cast<int>(_settings.DataPerLevel.size()))
         throw std::out_of_range("HarvesterReel on " + Object().Name() + ": no layout for reel level " +
                                 std::to_string(_currentReelLevel + 1) + " (" +
-                                std::to_string(_dataPerLevel.size()) + " layouts)");
-    const ReelPerLevelData& layout = _dataPerLevel[static_cast<std::size_t>(_currentReelLevel)];
-    if (layout.Values.size() < _reelElements.size())
+                                std::to_string(_settings.DataPerLevel.size()) + " layouts)");
+    const ReelPerLevelData& layout = _settings.DataPerLevel[static_cast<std::size_t>(_currentReelLevel)];
+    if (layout.Values.size() < _settings.ReelElements.size())
         throw std::out_of_range("HarvesterReel on " + Object().Name() + ": the layout of reel level " +
                                 std::to_string(_currentReelLevel + 1) + " has " +
                                 std::to_string(layout.Values.size()) + " values for " +
-                                std::to_string(_reelElements.size()) + " elements");
+                                std::to_string(_settings.ReelElements.size()) + " elements");
     return layout;
 }
 
@@ -89,7 +117,7 @@ void HarvesterReel::PlayScaleAnim() {
     TargetLayout(); // a missing layout fails here, not a frame later
     _animStartTime = Now();
     _startValues.clear();
-    for (Engine::Transform* e : _reelElements)
+    for (Engine::Transform* e : _settings.ReelElements)
         _startValues.push_back({e->LocalPosition(), e->LocalScale()});
     _scaleAnimating = true;
     Core::UpdateSystemExt::StartUpdate(this);
@@ -97,9 +125,9 @@ void HarvesterReel::PlayScaleAnim() {
 
 void HarvesterReel::ForceScale() {
     const ReelPerLevelData& layout = TargetLayout();
-    for (std::size_t i = 0; i < _reelElements.size(); ++i) {
-        _reelElements[i]->SetLocalPosition(layout.Values[i].Position);
-        _reelElements[i]->SetLocalScale(layout.Values[i].Scale);
+    for (std::size_t i = 0; i < _settings.ReelElements.size(); ++i) {
+        _settings.ReelElements[i]->SetLocalPosition(layout.Values[i].Position);
+        _settings.ReelElements[i]->SetLocalScale(layout.Values[i].Scale);
     }
     _scaleAnimating = false;
     Core::UpdateSystemExt::StopUpdate(this);
@@ -107,14 +135,14 @@ void HarvesterReel::ForceScale() {
 
 void HarvesterReel::OnSystemUpdate(float) {
     if (!_scaleAnimating) return;
-    const float t = static_cast<float>((Now() - _animStartTime) / _animDuration);
+    const float t = static_cast<float>((Now() - _animStartTime) / _settings.AnimDuration);
     const ReelPerLevelData& layout = TargetLayout();
-    for (std::size_t i = 0; i < _reelElements.size() && i < _startValues.size(); ++i) {
+    for (std::size_t i = 0; i < _settings.ReelElements.size() && i < _startValues.size(); ++i) {
         using Util::TweenExt;
         using Util::TweenType;
-        _reelElements[i]->SetLocalPosition(TweenExt::DoOperation(
+        _settings.ReelElements[i]->SetLocalPosition(TweenExt::DoOperation(
             TweenType::InOutBack, _startValues[i].Position, layout.Values[i].Position, t));
-        _reelElements[i]->SetLocalScale(
+        _settings.ReelElements[i]->SetLocalScale(
             TweenExt::DoOperation(TweenType::InOutBack, _startValues[i].Scale, layout.Values[i].Scale, t));
     }
     if (t >= 1.0f) {
@@ -125,19 +153,19 @@ void HarvesterReel::OnSystemUpdate(float) {
 
 void HarvesterReel::PerformHidingAnimation() {
     StopReel(false);
-    if (_hideScaleTweener)
-        _hideScaleTweener->DoA();
+    if (_settings.HideScaleTweener)
+        _settings.HideScaleTweener->DoA();
     else
         Object().SetActive(false);
 }
 
 void HarvesterReel::PerformShowAnimation() {
     StartReel();
-    if (_hideScaleTweener) _hideScaleTweener->DoB();
+    if (_settings.HideScaleTweener) _settings.HideScaleTweener->DoB();
 }
 
 void HarvesterReel::ForceShowAnimation() {
-    if (_hideScaleTweener) _hideScaleTweener->ForceB();
+    if (_settings.HideScaleTweener) _settings.HideScaleTweener->ForceB();
 }
 
 void HarvesterReel::Toggle(bool state) {
@@ -146,21 +174,21 @@ void HarvesterReel::Toggle(bool state) {
 
 void HarvesterReel::SwitchTo(const Engine::Material* mat) {
     if (!mat) return;
-    for (Engine::Renderer* r : _renderers)
+    for (Engine::Renderer* r : _settings.Renderers)
         r->SetAllSharedMaterials(mat);
 }
 
 void HarvesterReel::SwitchToDefault() {
-    if (_defaultMat) {
-        SwitchTo(_defaultMat);
+    if (_settings.DefaultMat) {
+        SwitchTo(_settings.DefaultMat);
         return;
     }
-    for (std::size_t i = 0; i < _renderers.size() && i < _ownMaterials.size(); ++i)
-        _renderers[i]->SetSharedMaterials(_ownMaterials[i]);
+    for (std::size_t i = 0; i < _settings.Renderers.size() && i < _ownMaterials.size(); ++i)
+        _settings.Renderers[i]->SetSharedMaterials(_ownMaterials[i]);
 }
 
 void HarvesterReel::SetAlpha(const Engine::MaterialPropertyBlock& block, float alpha) {
-    for (Engine::Renderer* r : _renderers)
+    for (Engine::Renderer* r : _settings.Renderers)
         r->SetPropertyBlock(block);
     if (alpha >= 1.0f) {
         if (_defaultMatSet) return;
@@ -169,7 +197,7 @@ void HarvesterReel::SetAlpha(const Engine::MaterialPropertyBlock& block, float a
         _transparentMatSet = false;
     } else {
         if (_transparentMatSet) return;
-        SwitchTo(_transparentMat);
+        SwitchTo(_settings.TransparentMat);
         _transparentMatSet = true;
         _defaultMatSet = false;
     }
@@ -182,7 +210,7 @@ void HarvesterReel::RestoreRenderers() {
 }
 
 void HarvesterReel::SetRenderersToTransparent() {
-    SwitchTo(_transparentMat);
+    SwitchTo(_settings.TransparentMat);
     _defaultMatSet = false, _transparentMatSet = true, _lockedMatSet = false;
 }
 
@@ -195,6 +223,23 @@ void HarvesterReel::SetRenderersTo(const Engine::Material* mat) {
     SwitchTo(mat);
 }
 
+void HarvesterReel::SetModel(const Engine::Model& model) {
+    bool changed = false;
+    for (std::size_t i = 0; i < _settings.Renderers.size(); ++i) {
+        auto* mesh = dynamic_cast<Engine::MeshRenderer*>(_settings.Renderers[i]);
+        if (mesh == nullptr || mesh->GetMesh() == &model.GetMesh()) continue;
+        mesh->SetModel(model);
+        if (i < _ownMaterials.size()) _ownMaterials[i] = mesh->SharedMaterials();
+        changed = true;
+    }
+    if (!changed) return;
+    // The new model wears its own materials: a see-through reel stays see-through; a locked one is no more.
+    if (_transparentMatSet)
+        SwitchTo(_settings.TransparentMat);
+    else
+        _defaultMatSet = true, _lockedMatSet = false;
+}
+
 void HarvesterReel::SetHarvesterReference(ECS::Entity harvesterEntity) {
     _harvesterEntity = harvesterEntity;
     ApplyHarvesterReference();
@@ -202,8 +247,8 @@ void HarvesterReel::SetHarvesterReference(ECS::Entity harvesterEntity) {
 
 void HarvesterReel::ApplyHarvesterReference() {
     // The collector's entity exists only while it is active; a fresh one takes the reference again.
-    if (_harvestCollector && !_harvesterEntity.IsNull())
-        _harvestCollector->SetHarvesterReference(_harvesterEntity);
+    if (_settings.HarvestCollector && !_harvesterEntity.IsNull())
+        _settings.HarvestCollector->SetHarvesterReference(_harvesterEntity);
 }
 
 void HarvesterReel::AttachTo(Engine::Transform& parent) {

@@ -12,11 +12,13 @@
 
 #include <glm/vec3.hpp>
 
+#include <string>
 #include <vector>
 
 namespace Engine {
 class Material;
 class MaterialPropertyBlock;
+class Model;
 class Renderer;
 class SceneObject;
 class Transform;
@@ -46,24 +48,38 @@ class HarvesterReel : public Engine::Behaviour,
                       public Core::IUpdatable,
                       public Core::ILateUpdatable {
 public:
-    // ---- designer fields
+    // What a reel is built with.
+    struct Settings {
+        // The parts that move and scale with the level (required, none null).
+        std::vector<Engine::Transform*> ReelElements;
+        // Index = level − 1; at least one, each with a value per element.
+        std::vector<ReelPerLevelData> DataPerLevel;
+        // Seconds of the level change animation (above 0).
+        float AnimDuration = 0.5f;
+        // The normal look; none: each renderer's own materials, captured at creation.
+        const Engine::Material* DefaultMat = nullptr;
+        // The see-through look; none: renderers stay as they are.
+        const Engine::Material* TransparentMat = nullptr;
+        // The spinning drum; none: nothing spins.
+        Engine::Transform* RotationPivot = nullptr;
+        // The cutting area: the detector that harvests for the harvester; none: the reel cuts nothing.
+        HarvestResources::HarvestCollector* HarvestCollector = nullptr;
+        // Renderers whose materials are swapped (none null).
+        std::vector<Engine::Renderer*> Renderers;
+        // Shrunk (A) / full size (B); none: hiding switches the reel off at once.
+        Util::ABTweener* HideScaleTweener = nullptr;
+
+        // The first thing wrong, naming the field and its value; empty when the settings are sound.
+        std::string Problem() const;
+    };
+
+    // Takes the parts and layouts, once, before the object first wakes; throws
+    // Engine::TemplateError naming the first missing or invalid field.
+    void Configure(const Settings& settings);
     // The parts that move and scale with the level.
-    std::vector<Engine::Transform*> _reelElements;
-    // Index = level − 1.
-    std::vector<ReelPerLevelData> _dataPerLevel;
-    // Seconds of the level change animation.
-    float _animDuration = 0.5f;
-    // The normal look; null: each renderer's own materials, captured at creation.
-    const Engine::Material* _defaultMat = nullptr;
-    const Engine::Material* _transparentMat = nullptr;
-    // The spinning drum.
-    Engine::Transform* _rotationPivot = nullptr;
-    // The cutting area: the detector that harvests for the harvester.
-    HarvestResources::HarvestCollector* _harvestCollector = nullptr;
-    // Renderers whose materials are swapped.
-    std::vector<Engine::Renderer*> _renderers;
-    // Shrunk (A) / full size (B).
-    Util::ABTweener* _hideScaleTweener = nullptr;
+    const std::vector<Engine::Transform*>& ReelElements() const { return _settings.ReelElements; }
+    // The renderers whose model and materials the reel swaps.
+    const std::vector<Engine::Renderer*>& Renderers() const { return _settings.Renderers; }
 
     // Activates the reel and its collector and starts the spin.
     void StartReel();
@@ -89,6 +105,8 @@ public:
     void SetRenderersTo(const Engine::Material* mat);
     // The collector harvests for this entity.
     void SetHarvesterReference(ECS::Entity harvesterEntity);
+    // Draws the reel with model (a skin's reel); its look (own or see-through) stays.
+    void SetModel(const Engine::Model& model);
     void AttachTo(Engine::Transform& parent);
     void Detach();
 
@@ -120,6 +138,8 @@ private:
     void ApplyHarvesterReference();
     double Now() const;
 
+    bool _configured = false;
+    Settings _settings;
     std::vector<std::vector<const Engine::Material*>> _ownMaterials;
     std::vector<ReelElementData> _startValues;
     double _animStartTime = 0.0;

@@ -4,13 +4,17 @@
 #include "core/IngameManager.h"
 #include "engine/app/Log.h"
 #include "engine/app/Random.h"
+#include "engine/render/ModelLibrary.h"
 #include "engine/scene/SceneObject.h"
 #include "field/PlayField.h"
 #include "harvesters/AIPlayersManager.h"
 #include "harvesters/HarvesterMachine.h"
+#include "harvesters/HarvesterReel.h"
 #include "harvesters/MatchPools.h"
 #include "harvesters/PlayerNames.h"
 #include "progress/GameData.h"
+#include "progress/SkinData.h"
+#include "progress/SkinSystem.h"
 
 #include <glm/geometric.hpp>
 
@@ -18,6 +22,16 @@ namespace Harvesters {
 
 std::map<int, std::unique_ptr<PlayerData>> HarvesterSpawner::PlayerIndexLookup;
 Core::HubPlayerList HarvesterSpawner::AllPlayers;
+
+namespace {
+
+// What a harvester wears of a skin; without one (no skins loaded), the template's default look.
+SkinLook LookOf(const Progress::SkinData* skin, const SkinLook& fallback) {
+    if (skin == nullptr) return fallback;
+    return {skin->IdText(), skin->Prefab(), skin->ReelModel(), skin->Color(), skin->HasWheels()};
+}
+
+} // namespace
 
 // ---- roster
 
@@ -62,15 +76,14 @@ PlayerData& HarvesterSpawner::GenerateGenericPlayer(HarvesterMachine& machine) {
 PlayerData& HarvesterSpawner::GenerateUserPlayerData() {
     PlayerData& data = GenerateGenericPlayer(*_playerMachine);
     data.Name = Progress::GameData::PlayerName();
-    // Until skins are designer assets the user wears the template's default look.
-    data.Skin = _playerMachine->_defaultLook;
+    data.Skin = LookOf(Progress::SkinSystem::CurrentSkin(), _playerMachine->DefaultLook());
     return data;
 }
 
 PlayerData& HarvesterSpawner::GenerateBotData(HarvesterMachine& machine) {
     PlayerData& data = GenerateGenericPlayer(machine);
     data.Name = _playerNames ? _playerNames->Roll() : std::string();
-    data.Skin = machine._defaultLook;
+    data.Skin = LookOf(Progress::SkinSystem::GetRandomSkinNoRepeat(), machine.DefaultLook());
     return data;
 }
 
@@ -116,9 +129,14 @@ const std::vector<Engine::Transform*>* HarvesterSpawner::SpawnDots() const {
 
 HarvesterMachine& HarvesterSpawner::SetupMachine(PlayerData& data, Engine::Transform* spawnSpot, bool reset) {
     HarvesterMachine& h = *data.Machine;
+    // The harvester clamps itself to the field it is placed on.
+    h.SetPlayField(CurrentField());
     h.SetSpawnPoint(spawnSpot);
     h.Toggle(true);
     h.SetSkin(data.Skin);
+    const Engine::Model* reel =
+        _models && !data.Skin.ReelModel.empty() ? _models->Find(data.Skin.ReelModel) : nullptr;
+    if (reel && h.Reel()) h.Reel()->SetModel(*reel);
     h.SetActive(true);
     if (reset) h.Reset();
     if (_playerSubs.Insert(&h))

@@ -17,8 +17,9 @@
 #include <vector>
 
 namespace Engine {
+class ModelLibrary;
 class Transform;
-}
+} // namespace Engine
 namespace Field {
 class PlayField;
 }
@@ -41,6 +42,8 @@ public:
     PlayerNames* _playerNames = nullptr;
     // The field to spawn on; null: the match lifecycle's current field.
     Field::PlayField* _playField = nullptr;
+    // Where a look's reel model is found; null: reels keep their template's model.
+    const Engine::ModelLibrary* _models = nullptr;
 
     // ---- the roster (survives scene changes until the next reset)
     // Records by PlayerIndex.

@@ -68,10 +68,10 @@ MatchPools::Sizes MatchPools::Prepare(Engine::Scene& scene, const Progress::Leve
     std::size_t propPoints = 1;
     std::vector<std::string> done;
     for (HarvesterMachine* m : machines) {
-        if (!m->truckTrailPrefab.empty() &&
-            std::find(done.begin(), done.end(), m->truckTrailPrefab) == done.end()) {
-            done.push_back(m->truckTrailPrefab);
-            pooler.Reserve<TruckTrail>(m->truckTrailPrefab, sizes.Trucks, [&](TruckTrail& truck) {
+        if (!m->TruckTrailPrefab().empty() &&
+            std::find(done.begin(), done.end(), m->TruckTrailPrefab()) == done.end()) {
+            done.push_back(m->TruckTrailPrefab());
+            pooler.Reserve<TruckTrail>(m->TruckTrailPrefab(), sizes.Trucks, [&](TruckTrail& truck) {
                 truckLength = std::max(truckLength, truck.TruckLength());
             });
         }
@@ -82,7 +82,7 @@ MatchPools::Sizes MatchPools::Prepare(Engine::Scene& scene, const Progress::Leve
                 // Renderers keep the room of a block once given one.
                 body.SetMatBlock(block);
                 body.RestoreRenderers();
-                propPoints = std::max(propPoints, body._propPoints.size());
+                propPoints = std::max(propPoints, body.PropPoints().size());
             });
         }
     }

@@ -13,7 +13,7 @@
 namespace Harvesters {
 
 void MovementDirectionArrow::Awake() {
-    Steerer* steerer = _steerer ? _steerer : (_harvester ? _harvester->m_Steerer : nullptr);
+    Steerer* steerer = _steerer ? _steerer : (_harvester ? &_harvester->GetSteerer() : nullptr);
     if (steerer)
         steerer->TargetCourseChanged()
             .Subscribe([this](float course) { _moveDir = Util::VectorExt::DirectionOfCourse(course); })

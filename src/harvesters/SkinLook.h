@@ -1,7 +1,6 @@
 #pragma once
-// What a harvester wears: its body model, colour, wheel flag and skin id.
-// Until skins are designer assets of their own every harvester wears the
-// designer default look of its template.
+// What a harvester wears: its body (and reel) model, colour, wheel flag and
+// skin id. A harvester without a skin wears its template's default look.
 #include <glm/vec4.hpp>
 
 #include <string>
@@ -13,6 +12,8 @@ struct SkinLook {
     std::string Id;
     // Model of the body, by model-library name.
     std::string Model;
+    // Model of the reel, by model-library name; empty: the template's reel.
+    std::string ReelModel;
     // Tint shared by body, reel and trucks ("_Color").
     glm::vec4 Color{1.0f};
     // Whether the break-apart model shows wheel debris.

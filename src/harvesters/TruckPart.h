@@ -22,18 +22,6 @@ namespace Harvesters {
 
 class TruckPart : public Engine::Behaviour, public Engine::IGenericPoolElement {
 public:
-    // ---- designer fields
-    // Material of untinted renderers while transparent.
-    const Engine::Material* _transparentMat = nullptr;
-    // Material of tinted renderers while transparent.
-    const Engine::Material* _transparentColorMat = nullptr;
-    // Each renderer's own material, captured for restoring.
-    std::vector<PartRenderData> _initialRenderData;
-    // Renderers excluded from material swaps.
-    std::vector<Engine::Renderer*> _ignoreRenderers;
-    // Material slot a tinted renderer takes the colour block on; -1: every slot.
-    int _colorSlot = -1;
-
     // World position of the part.
     virtual glm::vec3 Position() const;
     // Moves the part in the world without any further rule.
@@ -63,11 +51,26 @@ public:
     void SetRenderersToTransparent();
     // Authoring: captures a renderer with its current material.
     void AddRenderer(Engine::Renderer& renderer, bool hasColor);
+    // The captured renderers with the materials they are restored to.
+    std::vector<PartRenderData>& RenderData() { return _initialRenderData; }
+    // Material slot a tinted renderer takes the colour block on; -1: every slot.
+    int ColorSlot() const { return _colorSlot; }
 
     Engine::SceneObject& GameObject() const { return *_gameObject; }
     Engine::Transform& CachedTransform() const { return *_transform; }
 
 protected:
+    // Set by the derived part's Configure.
+    // Material of untinted renderers while transparent.
+    const Engine::Material* _transparentMat = nullptr;
+    // Material of tinted renderers while transparent.
+    const Engine::Material* _transparentColorMat = nullptr;
+    // Each renderer's own material, captured for restoring.
+    std::vector<PartRenderData> _initialRenderData;
+    // Renderers excluded from material swaps.
+    std::vector<Engine::Renderer*> _ignoreRenderers;
+    int _colorSlot = -1;
+
     void Awake() override;
     void Start() override { OnFirstFrame(); }
     void OnDestroy() override;

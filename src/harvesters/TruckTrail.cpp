@@ -1,4 +1,5 @@
 #include "harvesters/TruckTrail.h"
+#include "harvesters/ConfigureCheck.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/ObjectPooler.h"
@@ -16,18 +17,36 @@
 
 namespace Harvesters {
 
+std::string TruckTrail::Settings::Problem() const {
+    if (!TruckCollider) return "TruckCollider is missing";
+    if (!(ScaleDuration >= 0.0f))
+        return "ScaleDuration is " + std::to_string(ScaleDuration) + ", it must be at least 0";
+    if (!(TruckLength > 0.0f))
+        return "TruckLength is " + std::to_string(TruckLength) + ", it must be above 0";
+    return {};
+}
+
+void TruckTrail::Configure(const Settings& settings) {
+    ConfigureCheck::BeforeConfigure(_configured, "TruckTrail", Object(), settings.Problem());
+    _configured = true;
+    _settings = settings;
+    _transparentColorMat = settings.TransparentColorMat;
+    _transparentMat = settings.TransparentMat;
+}
+
 void TruckTrail::OnCreated() {
+    ConfigureCheck::OnWake(_configured, "TruckTrail", Object());
     // The body model, and during a model swap the old one shrinking away beside it.
     AnimTransform().ReserveChildren(2);
-    if (_delayedDecommissionTweener)
-        _shrunk = _delayedDecommissionTweener->OnAReached().Subscribe([this](bool forced) {
+    if (_settings.DelayedDecommissionTweener)
+        _shrunk = _settings.DelayedDecommissionTweener->OnAReached().Subscribe([this](bool forced) {
             if (!forced && IsCommissioned) Decommission();
         });
 }
 
 void TruckTrail::OnDisable() {
     // A disabled truck only senses, so a body touching it is never pushed.
-    if (_truckCollider) _truckCollider->SetTrigger(true);
+    _settings.TruckCollider->SetTrigger(true);
 }
 
 void TruckTrail::OnDestroy() {
@@ -37,7 +56,7 @@ void TruckTrail::OnDestroy() {
 }
 
 Engine::Transform& TruckTrail::AnimTransform() const {
-    return _animTransform ? *_animTransform : GetTransform();
+    return _settings.AnimTransform ? *_settings.AnimTransform : GetTransform();
 }
 
 glm::quat TruckTrail::Rotation() const {
@@ -50,10 +69,10 @@ glm::vec3 TruckTrail::Forward() const {
 
 void TruckTrail::Commission() {
     GetTransform().SetPosition(FarAway);
-    if (_truckCollider) _truckCollider->SetEnabled(true);
+    _settings.TruckCollider->SetEnabled(true);
     TruckPart::Commission();
     AnimTransform().SetLocalScale(glm::vec3(1.0f));
-    if (_delayedDecommissionTweener) _delayedDecommissionTweener->ForceB();
+    if (_settings.DelayedDecommissionTweener) _settings.DelayedDecommissionTweener->ForceB();
 }
 
 void TruckTrail::Decommission() {
@@ -141,16 +160,16 @@ void TruckTrail::DoScaleAnim() {
     KillAnimations();
     Engine::Transform& t = AnimTransform();
     t.SetLocalScale(glm::vec3(0.0f));
-    _anim = Engine::Tweening::Scale(t, glm::vec3(1.0f), _scaleDuration);
-    _anim.SetEase(_scaleCurve);
+    _anim = Engine::Tweening::Scale(t, glm::vec3(1.0f), _settings.ScaleDuration);
+    _anim.SetEase(_settings.ScaleCurve);
 }
 
 void TruckTrail::DoPunchAnimation(float delay) {
     KillAnimations();
     Engine::Transform& t = AnimTransform();
     t.SetLocalScale(glm::vec3(1.0f));
-    _anim = Engine::Tweening::PunchScale(t, glm::vec3(1.0f) * m_AnimData.ToScale, m_AnimData.Duration, 1,
-                                         m_AnimData.Elasticity);
+    _anim = Engine::Tweening::PunchScale(t, glm::vec3(1.0f) * _settings.AnimData.ToScale,
+                                         _settings.AnimData.Duration, 1, _settings.AnimData.Elasticity);
     _anim.SetDelay(delay);
 }
 
@@ -166,9 +185,9 @@ void TruckTrail::SetAlpha(const Engine::MaterialPropertyBlock& block, float alph
 
 void TruckTrail::DelayedDecommission() {
     KillAnimations();
-    if (_truckCollider) _truckCollider->SetEnabled(false);
-    if (_delayedDecommissionTweener)
-        _delayedDecommissionTweener->DoA();
+    _settings.TruckCollider->SetEnabled(false);
+    if (_settings.DelayedDecommissionTweener)
+        _settings.DelayedDecommissionTweener->DoA();
     else
         Decommission();
 }

@@ -45,25 +45,40 @@ public:
         float ToScale = 0.25f;
     };
 
-    // ---- designer fields
-    // The body other harvesters die on touching.
-    Engine::Physics::Collider* _truckCollider = nullptr;
-    // Child scaled by the grow and punch animations.
-    Engine::Transform* _animTransform = nullptr;
-    AnimParams m_AnimData;
-    Engine::Tweening::Ease _scaleCurve = Engine::Tweening::Ease::InOutBounce;
-    float _scaleDuration = 0.5f;
-    // Shrink-away animation before removal.
-    Util::ABTweener* _delayedDecommissionTweener = nullptr;
-    // Spacing this truck occupies on the path.
-    float _truckLength = 3.0f;
+    // What a truck is built with.
+    struct Settings {
+        // The body other harvesters die on touching (required).
+        Engine::Physics::Collider* TruckCollider = nullptr;
+        // Child scaled by the grow and punch animations; none: the truck itself.
+        Engine::Transform* AnimTransform = nullptr;
+        AnimParams AnimData;
+        Engine::Tweening::Ease ScaleCurve = Engine::Tweening::Ease::InOutBounce;
+        // Seconds of the grow animation (at least 0).
+        float ScaleDuration = 0.5f;
+        // Shrink-away animation before removal; none: removed at once.
+        Util::ABTweener* DelayedDecommissionTweener = nullptr;
+        // Spacing this truck occupies on the path (above 0).
+        float TruckLength = 3.0f;
+        // See-through twins of its materials (tinted renderers, the others); none: left as they are.
+        const Engine::Material* TransparentColorMat = nullptr;
+        const Engine::Material* TransparentMat = nullptr;
+
+        // The first thing wrong, naming the field and its value; empty when the settings are sound.
+        std::string Problem() const;
+    };
+
+    // Takes the parts and tuning, once, before the object first wakes; throws
+    // Engine::TemplateError naming the first missing or invalid field.
+    void Configure(const Settings& settings);
 
     // ---- properties
     glm::quat Rotation() const;
     glm::vec3 Forward() const;
     const Progress::PlantData* CropType() const { return _currentPlantData; }
-    float TruckLength() const { return _truckLength; }
+    float TruckLength() const { return _settings.TruckLength; }
     HarvesterMachine* Harvester() const { return _harvester; }
+    // The child the grow and punch animations scale.
+    Engine::Transform& AnimTransform() const;
     // Position in the owner's trail; -1 once decommissioned.
     int TrailIndex() const { return _trailIndex; }
     TruckTrailModel* Model() const { return _model; }
@@ -105,8 +120,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    Engine::Transform& AnimTransform() const;
-
+    bool _configured = false;
+    Settings _settings;
     HarvesterMachine* _harvester = nullptr;
     int _trailIndex = 0;
     TruckTrailModel* _model = nullptr;

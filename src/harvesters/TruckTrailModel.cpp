@@ -1,4 +1,5 @@
 #include "harvesters/TruckTrailModel.h"
+#include "harvesters/ConfigureCheck.h"
 
 #include "engine/render/Renderer.h"
 #include "engine/scene/ObjectPooler.h"
@@ -10,13 +11,37 @@
 
 namespace Harvesters {
 
+std::string TruckTrailModel::Settings::Problem() const {
+    const auto firstNull = [](const auto& list, const char* field) -> std::string {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (!list[i]) return std::string(field) + "[" + std::to_string(i) + "] is missing";
+        return {};
+    };
+    for (const std::string& problem :
+         {firstNull(PropPoints, "PropPoints"), firstNull(RenderersToColor, "RenderersToColor"),
+          firstNull(IgnoreRenderers, "IgnoreRenderers")})
+        if (!problem.empty()) return problem;
+    for (std::size_t i = 0; i < SwappedRenderers.size(); ++i)
+        if (!SwappedRenderers[i].first) return "SwappedRenderers[" + std::to_string(i) + "] is missing";
+    return {};
+}
+
+void TruckTrailModel::Configure(const Settings& settings) {
+    ConfigureCheck::BeforeConfigure(_configured, "TruckTrailModel", Object(), settings.Problem());
+    _configured = true;
+    _settings = settings;
+    for (const auto& [renderer, hasColor] : settings.SwappedRenderers)
+        _initialRenderData.push_back(PartRenderData::Capture(*renderer, hasColor));
+}
+
 void TruckTrailModel::Awake() {
+    ConfigureCheck::OnWake(_configured, "TruckTrailModel", Object());
     // Room for the cargo props up front: a model's first load allocates nothing.
-    _attachedProps.reserve(_propPoints.size());
-    for (Engine::Transform* point : _propPoints)
+    _attachedProps.reserve(_settings.PropPoints.size());
+    for (Engine::Transform* point : _settings.PropPoints)
         point->ReserveChildren(1);
-    if (_scaleTweneer)
-        _aReached = _scaleTweneer->OnAReached().Subscribe([this](bool forced) {
+    if (_settings.ScaleTweener)
+        _aReached = _settings.ScaleTweener->OnAReached().Subscribe([this](bool forced) {
             if (!forced && IsCommissioned) Decommission();
         });
 }
@@ -34,7 +59,7 @@ void TruckTrailModel::AttachTo(Engine::Transform& parent) {
     Engine::Transform& t = GetTransform();
     t.SetParent(&parent, false);
     t.ResetLocal();
-    t.SetLocalPosition(_offset);
+    t.SetLocalPosition(_settings.Offset);
 }
 
 void TruckTrailModel::Detach() {
@@ -44,13 +69,13 @@ void TruckTrailModel::Detach() {
 void TruckTrailModel::SetupProp(std::string_view propTemplate, const glm::vec3& offset) {
     if (propTemplate.empty()) return;
     Engine::ObjectPooler& pooler = GetScene().Pooler();
-    float h = _initialVerticalOffset;
-    for (Engine::Transform* point : _propPoints) {
+    float h = _settings.InitialVerticalOffset;
+    for (Engine::Transform* point : _settings.PropPoints) {
         Field::Prop& prop = pooler.Pool<Field::Prop>(propTemplate);
         prop.AttachTo(*point);
         prop.SetOffset(offset + glm::vec3(0.0f, h, 0.0f));
         _attachedProps.push_back(&prop);
-        h += _verticalOffsetPerPoint;
+        h += _settings.VerticalOffsetPerPoint;
     }
 }
 
@@ -64,9 +89,9 @@ void TruckTrailModel::RemoveProp() {
 }
 
 void TruckTrailModel::SetMatBlock(const Engine::MaterialPropertyBlock& block) {
-    for (Engine::Renderer* r : _renderersToColor) {
-        if (_colorSlot >= 0)
-            r->SetPropertyBlock(block, _colorSlot);
+    for (Engine::Renderer* r : _settings.RenderersToColor) {
+        if (_settings.ColorSlot >= 0)
+            r->SetPropertyBlock(block, _settings.ColorSlot);
         else
             r->SetPropertyBlock(block);
     }
@@ -75,33 +100,29 @@ void TruckTrailModel::SetMatBlock(const Engine::MaterialPropertyBlock& block) {
 }
 
 void TruckTrailModel::ScaleToA() {
-    if (!_scaleTweneer) {
+    if (!_settings.ScaleTweener) {
         Decommission();
         return;
     }
-    _scaleTweneer->ForceB();
-    _scaleTweneer->DoA();
+    _settings.ScaleTweener->ForceB();
+    _settings.ScaleTweener->DoA();
 }
 
 void TruckTrailModel::ScaleToB() {
-    if (!_scaleTweneer) return;
-    _scaleTweneer->ForceA();
-    _scaleTweneer->DoB();
-}
-
-void TruckTrailModel::AddRenderer(Engine::Renderer& renderer, bool hasColor) {
-    _initialRenderData.push_back(PartRenderData::Capture(renderer, hasColor));
+    if (!_settings.ScaleTweener) return;
+    _settings.ScaleTweener->ForceA();
+    _settings.ScaleTweener->DoB();
 }
 
 void TruckTrailModel::RestoreRenderers() {
-    RenderSwap::Restore(_initialRenderData, _ignoreRenderers);
+    RenderSwap::Restore(_initialRenderData, _settings.IgnoreRenderers);
     for (Field::Prop* prop : _attachedProps)
         prop->RestoreRenderers();
 }
 
 void TruckTrailModel::SetRenderersToTransparent(const Engine::Material* colorMat,
                                                 const Engine::Material* mat) {
-    RenderSwap::ToTransparent(_initialRenderData, _ignoreRenderers, colorMat, mat);
+    RenderSwap::ToTransparent(_initialRenderData, _settings.IgnoreRenderers, colorMat, mat);
     for (Field::Prop* prop : _attachedProps)
         prop->SetRenderersToTransparent(colorMat, mat);
 }
@@ -109,14 +130,14 @@ void TruckTrailModel::SetRenderersToTransparent(const Engine::Material* colorMat
 void TruckTrailModel::Commission() {
     Object().SetActive(true);
     // A model that shrank away comes back at full size.
-    if (_scaleTweneer) _scaleTweneer->ForceB();
+    if (_settings.ScaleTweener) _settings.ScaleTweener->ForceB();
 }
 
 void TruckTrailModel::Decommission() {
     if (!IsCommissioned) return;
     RemoveProp();
     RestoreRenderers();
-    if (_scaleTweneer) _scaleTweneer->ForceB();
+    if (_settings.ScaleTweener) _settings.ScaleTweener->ForceB();
     Detach();
     Object().SetActive(false);
     ReturnToPool();

@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -27,22 +28,35 @@ namespace Harvesters {
 
 class TruckTrailModel : public Engine::Behaviour, public Engine::IGenericPoolElement {
 public:
-    // ---- designer fields
-    // Local position under the truck.
-    glm::vec3 _offset{0.0f};
-    // Height of the first cargo prop.
-    float _initialVerticalOffset = 0.75f;
-    // Added height for each further prop point.
-    float _verticalOffsetPerPoint = 2.0f;
+    // What a truck body model is built with.
+    struct Settings {
+        // Local position under the truck.
+        glm::vec3 Offset{0.0f};
+        // Height of the first cargo prop.
+        float InitialVerticalOffset = 0.75f;
+        // Added height for each further prop point.
+        float VerticalOffsetPerPoint = 2.0f;
+        // Where cargo props sit (none null).
+        std::vector<Engine::Transform*> PropPoints;
+        // Renderers that take the owner's colour block, on this material slot (-1: every slot).
+        std::vector<Engine::Renderer*> RenderersToColor;
+        int ColorSlot = -1;
+        // Renderers whose materials are swapped for see-through ones, and whether each is tinted.
+        std::vector<std::pair<Engine::Renderer*, bool>> SwappedRenderers;
+        // Renderers left out of the swaps.
+        std::vector<Engine::Renderer*> IgnoreRenderers;
+        // Shrunk (A) / full size (B); none: no shrink or grow.
+        Util::ABTweener* ScaleTweener = nullptr;
+
+        // The first thing wrong, naming the field; empty when the settings are sound.
+        std::string Problem() const;
+    };
+
+    // Takes the parts, once, before the object first wakes (capturing the swapped
+    // renderers' materials); throws Engine::TemplateError naming the first missing field.
+    void Configure(const Settings& settings);
     // Where cargo props sit.
-    std::vector<Engine::Transform*> _propPoints;
-    // Renderers that take the owner's colour block, on this material slot (-1: every slot).
-    std::vector<Engine::Renderer*> _renderersToColor;
-    int _colorSlot = -1;
-    std::vector<PartRenderData> _initialRenderData;
-    std::vector<Engine::Renderer*> _ignoreRenderers;
-    // Shrunk (A) / full size (B).
-    Util::ABTweener* _scaleTweneer = nullptr;
+    const std::vector<Engine::Transform*>& PropPoints() const { return _settings.PropPoints; }
 
     Engine::Transform& Transform() const;
     // Parent: parent; local position _offset, identity rotation, unit scale.
@@ -64,14 +78,15 @@ public:
     void Decommission() override;
     bool IsAvailable() const override { return false; }
 
-    // Authoring: captures a renderer with its current material.
-    void AddRenderer(Engine::Renderer& renderer, bool hasColor);
-
 protected:
     void Awake() override;
     void OnDestroy() override;
 
 private:
+    bool _configured = false;
+    Settings _settings;
+    // The swapped renderers with the materials they started from.
+    std::vector<PartRenderData> _initialRenderData;
     std::vector<Field::Prop*> _attachedProps;
     Rx::Subscription _aReached;
 };

@@ -119,6 +119,17 @@ float ContentNode::Float() const {
     return static_cast<float>(d);
 }
 
+glm::vec4 ContentNode::Color() const {
+    const std::string s = String();
+    const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                    s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+    if (!ok) Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + Shown());
+    auto channel = [&](std::size_t at) {
+        return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+    };
+    return {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
+}
+
 std::string ContentNode::String(const char* key, const std::string& fallback) const {
     return Has(key) ? Required(key).String() : fallback;
 }

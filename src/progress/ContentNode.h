@@ -3,6 +3,7 @@
 // so every check can fail with "<file>: <path>: <what is wrong>".
 #include "progress/ContentError.h"
 
+#include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -45,6 +46,8 @@ public:
     int Int() const;
     std::int64_t Long() const;
     float Float() const;
+    // A colour text "#RRGGBB" or "#RRGGBBAA" as RGBA in [0, 1].
+    glm::vec4 Color() const;
     void ExpectObject() const;
     void ExpectArray() const;
 

@@ -353,6 +353,8 @@ std::unique_ptr<GameContent> GameContent::Load(const std::filesystem::path& asse
     auto c = std::make_unique<GameContent>();
     ReadPlants(*c, assetsDir);
     ReadLevels(*c, assetsDir);
+    SkinGroupList::Load(assetsDir / SkinGroupList::Folder, c->Skins);
+    c->Skins.CheckLevels(c->Levels, FileName(assetsDir, LevelsFile));
     ReadGameConfig(*c, assetsDir);
     ReadSettings(*c, assetsDir);
     ReadLevelAdjustment(*c, assetsDir);

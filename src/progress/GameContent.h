@@ -1,6 +1,6 @@
 #pragma once
 // Everything the designer data under assets/ defines for progression: plant
-// kinds, levels, tuning, runtime settings and the remote-configuration setup.
+// kinds, levels, skins, tuning, runtime settings and the remote-configuration setup.
 // Load() validates it all and refuses broken content with a ContentError.
 #include "progress/AllAssetsRegistry.h"
 #include "progress/FXSettings.h"
@@ -9,6 +9,7 @@
 #include "progress/LevelsSettings.h"
 #include "progress/PlantData.h"
 #include "progress/SettingsRemoteAdapter.h"
+#include "progress/SkinGroupList.h"
 
 #include "engine/services/RemoteConfigClient.h"
 
@@ -40,6 +41,8 @@ public:
     // Every identified asset (the plant kinds), numbered by InitializeLookup.
     AllAssetsRegistry Assets;
     LevelsSettings Levels;
+    // Skin groups (assets/skins), the default one among them; levels grant only these.
+    SkinGroupList Skins;
     // Constructed with the content, so it is GameConfig::Instance() while it lives.
     GameConfig Config;
     LevelAdjustmentTable LevelAdjustment;

@@ -13,6 +13,8 @@
 #include "engine/bt/BehaviourTree.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "field/FieldContent.h"
+#include "field/PlayField.h"
 #include "support/HarvesterTestWorld.h"
 #include "util/VectorExt.h"
 
@@ -52,8 +54,19 @@ protected:
     AI::CollisionData& Collisions() { return tree->Variables().Owned<AI::CollisionData>("Collisions"); }
     float Target() const { return rival->GetSteerer().TargetCourse(); }
 
+    // A fence 20 units around the origin, the field the rival drives in.
+    Field::PlayField& FenceAroundOrigin() {
+        AddFence(layout, 20.0f);
+        Field::PlayField& field =
+            scene->CreateObject("Field").AddComponent<Field::PlayField>(layout, content);
+        rival->SetPlayField(&field);
+        return field;
+    }
+
     HarvesterMachine* rival = nullptr;
     std::unique_ptr<Engine::BT::BehaviourTree> tree;
+    Field::FieldLayout layout;
+    Field::FieldContent content;
 };
 
 TEST_F(RivalTasksTest, CollisionLookAhead) {
@@ -256,7 +269,12 @@ TEST_F(RivalTasksTest, IdleTurnsARandomAmountEachPeriod) {
 TEST_F(RivalTasksTest, RunningBoundsAndDroppedSheafChecks) {
     Root<AI::HarvestHitBounds>();
     EXPECT_EQ(tree->Tick(), TaskStatus::Failure);
-    rival->m_HitBounds = true;
+    // Placed beyond the fence, it is pushed back inside and has hit the bounds.
+    FenceAroundOrigin();
+    Engine::SceneObject& outside = scene->CreateObject("Outside");
+    outside.GetTransform().SetPosition({0.0f, 0.0f, 50.0f});
+    rival->SetSpawnPoint(&outside.GetTransform());
+    EXPECT_LT(rival->Position().z, 20.0f);
     EXPECT_EQ(tree->Tick(), TaskStatus::Success);
 
     Engine::SceneObject& sheaf = scene->CreateObject("sheaf");

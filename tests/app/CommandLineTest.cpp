@@ -78,7 +78,10 @@ TEST(CommandLineTest, RunsThatEndParseWithTheirValues) {
     EXPECT_EQ(p.options.Seed, 18446744073709551615ull);
     EXPECT_EQ(p.options.Frames, 7u);
     EXPECT_EQ(p.options.Fps, 30.0);
+    EXPECT_TRUE(p.options.FixedFrameRate);
     EXPECT_EQ(p.options.Duration, 1.5);
+    // Without --fps a window keeps the real clock.
+    EXPECT_FALSE(Parse({"--frames", "7"}).options.FixedFrameRate);
 }
 
 TEST(CommandLineTest, HelpExitsZero) {

@@ -69,7 +69,7 @@ TEST_F(MatchFrameAllocationIntegrationTest, ASecondMatchAllocatesNothingPerFrame
     int explosions = 0, sheavesCollected = 0;
     std::size_t mostTrucks = 0;
     const Engine::ObjectPooler& pooler = app.GetScene().Pooler();
-    const std::string truckTemplate = app.Match().User()->truckTrailPrefab;
+    const std::string truckTemplate = app.Match().User()->TruckTrailPrefab();
     Rx::CompositeDisposable watch;
     Core::Hub::HarvesterExploded.Subscribe([&](Harvesters::HarvesterMachine*) { ++explosions; }).AddTo(watch);
     Core::Hub::SheafCollected.Subscribe([&](const Core::SheafCollectedData&) { ++sheavesCollected; })

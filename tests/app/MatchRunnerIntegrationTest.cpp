@@ -1,8 +1,8 @@
 // Whole headless matches in this process: every default level plays to its end
-// with a valid result, rivals die and come back renamed in their own look,
-// spilled sheaves get picked up, and a seeded match gives the same bytes again,
-// also with the job system held to one thread. Every match runs strict: an
-// error logged on the way (a per-frame exception caught included) fails it.
+// with a valid result (every rival in a skin variant other than the user's), rivals die and come back renamed
+// in their own look, spilled sheaves get picked up, and a seeded match gives the same bytes again, also with
+// the job system held to one thread. Every match runs strict: an error logged on the way (a per-frame
+// exception caught included) fails it.
 #include "app/GameApp.h"
 #include "app/MatchScene.h"
 #include "core/GameFlow.h"
@@ -89,6 +89,20 @@ TEST_F(MatchRunnerIntegrationTest, EveryDefaultLevelPlaysToAValidResult) {
         ASSERT_EQ(r["players"].size(), static_cast<std::size_t>(bots + 1));
         int users = 0;
         double previous = 1e9;
+        // Every harvester wears a skin; rivals a variant index other than the user's, and no two the same
+        // look.
+        int userVariant = -1;
+        std::set<std::pair<std::string, int>> looks;
+        for (const auto& p : r["players"]) {
+            ASSERT_TRUE(p["skin"].is_object()) << p;
+            looks.emplace(p["skin"]["group"].get<std::string>(), p["skin"]["variant"].get<int>());
+            if (p["isPlayer"].get<bool>()) userVariant = p["skin"]["variant"].get<int>();
+        }
+        EXPECT_EQ(looks.size(), r["players"].size()) << r["players"];
+        for (const auto& p : r["players"])
+            if (!p["isPlayer"].get<bool>()) {
+                EXPECT_NE(p["skin"]["variant"].get<int>(), userVariant) << p;
+            }
         for (const auto& p : r["players"]) {
             users += p["isPlayer"].get<bool>() ? 1 : 0;
             EXPECT_FALSE(p["name"].get<std::string>().empty());

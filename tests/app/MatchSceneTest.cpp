@@ -1,20 +1,29 @@
 // The game scene as the command line builds it: the game camera judges which
-// harvesters are on screen; the direction arrow follows the user's course.
+// harvesters are on screen; the direction arrow follows the user's course;
+// every harvester wears the skin its roster entry was given.
 #include "app/MatchScene.h"
 #include "app/GameApp.h"
+#include "app/SceneAssets.h"
 #include "core/GameManager.h"
 #include "core/HeadlessMatch.h"
 #include "core/IngameManager.h"
 #include "core/signals/Hub.h"
 #include "engine/app/AppLoop.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelLibrary.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "harvesters/HarvesterMachine.h"
 #include "harvesters/HarvesterObjSystem.h"
+#include "harvesters/HarvesterReel.h"
+#include "harvesters/HarvesterSpawner.h"
 #include "harvesters/MovementDirectionArrow.h"
+#include "harvesters/PlayerData.h"
 #include "harvesters/Steerer.h"
 #include "presentation/CameraController.h"
 #include "progress/GameContent.h"
+#include "progress/SkinData.h"
+#include "progress/SkinSystem.h"
 #include "support/AssetsDir.h"
 #include "support/TempDir.h"
 #include "util/VectorExt.h"
@@ -118,6 +127,34 @@ TEST_F(MatchSceneTest, DirectionArrowSwingsToTheAskedCourseAndLeavesWithTheWreck
     user->KillByEnemy();
     app->Loop().RunFrame();
     EXPECT_FALSE(arrow->_rendererGO->ActiveSelf()) << "no arrow on the field without its harvester";
+}
+
+TEST_F(MatchSceneTest, EveryHarvesterWearsItsRostersSkinBodyReelAndColour) {
+    Core::HeadlessMatch match(app->Loop(), *app->Flow().Manager, *app->Flow().Ingame);
+    const std::string level = app->Content().Levels.Levels().back().LevelId();
+    ASSERT_EQ(match.Run(level, 2.0), Core::HeadlessMatch::Outcome::DurationReached);
+    const Engine::ModelLibrary& models = app->Assets().Models();
+    const auto meshOf = [](const Engine::Renderer* r) {
+        const auto* mesh = dynamic_cast<const Engine::MeshRenderer*>(r);
+        return mesh ? mesh->GetMesh() : nullptr;
+    };
+    ASSERT_GT(Harvesters::HarvesterSpawner::AllPlayers.size(), 2u);
+    for (const Harvesters::PlayerData* p : Harvesters::HarvesterSpawner::AllPlayers) {
+        SCOPED_TRACE(p->Name);
+        const Progress::SkinData* skin = Progress::SkinSystem::GetSkinDataById(p->Skin.Id);
+        ASSERT_NE(skin, nullptr);
+        if (p->IsPlayer()) {
+            EXPECT_EQ(skin, Progress::SkinSystem::CurrentSkin());
+        }
+        const Harvesters::HarvesterMachine& h = *p->Machine;
+        ASSERT_NE(h.SkinObject(), nullptr);
+        EXPECT_EQ(meshOf(h.SkinObject()->GetComponent<Engine::MeshRenderer>()),
+                  &models.Get(skin->Prefab()).GetMesh());
+        ASSERT_NE(h.Reel(), nullptr);
+        ASSERT_FALSE(h.Reel()->Renderers().empty());
+        EXPECT_EQ(meshOf(h.Reel()->Renderers().front()), &models.Get(skin->ReelModel()).GetMesh());
+        EXPECT_EQ(h.Color(), skin->Color());
+    }
 }
 
 } // namespace

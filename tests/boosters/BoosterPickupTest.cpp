@@ -38,7 +38,9 @@ protected:
     void Harvesters(glm::vec3 userAt = {-40, 0, -40}) {
         user = &Equipped(true, userAt);
         rival = &Equipped(false, {40, 0, -40});
-        user->_speed = rival->_speed = 0.0f;
+        // Standing still: no speed at all.
+        user->SetSpeedMultiplier(0.0f);
+        rival->SetSpeedMultiplier(0.0f);
         Frames(1);
     }
 

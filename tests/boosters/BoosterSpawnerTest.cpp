@@ -145,7 +145,7 @@ TEST_F(BoosterSpawnerTest, SpawningStartsOnceGameplayAndTheAreasAreThereAndNever
 
 TEST_F(BoosterSpawnerTest, ATruckMultiplierCollectedByTheUserTakesTheOthersOffTheFieldForTheMatch) {
     Harvesters::HarvesterMachine& user = Equipped(true, {-40, 0, -40});
-    user._speed = 0.0f;
+    user.SetSpeedMultiplier(0.0f);
     Frames(1);
     Core::Hub::PlayerSpawned.OnNext(user.Entity());
     const Progress::LevelData level = Level({Group("trucks", {"truck_multiplier", "speed"})}, 1);

@@ -188,9 +188,16 @@ TEST_F(HeadlessRunTest, AMatchReportsItsStartAndFinishToTheAnalyticsServices) {
         std::istringstream lines(data.Read("analytics/appmetrica.jsonl"));
         for (std::string line; std::getline(lines, line);)
             events.push_back(nlohmann::ordered_json::parse(line));
+        // Other events (a revive offer's advert) may come between the two.
+        auto last = [&events](const char* name) {
+            for (auto it = events.rbegin(); it != events.rend(); ++it)
+                if ((*it)["event"] == name) return *it;
+            return nlohmann::ordered_json{{"event", ""}, {"props", nlohmann::ordered_json::object()}};
+        };
         ASSERT_GE(events.size(), 2u);
-        const auto& start = events[events.size() - 2];
-        const auto& finish = events.back();
+        const nlohmann::ordered_json start = last("level_start");
+        const nlohmann::ordered_json finish = last("level_finish");
+        ASSERT_EQ(finish["event"], events.back()["event"]) << "the finish is the last event";
         auto keys = [](const nlohmann::ordered_json& props) {
             std::vector<std::string> k;
             for (const auto& item : props.items())

@@ -49,7 +49,7 @@ TEST_F(DeathReviveTest, UsersFirstDeathKeepsTheTrucksAndTheWreckClearsAfterTheDe
     EXPECT_EQ(user.TrailCount(), 2);
     EXPECT_TRUE(sheaves.Drops.empty());
     EXPECT_FALSE(user.IsRunning());
-    EXPECT_FALSE(user.m_Collider->Enabled());
+    EXPECT_FALSE(user.BodyCollider().Enabled());
     EXPECT_FALSE(user.Reel()->Object().ActiveSelf());
     EXPECT_FALSE(user.SkinObject()->ActiveSelf());
     Frames(1);
@@ -60,14 +60,14 @@ TEST_F(DeathReviveTest, UsersFirstDeathKeepsTheTrucksAndTheWreckClearsAfterTheDe
     EXPECT_EQ(postExploded, 0);
     Frames(6);
     EXPECT_EQ(postExploded, 1);
-    EXPECT_FALSE(user.m_ExplosionModel->IsShown());
+    EXPECT_FALSE(user.ExplosionModel().IsShown());
 }
 
 TEST_F(DeathReviveTest, ExplosionPartsFlyApartAndAreRestoredWithTheWreck) {
     HarvesterMachine& h = Spawn(false);
     Watch(h);
     Frames(1);
-    const Harvesters::HarvesterExplosion& wreck = *h.m_ExplosionModel;
+    const Harvesters::HarvesterExplosion& wreck = h.ExplosionModel();
     ASSERT_TRUE(wreck.IsInitialized());
     const glm::vec3 rest = wreck.Parts()[0].LocalPosition;
     h.KillByEnemy();
@@ -113,7 +113,7 @@ TEST_F(DeathReviveTest, ReviveMovesBackByItsLengthAndATruckAndTurnsAbout) {
     EXPECT_EQ(trace, (std::vector<std::string>{"Revived", "InvincibilityStarted"}));
     EXPECT_FALSE(user.IsDead());
     EXPECT_TRUE(user.IsRunning());
-    EXPECT_TRUE(user.m_WasRevived);
+    EXPECT_TRUE(user.WasRevived());
     EXPECT_TRUE(user.WasRevivedPreviously());
     EXPECT_NEAR(glm::distance(user.Position(), deathAt - glm::vec3(0, 0, back)), 0.0f, 1e-3f);
     EXPECT_FLOAT_EQ(user.CurrentDirection(), 180.0f);
@@ -127,11 +127,11 @@ TEST_F(DeathReviveTest, ReviveMovesBackByItsLengthAndATruckAndTurnsAbout) {
         EXPECT_NEAR(t->Forward().z, -1.0f, 1e-4f);
     }
     // Untouchable for the invincibility time, then the body senses again.
-    EXPECT_FALSE(user.m_Collider->Enabled());
+    EXPECT_FALSE(user.BodyCollider().Enabled());
     Frames(FramesFor(user.InvincibilityDuration()) - 12);
-    EXPECT_FALSE(user.m_Collider->Enabled());
+    EXPECT_FALSE(user.BodyCollider().Enabled());
     Frames(8);
-    EXPECT_TRUE(user.m_Collider->Enabled());
+    EXPECT_TRUE(user.BodyCollider().Enabled());
     // Driving on strings the trucks out again.
     Frames(60);
     EXPECT_GT(glm::distance(user.Trails()[0]->Position(), user.Trails()[2]->Position()), 5.0f);
@@ -195,7 +195,7 @@ TEST_F(DeathReviveTest, ResetAfterTheWreckStartsAFreshLife) {
     EXPECT_EQ(rival.TotalHarvested(), 0);
     EXPECT_EQ(rival.TotalKills(), 0);
     EXPECT_TRUE(rival.DeathReason().empty());
-    EXPECT_TRUE(rival.m_Collider->Enabled());
+    EXPECT_TRUE(rival.BodyCollider().Enabled());
     EXPECT_TRUE(rival.Reel()->IsSpinning());
     Frames(1);
     EXPECT_TRUE(em().HasComponent<Harvesters::IsAlive>(rival.Entity()));

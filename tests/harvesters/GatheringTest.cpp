@@ -149,7 +149,7 @@ TEST_F(GatheringTest, ForcedReelLevelSurvivesALevelUpAndLevelsAreCapped) {
 
 TEST_F(GatheringTest, ReelLayoutFollowsTheLevelAfterItsAnimation) {
     HarvesterMachine& h = Spawn(false);
-    Engine::Transform& element = *h.Reel()->_reelElements[0];
+    Engine::Transform& element = *h.Reel()->ReelElements()[0];
     EXPECT_EQ(element.LocalScale(), design.HarvesterReel.Levels[0].Scale);
     h.SetHarvesterLevel(3, false);
     Frames(40); // longer than the half second of the animation
@@ -166,7 +166,7 @@ TEST_F(GatheringTest, SavedStartBiggerFlagStartsTheUserAtTheTopLevelOnce) {
     HarvesterMachine& user = Spawn(true);
     Frames(1);
     EXPECT_EQ(user.HarvesterLevel(), 4);
-    EXPECT_TRUE(user.m_StartBigger);
+    EXPECT_TRUE(user.StartedBigger());
     EXPECT_FALSE(Progress::GameData::StartBigger());
     // A revive keeps the top level.
     user.KillByEnemy();

@@ -69,8 +69,7 @@ protected:
         Field::Prop::RegisterTemplateKind(scene->Templates(), models);
         design = Harvesters::HarvesterDesign::Load(
             (TestSupport::AssetsDir() / "harvesters" / "harvester.json").string());
-        // The movement cases are worked out for this speed; the shipped tuning may differ.
-        design.Harvester.Speed = 19.0f;
+        AdjustDesign(design);
         Harvesters::HarvesterTemplates::Register(scene->Templates(), models, design);
         for (const char* id : {"wheat", "corn", "rice"}) {
             Progress::PlantData& kind = plants.emplace_back(id);
@@ -86,6 +85,9 @@ protected:
         config.reset();
         ResetStatics();
     }
+    // The movement cases are worked out for this speed; the shipped tuning may differ.
+    virtual void AdjustDesign(Harvesters::HarvesterDesign& d) { d.Harvester.Speed = 19.0f; }
+
     static void ResetStatics() {
         Core::GameManager::ResetForTests();
         Core::ResourcesSystem::ResetToInitialState();

@@ -36,8 +36,9 @@ protected:
             [this](Engine::Scene&, const nlohmann::json&, Engine::SceneObject*) -> Engine::SceneObject& {
                 return MakeHarvester("rival").Object();
             });
-        user = &MakeHarvester("user", true);
-        user->_defaultLook.Id = "user_look";
+        user = &MakeHarvester("user", true, true, [](Harvesters::HarvesterMachineSettings& s) {
+            s.DefaultLook.Id = "user_look";
+        });
         // Until the match starts the user waits far above the field.
         user->MachineTransform().SetPosition({0.0f, 100.0f, 0.0f});
         names = Harvesters::PlayerNames({"N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9", "N10"});
@@ -61,19 +62,7 @@ protected:
 
     Field::PlayField& MakeField(int spots, int rivals) {
         // A fence far around the spots.
-        layout.Colliders = {{"Top", {0, 1, 200}, {402, 2, 2}},
-                            {"Right", {200, 1, 0}, {2, 2, 402}},
-                            {"Bottom", {0, 1, -200}, {402, 2, 2}},
-                            {"Left", {-200, 1, 0}, {2, 2, 402}}};
-        Field::ZoneLayout fence;
-        fence.m_ZoneName = "Fence";
-        fence.m_OuterWalls = true;
-        fence.m_ZoneType = Field::ZoneLayout::Container;
-        fence.m_TopWall = 0;
-        fence.m_RightWall = 1;
-        fence.m_BottomWall = 2;
-        fence.m_LeftWall = 3;
-        layout.Zones = {fence};
+        AddFence(layout, 200.0f);
         layout.harvesterSpawnDots.clear();
         for (int i = 0; i < spots; ++i)
             layout.harvesterSpawnDots.push_back({{10.0f * i, 0.0f, 0.0f}, 90.0f});
@@ -127,6 +116,23 @@ TEST_F(HarvesterSpawnerTest, RivalsTakeTheFreeSpotsFarthestFromTheUser) {
     }
 }
 
+TEST_F(HarvesterSpawnerTest, EveryoneSetUpKeepsInsideTheSpawnersFieldUntilTheFieldIsGone) {
+    Field::PlayField& field = MakeField(3, 2);
+    EnterGameplay();
+    Engine::SceneObject& beyond = scene->CreateObject("Beyond");
+    beyond.GetTransform().SetPosition({500.0f, 0.0f, 0.0f});
+    ASSERT_EQ(spawner->SpawnedHarvesters().Size(), 3u);
+    for (HarvesterMachine* h : spawner->SpawnedHarvesters()) {
+        h->SetSpawnPoint(&beyond.GetTransform());
+        EXPECT_LT(h->Position().x, 200.0f) << "pushed back inside the fence";
+        EXPECT_TRUE(h->IfHitBounds());
+    }
+    scene->Destroy(field.Object());
+    Frames(1);
+    user->SetSpawnPoint(&beyond.GetTransform());
+    EXPECT_EQ(user->Position().x, 500.0f) << "no field, no fence";
+}
+
 TEST_F(HarvesterSpawnerTest, AClearedWreckComesBackAtOnceWithANewName) {
     MakeField(8, 5);
     EnterGameplay();
@@ -148,7 +154,7 @@ TEST_F(HarvesterSpawnerTest, AClearedWreckComesBackAtOnceWithANewName) {
     EXPECT_EQ(victim.PlayerIndex(), index);
     EXPECT_EQ(HarvesterSpawner::GetDataByIndex(index), record) << "the same record";
     EXPECT_NE(record->Name, oldName);
-    EXPECT_EQ(record->Skin.Id, victim._defaultLook.Id);
+    EXPECT_EQ(record->Skin.Id, victim.DefaultLook().Id);
     EXPECT_NE(victim.Position(), oldSpot) << "its wreck blocked its old spot";
     EXPECT_EQ(taken.count(victim.Position().x), 0u) << "a free spot";
     EXPECT_EQ(HarvesterSpawner::AllPlayers.size(), 6u);

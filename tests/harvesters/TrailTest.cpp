@@ -36,7 +36,7 @@ TEST_F(TrailTest, TrucksLieAtTheirSpacingBehindTheAnchorAndThePathIsTrimmed) {
     Load(h, {Wheat(), Wheat(), Wheat()});
     ASSERT_EQ(h.TrailCount(), 3);
     Frames(120); // straight ahead along +z for two seconds
-    const float f = h._firstTrailOffset;
+    const float f = h.GetSettings().FirstTrailOffset;
     const float anchorZ = h.TrailAnchor().Position().z;
     for (int k = 0; k < 3; ++k) {
         const TruckTrail& truck = *h.Trails()[static_cast<std::size_t>(k)];
@@ -55,7 +55,8 @@ TEST_F(TrailTest, PathWithoutTrucksStaysBoundedAndStillServesTheFirstTruck) {
     EXPECT_GE(PathLength(h), 64.0f);
     h.GatherHarvestable(Wheat(), 750);
     Frames(1);
-    EXPECT_NEAR(h.Trails()[0]->Position().z, h.TrailAnchor().Position().z - h._firstTrailOffset, 1e-3f);
+    EXPECT_NEAR(h.Trails()[0]->Position().z, h.TrailAnchor().Position().z - h.GetSettings().FirstTrailOffset,
+                1e-3f);
 }
 
 TEST_F(TrailTest, NewestLoadRidesNearestAndTheNewTruckObjectGoesLast) {
@@ -86,10 +87,11 @@ TEST_F(TrailTest, SeventhTruckPunchesTheFirstFiveAndGrowsTheNewOne) {
     ASSERT_EQ(h.TrailCount(), 7);
     for (int k = 0; k < 7; ++k) {
         const bool animated = k < 5 || k == 6;
-        EXPECT_EQ(tweens.IsTweening(h.Trails()[static_cast<std::size_t>(k)]->_animTransform), animated) << k;
+        EXPECT_EQ(tweens.IsTweening(&h.Trails()[static_cast<std::size_t>(k)]->AnimTransform()), animated)
+            << k;
     }
     // The new truck starts from nothing.
-    EXPECT_EQ(h.Trails()[6]->_animTransform->LocalScale(), glm::vec3(0.0f));
+    EXPECT_EQ(h.Trails()[6]->AnimTransform().LocalScale(), glm::vec3(0.0f));
 }
 
 TEST_F(TrailTest, CuttingFromAnIndexSpillsEachTruckAndLowersTheHarvest) {

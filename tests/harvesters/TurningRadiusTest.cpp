@@ -22,9 +22,9 @@ protected:
         HarvesterFixture::SetUp();
         content = Progress::GameContent::Load(TestSupport::AssetsDir());
         config->Controls = content->Config.Controls;
-        shipped = Harvesters::HarvesterDesign::Load(
-            (TestSupport::AssetsDir() / "harvesters" / "harvester.json").string());
     }
+    // The shipped speed and turning speed, as the designer notes measure them.
+    void AdjustDesign(Harvesters::HarvesterDesign&) override {}
 
     // Drives one full circle with the course asked for a quarter turn ahead every
     // frame (the stick held hard over) and returns the circle's radius.
@@ -51,7 +51,6 @@ protected:
     }
 
     std::unique_ptr<Progress::GameContent> content;
-    Harvesters::HarvesterDesign shipped;
 };
 
 TEST_F(TurningRadiusTest, SteadyFullTurnDrivesTheDocumentedCircle) {
@@ -71,8 +70,6 @@ TEST_F(TurningRadiusTest, SteadyFullTurnDrivesTheDocumentedCircle) {
         SCOPED_TRACE(c.name);
         Harvesters::HarvesterMachine& h = Spawn(c.user, {x, 0.0f, 0.0f}, 0.0f);
         x += 500.0f; // far apart: no two tracks meet
-        h._speed = shipped.Harvester.Speed;
-        h.GetSteerer()._extraTurningSpeed = shipped.Harvester.ExtraTurningSpeed;
         h.GetSteerer()._turnsLikeRival = c.autopilot;
         Frames(1); // the entity and its tags arrive
 

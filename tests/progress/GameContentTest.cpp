@@ -23,6 +23,9 @@ protected:
             if (e.path().extension() == ".json")
                 std::filesystem::copy_file(e.path(), out / e.path().filename(),
                                            std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(ProgressTests::AssetsDir() / SkinGroupList::Folder, out / SkinGroupList::Folder,
+                              std::filesystem::copy_options::overwrite_existing |
+                                  std::filesystem::copy_options::recursive);
         std::ifstream in(out / file);
         nlohmann::ordered_json j = nlohmann::ordered_json::parse(in);
         edit(j);
@@ -117,6 +120,39 @@ TEST_F(GameContentTest, BrokenContentStopsLoadingNamingFileKeyAndValue) {
          "level_adjustment.json: adjustments[0].to: unknown level \"atlantis\""},
         {"remote url scheme", "remote_config.json", [](J& j) { j["url"] = "file:///etc/passwd"; },
          "remote_config.json: url: must start with http:// or https://, found \"file:///etc/passwd\""},
+        {"level grants an unknown skin group", "levels.json",
+         [](J& j) { j["levels"][1]["skinGroupToUnlock"] = "farmhnd"; },
+         "levels.json: levels[1].skinGroupToUnlock: not a skin group of skins/skin_groups.json: \"farmhnd\""},
+        {"default skin group not listed", "skins/skin_groups.json",
+         [](J& j) { j["defaultSkinGroup"] = "gold"; },
+         "skins/skin_groups.json: defaultSkinGroup: not a group of skinGroups: \"gold\""},
+        {"gradient with one colour", "skins/skin_groups.json",
+         [](J& j) { j["destructionGradients"]["smoke"] = {"#FFFFFF"}; },
+         "skins/skin_groups.json: destructionGradients.smoke: a gradient needs at least 2 colours, found "
+         "[\"#FFFFFF\"]"},
+        {"group file of another group", "skins/sunrise.json", [](J& j) { j["id"] = "sunset"; },
+         "skins/sunrise.json: id: must be the group's name in skin_groups.json (\"sunrise\"), found "
+         "\"sunset\""},
+        {"skin id used twice", "skins/comet.json", [](J& j) { j["skins"][0]["id"] = "default_red"; },
+         "skins/comet.json: skins[0].id: skin id used twice (skin ids are unique across groups): "
+         "\"default_red\""},
+        {"skin id too long", "skins/comet.json",
+         [](J& j) { j["skins"][1]["id"] = "comet_with_a_very_long_name_xy"; },
+         "skins/comet.json: skins[1].id: an id holds at most 29 bytes, found "
+         "\"comet_with_a_very_long_name_xy\""},
+        {"bad colour", "skins/glacier.json", [](J& j) { j["skins"][2]["color"] = "blue"; },
+         "skins/glacier.json: skins[2].color: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found "
+         "\"blue\""},
+        {"unknown gradient", "skins/sunrise.json",
+         [](J& j) { j["skins"][1]["destructionGradient"] = "lava"; },
+         "skins/sunrise.json: skins[1].destructionGradient: not a gradient preset of skin_groups.json: "
+         "\"lava\""},
+        {"misspelt skin key", "skins/ranger.json", [](J& j) { j["skins"][0]["colour"] = "#FFFFFF"; },
+         "skins/ranger.json: skins[0].colour: unknown key"},
+        {"fewer variants than the other groups", "skins/ranger.json", [](J& j) { j["skins"].erase(3); },
+         "skins/ranger.json: skins: every group needs as many skins as \"default\" (4), found 3"},
+        {"boost promised but missing", "skins/farmhand.json", [](J& j) { j.erase("boost"); },
+         "skins/farmhand.json: hasBoost: true, but the group has no boost"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

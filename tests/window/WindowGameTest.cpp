@@ -62,7 +62,8 @@ std::string ReadText(const fs::path& file) {
 
 // The colours of what a match shows, from the game's own designer data: the
 // crops of the level ("crop:"), those of the other kinds ("othercrop:"), the
-// bare soil, the fence and the land around it, the user's harvester, the sky.
+// bare soil, the fence and the land around it, the user's harvester (any variant of
+// the default skin group), the sky.
 PixelClassifier MatchColours(const std::string& levelId, std::set<std::string>& cropClasses,
                              std::set<std::string>& otherCropClasses) {
     const fs::path assets = TestSupport::AssetsDir();
@@ -97,8 +98,11 @@ PixelClassifier MatchColours(const std::string& levelId, std::set<std::string>& 
         c.Add("wall", colour);
     for (const glm::vec3& colour : slots("surroundings"))
         c.Add("surroundings", colour);
-    const auto design = ReadJson(assets / "harvesters" / "harvester.json");
-    c.Add("harvester", ParseHex(design["harvester"]["defaultColor"].get<std::string>()));
+    // The user starts in a variant of the default skin group.
+    const auto skins = ReadJson(assets / "skins" / "skin_groups.json");
+    const auto group = ReadJson(assets / "skins" / (skins["defaultSkinGroup"].get<std::string>() + ".json"));
+    for (const auto& skin : group["skins"])
+        c.Add("harvester", ParseHex(skin["color"].get<std::string>()));
     c.Add("sky", {0.55f, 0.72f, 0.86f});
     return c;
 }
@@ -124,9 +128,10 @@ TEST_F(WindowedMatch, ThreeHundredFramesOnTheFirstLevelShowTheCropAndTheUsersHar
     const fs::path log = dir.Path() / "run.log";
     // Without --level the window starts the first level.
     // --strict: an error logged or a per-frame exception caught on the way fails the run (exit 4).
+    // --fps: the window steps a virtual clock, so the picture is the same however loaded the machine is.
     const int code = RunProgram({CROPCHAIN_XVFB_RUN, "-a", "-s", "-screen 0 540x960x24", CROPCHAIN_PROGRAM,
-                                 "--strict", "--frames", "300", "--seed", "7", "--screenshot", shot.string(),
-                                 "--data-dir", (dir.Path() / "data").string()},
+                                 "--strict", "--frames", "300", "--fps", "60", "--seed", "7", "--screenshot",
+                                 shot.string(), "--data-dir", (dir.Path() / "data").string()},
                                 log);
     ASSERT_EQ(code, 0) << ReadText(log);
     ASSERT_TRUE(fs::exists(shot)) << "no screenshot written\n" << ReadText(log);
@@ -149,7 +154,7 @@ TEST_F(WindowedMatch, ThreeHundredFramesOnTheFirstLevelShowTheCropAndTheUsersHar
     EXPECT_LT(all.count("sky") ? all.at("sky") : 0, picture.Width * picture.Height / 2) << "mostly empty sky";
 
     // The field: crop and the soil between plants and in mown swaths (the land
-    // beyond the fence is another colour). After 300 frames of a real clock the
+    // beyond the fence is another colour). After 300 frames (5 game seconds) the
     // camera behind the user's harvester also sees its own swath and the rivals'
     // (wider where boosters widened a reel or swept a circle), so standing crop is
     // a fair share rather than all of it; and the crop drawn must be the level's own kinds.

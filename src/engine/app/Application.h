@@ -43,6 +43,10 @@ public:
     // Vertical blanks to wait per frame: 0 off, 1 every blank.
     int VSyncCount = 1;
     bool MultiTouchEnabled = true;
+    // Whether the platform's start-up splash picture is gone. Our platforms
+    // show none, so it is true from the start; one that shows a splash clears
+    // it until the picture has faded.
+    bool SplashFinished = true;
 
 private:
     AppLoop& _loop;

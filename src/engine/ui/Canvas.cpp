@@ -9,9 +9,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
+#include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
 #include <algorithm>
@@ -69,6 +71,8 @@ void Canvas::Visit(SceneObject& obj, const glm::mat3& parentToCanvas, glm::vec2 
         size = Size();
         pivot = glm::vec2(0.0f);
     }
+    if (const auto* layout = obj.GetComponent<LayoutGroup>(); layout && layout->Enabled())
+        layout->Arrange(size);
     if (const auto* group = obj.GetComponent<CanvasGroup>(); group && group->Enabled()) {
         alpha *= std::clamp(group->Alpha, 0.0f, 1.0f);
         blocks = blocks && group->BlocksRaycasts;
@@ -141,7 +145,8 @@ std::vector<Canvas::VisibleGraphic> Canvas::VisibleGraphics() {
             hi = glm::min(hi, e.Clip.Min + e.Clip.Size);
             if (hi.x <= lo.x || hi.y <= lo.y) continue;
         }
-        out.push_back({e.G, UIRect{lo, hi - lo}, e.Alpha});
+        const glm::vec2 scale(glm::length(glm::vec2(e.ToCanvas[0])), glm::length(glm::vec2(e.ToCanvas[1])));
+        out.push_back({e.G, UIRect{lo, hi - lo}, e.Alpha, e.Local.Size, scale});
     }
     return out;
 }

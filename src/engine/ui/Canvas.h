@@ -55,6 +55,9 @@ public:
         Graphic* G;
         UIRect CanvasRect;
         float Alpha;
+        // The element's own rectangle size, and how much one of its units spans on the canvas.
+        glm::vec2 LocalSize;
+        glm::vec2 Scale;
     };
     // The graphics that would be drawn now, in draw order (hidden, fully
     // transparent and clipped-away ones left out).

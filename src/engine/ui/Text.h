@@ -1,6 +1,7 @@
 #pragma once
 // A text label drawn with its canvas's font atlas. Outlines are drawn from the
-// same distance field, grown by OutlineWidth, beneath the letters.
+// same distance field, grown by OutlineWidth, beneath the letters; a drop
+// shadow is the letters (with their outline) again, offset and beneath both.
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
 
@@ -15,10 +16,16 @@ public:
 
     void SetText(std::string_view text) { _text.assign(text); }
     const std::string& GetText() const { return _text; }
+    // Room for texts of up to bytes bytes, so later SetText calls allocate nothing.
+    void ReserveText(std::size_t bytes) { _text.reserve(bytes); }
 
     TextSettings Settings;
     glm::vec4 OutlineColor{0.0f, 0.0f, 0.0f, 1.0f};
     float OutlineWidth = 0.0f; // canvas units; 0: no outline
+    // Drop shadow: a transparent colour draws none. The offset is in canvas
+    // units (y up), so a shadow falls the same way whatever the element's scale.
+    glm::vec4 ShadowColor{0.0f};
+    glm::vec2 ShadowOffset{3.0f, -4.0f};
 
     // The layout of the last draw (caret placement, preferred sizes).
     const TextLayout& LastLayout() const { return _layout; }

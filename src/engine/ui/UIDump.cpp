@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FontAtlas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -55,9 +56,11 @@ std::vector<DumpedWidget> VisibleWidgets(Scene& scene) {
             w.Rect = v.CanvasRect;
             w.Owner = canvas;
             w.Interactable = TakesPresses(*v.G);
-            if (const auto* text = dynamic_cast<const Text*>(v.G)) {
+            if (auto* text = dynamic_cast<Text*>(v.G)) {
                 w.Kind = "text";
                 w.Text = text->GetText();
+                if (FontAtlas* font = canvas->Font(); font && !w.Text.empty())
+                    w.Content = text->LayoutNow(*font, v.LocalSize).ContentSize() * v.Scale;
             } else if (const auto* image = dynamic_cast<const Image*>(v.G)) {
                 w.Kind = "image";
                 if (image->Fill != FillMethod::None) w.Fill = image->FillAmount;
@@ -80,6 +83,7 @@ nlohmann::ordered_json DumpUI(Scene& scene, const std::vector<std::string>& scre
         j["kind"] = w.Kind;
         j["rect"] = {w.Rect.Min.x, w.Rect.Min.y, w.Rect.Size.x, w.Rect.Size.y};
         if (w.Kind == "text") j["text"] = w.Text;
+        if (w.Content) j["content"] = {w.Content->x, w.Content->y};
         if (w.Fill) j["fill"] = *w.Fill;
         j["interactable"] = w.Interactable;
         out["widgets"].push_back(std::move(j));

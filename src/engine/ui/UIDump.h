@@ -3,7 +3,8 @@
 // active canvas in draw order, named by its path below the canvas
 // ("GamePlayHUD/Ranker/Plate2/Name"), with its kind, rectangle in canvas
 // units [x, y, w, h] (origin at the bottom left), text, fill and whether it
-// takes presses.
+// takes presses; texts of a canvas with a font also tell the size they take
+// ("content": [w, h]), so a text that overflows its widget shows.
 #include "engine/ui/UIMesh.h"
 
 #include <nlohmann/json.hpp>
@@ -23,6 +24,9 @@ struct DumpedWidget {
     UIRect Rect;
     std::string Text;
     std::optional<float> Fill;
+    // Texts laid out with the canvas's font: the size the text takes, in
+    // canvas units (more than Rect's size when it overflows its widget).
+    std::optional<glm::vec2> Content;
     bool Interactable = false;
     Canvas* Owner = nullptr;
 };

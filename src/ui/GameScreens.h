@@ -1,0 +1,49 @@
+#pragma once
+// The interface of the game scene as the designers laid it out: one canvas
+// holding, bottom to top, the match HUD (clock, share bar, leaderboard,
+// floating labels, level-up pop-ups, countdown message), the match-over card,
+// the waiting and loading overlays and the start-up splash cover; and, outside
+// the canvas, the always-active behaviours that drive them with the screen
+// manager. Everything is one texture (the glyph atlas with its solid block) and
+// unclipped, so the canvas draws in one call.
+#include "engine/scene/ObjectId.h"
+
+namespace Engine {
+class CameraComponent;
+class Canvas;
+class FontAtlas;
+class Scene;
+class SceneObject;
+} // namespace Engine
+
+namespace UI {
+
+class GamePlayUI;
+class MatchOverUI;
+class OSDManager;
+class RankerManager;
+class UIManager;
+
+class GameScreens {
+public:
+    static constexpr const char* CanvasName = "UICanvas";
+    // Plates the leaderboard has: one for every harvester a match may hold.
+    static constexpr int PlateCount = 8;
+    // Drawn above the joystick overlay.
+    static constexpr int CanvasSortingOrder = 1;
+
+    // Builds the interface in scene. font: the glyph atlas texts are drawn
+    // and measured with (none: texts keep their content but draw nothing);
+    // gameCamera: what labels and pop-ups are placed by.
+    static GameScreens Build(Engine::Scene& scene, Engine::FontAtlas* font,
+                             Engine::CameraComponent* gameCamera);
+
+    Engine::Canvas* Canvas = nullptr;
+    UIManager* Manager = nullptr;
+    GamePlayUI* Hud = nullptr;
+    RankerManager* Ranker = nullptr;
+    OSDManager* Labels = nullptr;
+    MatchOverUI* MatchOver = nullptr;
+};
+
+} // namespace UI

@@ -1,0 +1,155 @@
+#include "ui/RankPlateUI.h"
+
+#include "ui/NumberTexts.h"
+
+#include "core/UpdateSystemExt.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace UI {
+
+RankPlateUI::RankPlateUI() {
+    _playerName.reserve(NameRoom);
+    _sourceName.reserve(NameRoom);
+}
+
+RankPlateUI::~RankPlateUI() {
+    StopMoving();
+}
+
+void RankPlateUI::ShortNameInto(std::string_view name, std::string& out) {
+    // Characters, not bytes: names in any script are cut between letters.
+    if (Engine::Utf8::Length(name) <= MaxNameLength) {
+        out.assign(name);
+        return;
+    }
+    out.assign(name.substr(0, Engine::Utf8::PrefixBytes(name, MaxNameLength)));
+    out += EllipsisOverflow;
+}
+
+std::string RankPlateUI::ShortName(std::string_view name) {
+    std::string out;
+    ShortNameInto(name, out);
+    return out;
+}
+
+void RankPlateUI::SetName(std::string_view name) {
+    // Called on every leaderboard update: only a changed name builds a new text.
+    if (_hasSourceName && name == _sourceName) return;
+    _sourceName.assign(name);
+    _hasSourceName = true;
+    ShortNameInto(name, _playerName);
+}
+
+namespace {
+
+// Relative luminance of a display colour (its channels as sRGB values).
+float Luminance(const glm::vec3& c) {
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+} // namespace
+
+float RankPlateUI::Contrast(const glm::vec3& a, const glm::vec3& b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+glm::vec3 RankPlateUI::TextColorOn(const glm::vec3& plate) {
+    // Whichever of white and near-black letters stands out more from the plate.
+    return Contrast(plate, DarkLetters) > Contrast(plate, glm::vec3(1.0f)) ? DarkLetters : glm::vec3(1.0f);
+}
+
+void RankPlateUI::SetColor(const glm::vec4& color) {
+    const glm::vec3 letters = TextColorOn(glm::vec3(color));
+    for (Engine::Text* t : _textsToColor) {
+        if (!t) continue;
+        t->Color = glm::vec4(letters, t->Color.a);
+        t->OutlineColor = glm::vec4(glm::vec3(color), t->OutlineColor.a);
+    }
+    for (Engine::Graphic* g : _graphicsToColor)
+        if (g) g->Color = glm::vec4(glm::vec3(color), g->Color.a);
+}
+
+void RankPlateUI::UpdateScore(double share) {
+    if (_percentageText) _percentageText->SetText(NumberTexts::Percentage(share));
+    if (_playerText) _playerText->SetText(_playerName);
+}
+
+void RankPlateUI::SetPlace(int place) {
+    _place = place;
+    if (_placeText) _placeText->SetText(NumberTexts::Whole(place));
+}
+
+void RankPlateUI::SetIsUser(bool isUser) {
+    if (_userHighlight && _userHighlight->ActiveSelf() != isUser) _userHighlight->SetActive(isUser);
+}
+
+void RankPlateUI::SetActive(bool active) {
+    if (!active) StopMoving();
+    if (m_Root && m_Root->Object().ActiveSelf() != active) m_Root->Object().SetActive(active);
+    if (_backgroundGO && _backgroundGO->ActiveSelf() != active) _backgroundGO->SetActive(active);
+}
+
+glm::vec2 RankPlateUI::Position() const {
+    return m_Root ? m_Root->AnchoredPosition : glm::vec2(0.0f);
+}
+
+void RankPlateUI::SetPosition(glm::vec2 p) {
+    if (m_Root) m_Root->AnchoredPosition = p;
+    if (_background && _background != m_Root) _background->AnchoredPosition = p + _backgroundOffset;
+}
+
+glm::vec2 RankPlateUI::Size() const {
+    return _rectTransform ? _rectTransform->SizeDelta : glm::vec2(0.0f);
+}
+
+void RankPlateUI::MoveTo(glm::vec2 target, float duration) {
+    _desiredPos = target;
+    const glm::vec2 d = target - Position();
+    if (glm::dot(d, d) < 1e-10f || _moving) return;
+    StartMovement(target, duration);
+}
+
+void RankPlateUI::StartMovement(glm::vec2 target, float duration) {
+    _movementStartPos = glm::vec3(Position(), 0.0f);
+    _movementEndPos = glm::vec3(target, 0.0f);
+    _movementElapsed = 0.0f;
+    _moveDuration = duration;
+    _moving = true;
+    if (!_registered) Core::UpdateSystemExt::StartUpdate(this);
+    _registered = true;
+    if (duration <= 0.0f) OnSystemUpdate(0.0f);
+}
+
+void RankPlateUI::StopMoving() {
+    _moving = false;
+    if (_registered) Core::UpdateSystemExt::StopUpdate(this);
+    _registered = false;
+}
+
+void RankPlateUI::OnSystemUpdate(float deltaTime) {
+    if (!_moving) return;
+    _movementElapsed += deltaTime;
+    const float t = _moveDuration > 0.0f ? std::clamp(_movementElapsed / _moveDuration, 0.0f, 1.0f) : 1.0f;
+    SetPosition(glm::vec2(_movementStartPos + (_movementEndPos - _movementStartPos) * t));
+    if (t < 1.0f) return;
+    const glm::vec2 d = _desiredPos - Position();
+    if (glm::dot(d, d) < 1e-10f) {
+        StopMoving();
+        return;
+    }
+    // The target changed during the slide: on to the latest one from here.
+    StartMovement(_desiredPos, _moveDuration);
+}
+
+} // namespace UI

@@ -1,0 +1,103 @@
+#pragma once
+// One plate of the leaderboard: a harvester's name and share on a plate in
+// its colour, sliding to the place it is given. A new target given while the
+// plate slides is taken up once the current slide ends.
+#include "core/IUpdatable.h"
+
+#include "engine/scene/Behaviour.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+class Graphic;
+class RectTransform;
+class SceneObject;
+class Text;
+} // namespace Engine
+
+namespace UI {
+
+class RankPlateUI : public Engine::Behaviour, public Core::IUpdatable {
+public:
+    static constexpr const char* EllipsisOverflow = "...";
+    // Names longer than this many characters are cut.
+    static constexpr std::size_t MaxNameLength = 9;
+
+    RankPlateUI();
+    ~RankPlateUI() override;
+
+    // ---- designer fields
+    Engine::RectTransform* m_Root = nullptr;
+    Engine::RectTransform* _background = nullptr;
+    Engine::SceneObject* _backgroundGO = nullptr;
+    glm::vec2 _backgroundOffset{0.0f};
+    Engine::Text* _percentageText = nullptr;
+    Engine::Text* _playerText = nullptr;
+    // Texts whose outline takes the harvester's colour.
+    std::vector<Engine::Text*> _textsToColor;
+    // Graphics filled with the harvester's colour (the plate itself).
+    std::vector<Engine::Graphic*> _graphicsToColor;
+    // Its size gives the plate's height.
+    Engine::RectTransform* _rectTransform = nullptr;
+    // Shows the place on the board; none: no place shown.
+    Engine::Text* _placeText = nullptr;
+    // Shown on the user's own plate only.
+    Engine::SceneObject* _userHighlight = nullptr;
+
+    // The first 9 characters and "..." for longer names.
+    void SetName(std::string_view name);
+    void SetColor(const glm::vec4& color);
+    // The colour of the letters on a plate of this colour: white or near-black, whichever reads better.
+    static glm::vec3 TextColorOn(const glm::vec3& plate);
+    // Contrast ratio of two display colours, 1 (none) to 21 (black on white).
+    static float Contrast(const glm::vec3& a, const glm::vec3& b);
+    static constexpr glm::vec3 DarkLetters{0.13f, 0.13f, 0.15f};
+    // The percentage text of the share; the player text shows the stored name.
+    void UpdateScore(double share);
+    void SetPlace(int place);
+    void SetIsUser(bool isUser);
+    // Hiding also stops a slide.
+    void SetActive(bool active);
+    // Slides to target over duration (placed at once for 0).
+    void MoveTo(glm::vec2 target, float duration);
+
+    glm::vec2 Position() const;
+    void SetPosition(glm::vec2 position);
+    glm::vec2 Size() const;
+    bool Moving() const { return _moving; }
+    glm::vec2 DesiredPosition() const { return _desiredPos; }
+    const std::string& PlayerName() const { return _playerName; }
+
+    // The shown name for a player's name.
+    static std::string ShortName(std::string_view name);
+    // The same, written into out (reusing its room).
+    static void ShortNameInto(std::string_view name, std::string& out);
+    // Bytes of name kept without allocating.
+    static constexpr std::size_t NameRoom = 96;
+
+    void OnSystemUpdate(float deltaTime) override;
+
+private:
+    void StartMovement(glm::vec2 target, float duration);
+    void StopMoving();
+
+    bool _moving = false;
+    bool _registered = false;
+    std::string _playerName;
+    std::string _sourceName;
+    bool _hasSourceName = false;
+    glm::vec3 _movementStartPos{0.0f};
+    glm::vec3 _movementEndPos{0.0f};
+    float _movementElapsed = 0.0f;
+    float _moveDuration = 0.0f;
+    glm::vec2 _desiredPos{0.0f};
+    int _place = 0;
+};
+
+} // namespace UI
