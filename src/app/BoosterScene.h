@@ -10,6 +10,9 @@
 namespace Boosters {
 class BoosterContent;
 }
+namespace Progress {
+class LevelData;
+}
 namespace Rx {
 class CompositeDisposable;
 }
@@ -37,6 +40,9 @@ public:
     // each kind at once, so a match takes them without building any.
     static void Prepare(Engine::Scene& scene, const std::vector<std::string>& boosterTemplates,
                         std::size_t harvesters);
+    // Room in the frame's hit lists for the largest harvest the level's boosters can make at once.
+    static void ReserveForSweeps(const Boosters::BoosterContent& content, const Progress::LevelData& level,
+                                 std::size_t harvesters);
     // The template EquippedRival: baseRival with its BoosterReactions.
     static void RegisterEquippedRival(Engine::TemplateRegistry& templates, const std::string& baseRival);
 };

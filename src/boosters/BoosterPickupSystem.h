@@ -41,6 +41,9 @@ public:
     void SetProlongationSettings(float duration, float distance);
     float ProlongDuration() const { return _prolongDuration; }
     float ProlongDistance() const { return _prolongDistance; }
+    // Room for pickups pick-ups on the field at once (the spawner's bound), so expiring them all in
+    // one frame allocates nothing.
+    void ReservePickups(std::size_t pickups) { _expiring.reserve(pickups); }
 
     // True when a pick-up lies within 2 radius of point (its own radius is not used); now, on the main
     // thread.

@@ -103,6 +103,7 @@ void BoosterSpawner::ReservePickups() {
     if (count == 0 || _boosterPrefab.empty()) return;
     GetScene().Pooler().Reserve<BoosterPickup>(_boosterPrefab, count);
     _spawnedPickups.reserve(std::max(_spawnedPickups.capacity(), count));
+    if (_boosterPickupSystem) _boosterPickupSystem->ReservePickups(count);
 }
 
 void BoosterSpawner::Initialize(const std::vector<Field::AABB2D>& bounds) {

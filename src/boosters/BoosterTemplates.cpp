@@ -249,6 +249,8 @@ void BoosterTemplates::RegisterKinds(Engine::TemplateRegistry& templates,
             SceneObject& root = scene.CreateObject("BoosterEffect", parent);
             root.SetActive(false);
             SceneObject& spin = Child(scene, "Spin", root);
+            // A companion hangs its collection circle under the model it wears.
+            root.GetTransform().ReserveChildren(root.GetTransform().ChildCount() + 1);
             materials->Apply(spin.AddComponent<Engine::MeshRenderer>(), *r.Model(models, true));
             auto& effect = root.AddComponent<BoosterEffect>();
             effect._scaleTweener =

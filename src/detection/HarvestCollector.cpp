@@ -35,6 +35,13 @@ void HarvestCollector::SetHarvesterReference(ECS::Entity harvesterEntity) {
     }
 }
 
+void HarvestCollector::PrepareLayouts() const {
+    const ECS::ComponentType pointed[] = {ECS::ComponentType::Of<HarvesterReference>()};
+    if (_entityContainer) _entityContainer->PrepareLayout(pointed);
+    for (const EntitiesExt::EntityContainer* other : _setMachineReferenceFor)
+        if (other) other->PrepareLayout(pointed);
+}
+
 void HarvestCollector::SetupEntity(ECS::Entity, ECS::EntityCommandBuffer&) {}
 
 } // namespace HarvestResources

@@ -31,6 +31,9 @@ public:
     // Points the collector's entity, then each further container's (created when needed), at the
     // harvester. Nothing while the collector's own container has no entity yet.
     void SetHarvesterReference(ECS::Entity harvesterEntity);
+    // Makes the layouts the entities take once pointed at a harvester, ahead of play (a collector
+    // switched off until a booster opens it would otherwise make them then).
+    void PrepareLayouts() const;
 
     void SetupEntity(ECS::Entity entity, ECS::EntityCommandBuffer& ecb) override;
 };

@@ -48,25 +48,20 @@ void HarvestableBox2DDetectionSystem::OnUpdate() {
     const ECS::BufferLookup<DetectionBox2DData> boxes(&GetEntityManager(), true);
     const ECS::BufferLookup<DetectionHit2D> hits(&GetEntityManager(), false);
 
-    // Each task touches one detector's buffers only; the candidate lists belong to the worker
-    // thread and keep their room from frame to frame.
+    // Each task touches one detector's buffers only.
     const ECS::JobHandle plantJob = PerDetectorJobs::Schedule(
         _detectors, _plantJobDetectors,
         [plants, boxes, hits](ECS::Entity detector) {
-            auto& candidates =
-                PerDetectorJobs::WorkerList<HarvestableDetection::StaticCandidates>(ResultsInitialCapacity);
             ECS::DynamicBuffer<DetectionHit2D> out = hits[detector];
-            HarvestableDetection::TestBoxToCirclePoints(*plants, boxes[detector].AsSpan(), out, candidates);
+            HarvestableDetection::TestBoxToCirclePoints(*plants, boxes[detector].AsSpan(), out);
         },
         Dependency, PlantDetectorsPerTask);
     // Runs on the sheaf tree even when it is stale: its entries are filtered where hits are used.
     Dependency = PerDetectorJobs::Schedule(
         _detectors, _sheafJobDetectors,
         [sheaves, boxes, hits](ECS::Entity detector) {
-            auto& candidates =
-                PerDetectorJobs::WorkerList<HarvestableDetection::DynamicCandidates>(ResultsInitialCapacity);
             ECS::DynamicBuffer<DetectionHit2D> out = hits[detector];
-            HarvestableDetection::TestBoxToBoxPoints(*sheaves, boxes[detector].AsSpan(), out, candidates);
+            HarvestableDetection::TestBoxToBoxPoints(*sheaves, boxes[detector].AsSpan(), out);
         },
         plantJob, SheafDetectorsPerTask);
 }

@@ -18,10 +18,6 @@ class HarvestableBox2DDetectionSystem : public Box2DDetectionSystem {
     ECS_SYSTEM(HarvestableBox2DDetectionSystem, Box2DDetectionSystem,
                "Detection.Systems.HarvestableBox2DDetectionSystem");
 
-    // Room a detector's candidate lists start with.
-    // Enough for the widest reel or bending circle on the densest field, so a match never grows them.
-    static constexpr int ResultsInitialCapacity = 512;
-
     Field::Systems::StaticHarvestableLookupSystem* StaticLookupSystem = nullptr;
     Field::Systems::DynamicBoxHarvestableLookupSystem* DynamicBoxLookupSystem = nullptr;
     const Field::StaticHarvestableTree& StaticLookup() const;

@@ -46,13 +46,8 @@ void HarvestableCircleDetectionSystem::OnUpdate() {
     Dependency = PerDetectorJobs::Schedule(
         _detectors, _jobDetectors,
         [plants, sheaves, circles, hits](ECS::Entity detector) {
-            auto& plantCandidates =
-                PerDetectorJobs::WorkerList<HarvestableDetection::StaticCandidates>(ResultsInitialCapacity);
-            auto& sheafCandidates =
-                PerDetectorJobs::WorkerList<HarvestableDetection::DynamicCandidates>(ResultsInitialCapacity);
             ECS::DynamicBuffer<DetectionHit2D> out = hits[detector];
-            HarvestableDetection::TestCirclePoints(*plants, *sheaves, circles[detector].AsSpan(), out,
-                                                   plantCandidates, sheafCandidates);
+            HarvestableDetection::TestCirclePoints(*plants, *sheaves, circles[detector].AsSpan(), out);
         },
         Dependency, DetectorsPerTask);
 }

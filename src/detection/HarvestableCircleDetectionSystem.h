@@ -18,10 +18,6 @@ class HarvestableCircleDetectionSystem : public CircleDetectionSystem {
     ECS_SYSTEM(HarvestableCircleDetectionSystem, CircleDetectionSystem,
                "Detection.Systems.HarvestableCircleDetectionSystem");
 
-    // Room a detector's candidate lists start with.
-    // Enough for the widest reel or bending circle on the densest field, so a match never grows them.
-    static constexpr int ResultsInitialCapacity = 512;
-
     Field::Systems::StaticHarvestableLookupSystem* StaticLookupSystem = nullptr;
     Field::Systems::DynamicBoxHarvestableLookupSystem* DynamicLookupSystem = nullptr;
     const Field::StaticHarvestableTree& StaticLookup() const;

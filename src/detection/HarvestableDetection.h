@@ -11,41 +11,32 @@
 #include "field/HarvestableQuadData.h"
 
 #include <span>
-#include <vector>
 
 namespace Detection {
 
 struct HarvestableDetection {
-    // Room the candidate lists start with.
-    // Enough for the widest reel or bending circle on the densest field, so a match never grows them.
-    static constexpr int ResultsInitialCapacity = 512;
-
-    using StaticCandidates = std::vector<Field::StaticHarvestableTree::Element>;
-    using DynamicCandidates = std::vector<Field::DynamicHarvestableTree::Element>;
+    // Candidates are visited in place (no list): a reaper's sweep covers thousands of plants, and a
+    // list kept for them would have to be as large on every worker.
 
     // Plants against every box of a detector.
     template <class THits>
     static void TestBoxToCirclePoints(const Field::StaticHarvestableTree& tree,
-                                      std::span<const Components::DetectionBox2DData> boxes, THits& hits,
-                                      StaticCandidates& candidates) {
-        for (const auto& box : boxes) {
-            tree.RangeQuery(box.AABB, candidates);
-            for (const auto& c : candidates)
+                                      std::span<const Components::DetectionBox2DData> boxes, THits& hits) {
+        for (const auto& box : boxes)
+            tree.ForEachInRange(box.AABB, [&](const Field::StaticHarvestableTree::Element& c) {
                 DetectionHitTests::TestOBBToCircleHit(box.OBB, c.Pos, c.Radius, c.Value.Entity, hits);
-        }
+            });
         DetectionHitTests::EnsureUniqueHitsOnly(hits);
     }
 
     // Sheaves against every box of a detector.
     template <class THits>
     static void TestBoxToBoxPoints(const Field::DynamicHarvestableTree& tree,
-                                   std::span<const Components::DetectionBox2DData> boxes, THits& hits,
-                                   DynamicCandidates& candidates) {
-        for (const auto& box : boxes) {
-            tree.RangeQuery(box.AABB, candidates);
-            for (const auto& c : candidates)
+                                   std::span<const Components::DetectionBox2DData> boxes, THits& hits) {
+        for (const auto& box : boxes)
+            tree.ForEachInRange(box.AABB, [&](const Field::DynamicHarvestableTree::Element& c) {
                 DetectionHitTests::TestOBBToOBBHit(box.OBB, c.Value.OBB, c.Value.Entity, hits);
-        }
+            });
         DetectionHitTests::EnsureUniqueHitsOnly(hits);
     }
 
@@ -53,18 +44,17 @@ struct HarvestableDetection {
     template <class THits>
     static void TestCirclePoints(const Field::StaticHarvestableTree& staticTree,
                                  const Field::DynamicHarvestableTree& dynamicTree,
-                                 std::span<const Components::DetectionCircleData> circles, THits& hits,
-                                 StaticCandidates& staticCandidates, DynamicCandidates& dynamicCandidates) {
+                                 std::span<const Components::DetectionCircleData> circles, THits& hits) {
         for (const auto& circle : circles) {
             const glm::vec2 center = circle.Position();
-            staticTree.RangeQuery(circle.AABB, staticCandidates);
-            for (const auto& c : staticCandidates)
+            staticTree.ForEachInRange(circle.AABB, [&](const Field::StaticHarvestableTree::Element& c) {
                 DetectionHitTests::TestCircleToCircleHit(center, circle.Radius, c.Pos, c.Radius,
                                                          c.Value.Entity, hits);
-            dynamicTree.RangeQuery(circle.AABB, dynamicCandidates);
-            for (const auto& c : dynamicCandidates)
+            });
+            dynamicTree.ForEachInRange(circle.AABB, [&](const Field::DynamicHarvestableTree::Element& c) {
                 DetectionHitTests::TestCircleToOBBHit(center, circle.Radius, c.Value.OBB, c.Value.Entity,
                                                       hits);
+            });
         }
         DetectionHitTests::EnsureUniqueHitsOnly(hits);
     }

@@ -25,17 +25,6 @@ struct PerDetectorJobs {
         return ECS::Jobs::ParallelFor(
             count, grain, [out, fn](int i) { fn(out[i]); }, gather);
     }
-
-    // A scratch list owned by the calling worker thread, one per list type, reserved once to
-    // capacity and kept from frame to frame (callers clear it as they use it).
-    template <class List> static List& WorkerList(std::size_t capacity) {
-        thread_local List list = [capacity] {
-            List l;
-            l.reserve(capacity);
-            return l;
-        }();
-        return list;
-    }
 };
 
 } // namespace Detection

@@ -37,6 +37,13 @@ void ProcessCollectedPlantsSystem::OnCreate() {
     _harvesters = GetEntityQuery(ECS::EntityQueryBuilder().WithAllRO<IHarvestGatherer>());
 }
 
+void ProcessCollectedPlantsSystem::ReserveCollected(std::size_t plants, std::size_t harvesters) {
+    const int keys = static_cast<int>(harvesters);
+    _plantHits.Reserve(static_cast<int>(plants), keys);
+    _sheafHits.Reserve(0, keys);
+    _gatherers.reserve(harvesters);
+}
+
 void ProcessCollectedPlantsSystem::OnUpdate() {
     ECS::EntityManager& em = GetEntityManager();
     ECS::EntityCommandBuffer& ecb = _ecbSystem->CreateCommandBuffer();

@@ -49,6 +49,11 @@ class ProcessCollectedPlantsSystem : public ECS::SystemBase {
         std::int64_t CropValue = 0;
     };
 
+public:
+    // Room for plants hits (and their destructions) under harvesters harvesters in one frame, so
+    // a frame that collects that many allocates nothing.
+    void ReserveCollected(std::size_t plants, std::size_t harvesters);
+
 protected:
     void OnCreate() override;
     void OnUpdate() override;

@@ -72,6 +72,9 @@ public:
     // QueryMaxRadiusBoost x MaxRadius on both half extents, edges included; order unspecified.
     // Read-only: any number of threads may query at once while nobody inserts.
     void RangeQuery(const AABB2D& box, std::vector<Element>& results) const;
+    // fn(element) for the elements RangeQuery would list, in the same order, without a list: a
+    // query over a large area (the reaper's sweep) needs no room for thousands of candidates.
+    template <class Fn> void ForEachInRange(const AABB2D& box, Fn&& fn) const;
 
     // The box a query really tests: half extents grown by the radius margin.
     AABB2D EnlargedQueryBox(const AABB2D& box) const {
@@ -134,10 +137,7 @@ private:
     // Counting sort of the finite positions of source[0, n) into _elements from base on, by cell of
     // the grid. Then fills the grid's cells, nesting as needed.
     void BuildGrid(const Grid& grid, const Element* source, std::size_t n, std::uint32_t base);
-    void AppendRange(std::vector<Element>& results, std::uint32_t begin, std::uint32_t end) const {
-        results.insert(results.end(), _elements.begin() + begin, _elements.begin() + end);
-    }
-    void Visit(const Grid& grid, glm::vec2 lo, glm::vec2 hi, std::vector<Element>& results) const;
+    template <class Fn> void Visit(const Grid& grid, glm::vec2 lo, glm::vec2 hi, Fn& fn) const;
 
     bool _created = false;
     int _maxDepth = 0;
@@ -334,20 +334,26 @@ void HarvestableQuadTree<T>::BuildGrid(const Grid& grid, const Element* source, 
 template <class T>
 void HarvestableQuadTree<T>::RangeQuery(const AABB2D& box, std::vector<Element>& results) const {
     results.clear();
+    ForEachInRange(box, [&results](const Element& e) { results.push_back(e); });
+}
+
+template <class T>
+template <class Fn>
+void HarvestableQuadTree<T>::ForEachInRange(const AABB2D& box, Fn&& fn) const {
     if (_count == 0) return;
     const AABB2D enlarged = EnlargedQueryBox(box);
     const glm::vec2 lo = enlarged.Min();
     const glm::vec2 hi = enlarged.Max();
     for (const Element& e : _outliers)
-        if (enlarged.Contains(e.Pos)) results.push_back(e);
+        if (enlarged.Contains(e.Pos)) fn(e);
     // A NaN or inverted box contains nothing; the tests below assume an ordered box.
     if (!(lo.x <= hi.x && lo.y <= hi.y) || _cells.empty()) return;
-    Visit(_top, lo, hi, results);
+    Visit(_top, lo, hi, fn);
 }
 
 template <class T>
-void HarvestableQuadTree<T>::Visit(const Grid& grid, glm::vec2 lo, glm::vec2 hi,
-                                   std::vector<Element>& results) const {
+template <class Fn>
+void HarvestableQuadTree<T>::Visit(const Grid& grid, glm::vec2 lo, glm::vec2 hi, Fn& fn) const {
     const std::uint32_t c0 = grid.Column(lo.x), c1 = grid.Column(hi.x);
     const std::uint32_t r0 = grid.Row(lo.y), r1 = grid.Row(hi.y);
     for (std::uint32_t r = r0; r <= r1; ++r) {
@@ -358,14 +364,14 @@ void HarvestableQuadTree<T>::Visit(const Grid& grid, glm::vec2 lo, glm::vec2 hi,
                 cell.Min.y > hi.y)
                 continue;
             if (lo.x <= cell.Min.x && cell.Max.x <= hi.x && lo.y <= cell.Min.y && cell.Max.y <= hi.y) {
-                AppendRange(results, cell.Begin, cell.End);
+                for (std::uint32_t e = cell.Begin; e < cell.End; ++e)
+                    fn(_elements[e]);
             } else if (cell.FirstCell != NoGrid) {
-                Visit(Grid::Nested(cell), lo, hi, results);
+                Visit(Grid::Nested(cell), lo, hi, fn);
             } else {
                 for (std::uint32_t e = cell.Begin; e < cell.End; ++e) {
                     const glm::vec2 p = _elements[e].Pos;
-                    if ((p.x >= lo.x) & (p.x <= hi.x) & (p.y >= lo.y) & (p.y <= hi.y))
-                        results.push_back(_elements[e]);
+                    if ((p.x >= lo.x) & (p.x <= hi.x) & (p.y >= lo.y) & (p.y <= hi.y)) fn(_elements[e]);
                 }
             }
         }

@@ -215,6 +215,7 @@ void PlayField::FillGroupWithPlantTile(const PlantsTile& tile, const GroupPlants
                 ecb.SetComponent(e, Position{world});
             }
         }
+        Core::ResourcesSystem::TrackPlants(static_cast<std::int64_t>(_tileEntities.size()));
         _tileEntities.clear();
         Core::ResourcesSystem::TrackCost(tile.TotalPlantCost());
     }

@@ -46,6 +46,16 @@ void EntityContainer::Initialize() {
         supplier->SetupEntity(Entity, _ecbSystem->ECB());
 }
 
+void EntityContainer::PrepareLayout(std::span<const ECS::ComponentType> alsoWith) const {
+    ECS::World* world = ECS::World::DefaultGameObjectInjectionWorld;
+    if (world == nullptr) return;
+    ECS::EntityManager& em = world->GetEntityManager();
+    const ECS::EntityArchetype archetype =
+        ArchetypeLookup::GetCreateArchetype(_uniqueComponentsHash, _componentHashes, em);
+    for (const ECS::ComponentType& type : alsoWith)
+        em.PrepareArchetypeWith(archetype, type);
+}
+
 void EntityContainer::CleanupEntity() {
     if (!_isInitialized) return;
     // At shutdown the world may be gone before its objects: then only reset.

@@ -11,6 +11,7 @@
 #include "world/BeginFrameEntityCommandBufferSystem.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace EntitiesExt {
@@ -32,6 +33,9 @@ public:
 
     // Creates the entity; nothing when already initialised.
     void Initialize();
+    // Makes the entity's layout in the world now, and its layout with each of alsoWith added, so a
+    // container first initialised (and given those components) during play makes none then.
+    void PrepareLayout(std::span<const ECS::ComponentType> alsoWith = {}) const;
     // Releases the entity (destroyed at the next begin-frame playback).
     void CleanupEntity();
     void DestroyEntity() { CleanupEntity(); }

@@ -18,8 +18,6 @@ constexpr float PlantRadius = 0.3f;
 struct Fixture {
     Field::StaticHarvestableTree plants{6, 16, 64};
     Field::DynamicHarvestableTree sheaves{6, 16, 64};
-    HarvestableDetection::StaticCandidates plantCandidates;
-    HarvestableDetection::DynamicCandidates sheafCandidates;
     std::vector<DetectionHit2D> hits;
 
     // Plants given by index and position, plus a far patch so the tree has real structure.
@@ -33,7 +31,7 @@ struct Fixture {
         plants.ClearAndBulkInsert(elements);
     }
     void TestBoxToCirclePoints(std::span<const DetectionBox2DData> boxes) {
-        HarvestableDetection::TestBoxToCirclePoints(plants, boxes, hits, plantCandidates);
+        HarvestableDetection::TestBoxToCirclePoints(plants, boxes, hits);
     }
     std::vector<int> HitIndices() const {
         std::vector<int> out;
@@ -101,7 +99,7 @@ TEST(HarvestableDetectionTest, SheavesAreHitByOverlapAndAppendToThePlantHits) {
     f.sheaves.ClearAndBulkInsert(sheaves);
     const DetectionBox2DData reel[] = {Reel({0.0f, 0.0f})};
     f.TestBoxToCirclePoints(reel);
-    HarvestableDetection::TestBoxToBoxPoints(f.sheaves, reel, f.hits, f.sheafCandidates);
+    HarvestableDetection::TestBoxToBoxPoints(f.sheaves, reel, f.hits);
     EXPECT_EQ(f.HitIndices(), (std::vector<int>{1, 20, 22}));
 }
 
@@ -116,8 +114,7 @@ TEST(HarvestableDetectionTest, CirclesHitPlantsWithinBothRadiiAndSheavesWithinTh
     };
     f.sheaves.ClearAndBulkInsert(sheaves);
     const DetectionCircleData circle[] = {DetectionCircleData::Make({0.0f, 0.0f}, 1.0f)};
-    HarvestableDetection::TestCirclePoints(f.plants, f.sheaves, circle, f.hits, f.plantCandidates,
-                                           f.sheafCandidates);
+    HarvestableDetection::TestCirclePoints(f.plants, f.sheaves, circle, f.hits);
     EXPECT_EQ(f.HitIndices(), (std::vector<int>{1, 20}));
     EXPECT_EQ(circle[0].AABB.Extents, glm::vec2(2.0f, 2.0f));
 }

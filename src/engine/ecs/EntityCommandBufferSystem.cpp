@@ -9,6 +9,11 @@ EntityCommandBuffer& EntityCommandBufferSystem::CreateCommandBuffer() {
     if (_free.empty()) {
         _all.push_back(std::make_unique<EntityCommandBuffer>());
         buffer = _all.back().get();
+        // Every buffer may be pending, playing or free at once; the pending and playing lists
+        // trade places each update, so each keeps room for all of them.
+        _free.reserve(_all.size());
+        _pending.reserve(_all.size());
+        _playing.reserve(_all.size());
     } else {
         buffer = _free.back();
         _free.pop_back();

@@ -146,6 +146,9 @@ Archetype* EntityManager::GetOrCreateArchetype(std::vector<TypeIndex>& types) {
     // may be mid-match: removals are bounded by its types, additions get a start.
     a->RemoveEdges.reserve(a->Types.size());
     a->AddEdges.reserve(8);
+    // And its first chunk is listed without growing either list.
+    a->Chunks.reserve(1);
+    a->NonFull.reserve(1);
     Archetype* raw = a.get();
     _archetypes.push_back(std::move(a));
     _archetypeBySignature.emplace(sig, raw);
@@ -157,6 +160,12 @@ EntityArchetype EntityManager::CreateArchetype(std::span<const ComponentType> ty
     for (const ComponentType& t : types)
         _scratchTypes.push_back(t.Index);
     return EntityArchetype(GetOrCreateArchetype(_scratchTypes));
+}
+
+EntityArchetype EntityManager::PrepareArchetypeWith(EntityArchetype from, ComponentType type) {
+    if (!from.Valid()) throw std::invalid_argument("PrepareArchetypeWith: no archetype");
+    if (from.Raw()->Has(type.Index)) return from;
+    return EntityArchetype(ArchetypeWith(from.Raw(), type.Index));
 }
 
 Archetype* EntityManager::ArchetypeWith(Archetype* from, TypeIndex type) {

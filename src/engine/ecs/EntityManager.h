@@ -57,6 +57,9 @@ public:
     template <Component... Ts> EntityArchetype CreateArchetype() {
         return CreateArchetype({ComponentType::Of<Ts>()...});
     }
+    // The layout of from with type added, made now along with the way there, so the first entity
+    // of from that gains type (say, during play) makes nothing. from itself when it has type.
+    EntityArchetype PrepareArchetypeWith(EntityArchetype from, ComponentType type);
 
     // ---- entities
     Entity CreateEntity();

@@ -14,6 +14,12 @@ public:
         _values.reserve(static_cast<std::size_t>(capacity > 0 ? capacity : 0));
     }
 
+    // Room for values values under keys keys before Add allocates.
+    void Reserve(int values, int keys) {
+        _keys.Reserve(keys);
+        if (values > 0) _values.reserve(static_cast<std::size_t>(values));
+    }
+
     void Add(const K& key, const V& value) {
         const std::int32_t index = static_cast<std::int32_t>(_values.size());
         _values.push_back(Node{value, -1});
