@@ -4,6 +4,7 @@
 // - every text shown comes from the locale table (or is a number or a name),
 // and in Russian no text of any screen overflows its widget.
 #include "app/GameApp.h"
+#include "app/MatchScene.h"
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
 #include "core/Matchmaker.h"
@@ -29,6 +30,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -96,15 +98,32 @@ protected:
 TEST_F(HudIntegrationTest, TheHudShowsTheClockAndTheLivingPlayersInShareOrderInLocaleTexts) {
     App::GameApp app(Options("en-US"));
     app.StartUp();
+    // Mid-match, while the user still plays: 30 s in, or the moment the user's harvester is
+    // wrecked if that comes first (the match-over card covers the HUD soon after).
+    std::optional<nlohmann::json> midMatch;
+    float left = 0.0f;
+    const auto takeMidMatch = [&] {
+        if (midMatch || app.Flow().Manager->CurrentState() != GameState::GamePlay) return;
+        midMatch = Engine::DumpUI(app.GetScene(), UI::UIManager::VisibleScreenNames());
+        left = app.Flow().Manager->RoundTime();
+    };
+    Rx::CompositeDisposable watch;
+    Core::Hub::HarvesterExploded
+        .Subscribe([&](Harvesters::HarvesterMachine* wrecked) {
+            if (wrecked != nullptr && wrecked == app.Match().User()) takeMidMatch();
+        })
+        .AddTo(watch);
     ASSERT_EQ(app.Run(), 0);
+    takeMidMatch();
+    watch.Dispose();
 
-    // Mid-match: the clock reads the time left, the ring drains with it.
+    // The clock reads the time left, the ring drains with it.
     {
-        const nlohmann::json dump = Engine::DumpUI(app.GetScene(), UI::UIManager::VisibleScreenNames());
+        ASSERT_TRUE(midMatch) << "the match was still in play";
+        const nlohmann::json& dump = *midMatch;
         ASSERT_FALSE(dump["screens"].empty());
         EXPECT_EQ(dump["screens"][0], "GamePlayHUD");
-        const float left = app.Flow().Manager->RoundTime();
-        ASSERT_GT(left, 60.0f) << "a 120 s round, 30 s played";
+        ASSERT_GT(left, 60.0f) << "a 120 s round, at most 30 s played";
         const auto* minutes = Widget(dump, "GamePlayHUD/Timer/Digits/Minutes");
         const auto* seconds = Widget(dump, "GamePlayHUD/Timer/Digits/Seconds");
         const auto* ring = Widget(dump, "GamePlayHUD/Timer/Ring/Fill");
