@@ -6,7 +6,9 @@
 //
 // BM_MatchFrame/<level> plays the largest default level with its own rival
 // count on one core; the _2x and _4x variants double and quadruple the rivals
-// to show how the cost grows with harvesters. sim_speed is game seconds
+// to show how the cost grows with harvesters; the _no_boosters variants play
+// the same matches with the level's booster groups switched off, so the share
+// of the frame that boosters cost can be read side by side. sim_speed is game seconds
 // simulated per wall second (the goal: at least 100 at 4x rivals, 300 with the
 // level's own), harvested the value mowed while measured (a run that mows
 // nothing measured an empty field and fails).
@@ -32,6 +34,9 @@
 #include "harvesters/HarvesterMachine.h"
 #include "harvesters/HarvesterSpawner.h"
 #include "harvesters/components/Invulnerable_Tag.h"
+#include "progress/GameContent.h"
+#include "progress/LevelData.h"
+#include "progress/LevelsSettings.h"
 #include "world/EntityContainer.h"
 
 #include <benchmark/benchmark.h>
@@ -61,7 +66,9 @@ double ProcessCpuSeconds() {
 // A started match of level with rivalFactor times its rivals.
 class RunningMatch {
 public:
-    RunningMatch(const std::string& level, int rivalFactor) : _level(level), _factor(rivalFactor) {
+    // boosters false: the level offers no booster groups, so no pick-up is ever placed.
+    RunningMatch(const std::string& level, int rivalFactor, bool boosters = true)
+        : _level(level), _factor(rivalFactor) {
         _dataDir = fs::temp_directory_path() / ("cropchain-match-bench-" + std::to_string(::getpid()));
         App::CommandLine options;
         options.Headless = true;
@@ -71,6 +78,15 @@ public:
         options.DataDir = _dataDir.string();
         _app = std::make_unique<App::GameApp>(options);
         _app->StartUp();
+        if (!boosters) {
+            Progress::LevelsSettings& levels = _app->Content().Levels;
+            for (Progress::LevelData& l : levels._levels)
+                if (l._levelId == level) {
+                    l._boosterSettings.clear();
+                    l._maxBoosterGroupsToSelect = 0;
+                }
+            levels.Invalidate();
+        }
         _app->Match().EnableAutopilot();
         Start();
     }
@@ -161,8 +177,8 @@ bool PlayFrames(benchmark::State& state, RunningMatch& match) {
     return false;
 }
 
-void BM_MatchFrame(benchmark::State& state, int rivalFactor) {
-    RunningMatch match(LargestLevel, rivalFactor);
+void BM_MatchFrame(benchmark::State& state, int rivalFactor, bool boosters = true) {
+    RunningMatch match(LargestLevel, rivalFactor, boosters);
     PlayFrames(state, match);
 }
 
@@ -196,6 +212,12 @@ BENCHMARK_CAPTURE(BM_MatchFrame, golden_prairie_2x_rivals, 2)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(MeasuredFrames);
 BENCHMARK_CAPTURE(BM_MatchFrame, golden_prairie_4x_rivals, 4)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(MeasuredFrames);
+BENCHMARK_CAPTURE(BM_MatchFrame, golden_prairie_no_boosters, 1, false)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(MeasuredFrames);
+BENCHMARK_CAPTURE(BM_MatchFrame, golden_prairie_4x_rivals_no_boosters, 4, false)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(MeasuredFrames);
 BENCHMARK(BM_MatchFrameWorkers)
