@@ -10,6 +10,7 @@
 #include "engine/ui/UIDump.h"
 #include "presentation/CameraController.h"
 #include "ui/GameScreens.h"
+#include "ui/RateUsScreen.h"
 #include "ui/UIManager.h"
 
 #include "app/MatchRunner.h"
@@ -164,6 +165,7 @@ void GameApp::StartUp() {
     Engine::CameraComponent* gameCamera =
         _match->Camera() ? _match->Camera()->Object().GetComponent<Engine::CameraComponent>() : nullptr;
     _screens = std::make_unique<UI::GameScreens>(UI::GameScreens::Build(*_scene, font, gameCamera));
+    _screens->End.RateUs->_storePage = &_services->StorePage();
 }
 
 void GameApp::PrepareDataDir() const {

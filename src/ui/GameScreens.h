@@ -1,11 +1,13 @@
 #pragma once
 // The interface of the game scene as the designers laid it out: one canvas
 // holding, bottom to top, the match HUD (clock, share bar, leaderboard,
-// floating labels, level-up pop-ups, countdown message), the match-over card,
-// the waiting and loading overlays and the start-up splash cover; and, outside
-// the canvas, the always-active behaviours that drive them with the screen
-// manager. Everything is one texture (the glyph atlas with its solid block) and
-// unclipped, so the canvas draws in one call.
+// floating labels, level-up pop-ups, countdown message), the end-of-match
+// screens and the pause overlay, the waiting and loading overlays and the
+// start-up splash cover; and, outside the canvas, the always-active behaviours
+// that drive them with the screen manager. Everything is one texture (the glyph atlas with its solid block)
+// and unclipped, so the canvas draws in one call.
+#include "ui/EndScreens.h"
+
 #include "engine/scene/ObjectId.h"
 
 namespace Engine {
@@ -19,7 +21,6 @@ class SceneObject;
 namespace UI {
 
 class GamePlayUI;
-class MatchOverUI;
 class OSDManager;
 class RankerManager;
 class UIManager;
@@ -43,7 +44,8 @@ public:
     GamePlayUI* Hud = nullptr;
     RankerManager* Ranker = nullptr;
     OSDManager* Labels = nullptr;
-    MatchOverUI* MatchOver = nullptr;
+    // The revive offer, the result screens, the rate-us prompt and the pause overlay.
+    EndScreens End;
 };
 
 } // namespace UI
