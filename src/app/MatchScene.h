@@ -70,6 +70,7 @@ public:
     Harvesters::HarvesterSpawner* Spawner() const { return _spawner; }
     Presentation::CameraController* Camera() const { return _camera; }
     const AI::TreeLibrary& Trees() const { return *_trees; }
+    const Harvesters::HarvesterDesign& Design() const { return _design; }
 
 private:
     // Throws Progress::ContentError for a skin whose model is missing or tints another slot.

@@ -6,6 +6,8 @@
 #include "ui/LevelUpItem.h"
 #include "ui/LevelUpPanel.h"
 #include "ui/LoadingScreen.h"
+#include "ui/MainMenu/MainMenuScreen.h"
+#include "ui/MainMenu/MainMenuUI.h"
 #include "ui/NumberTexts.h"
 #include "ui/OSDManager.h"
 #include "ui/PlayerOSDUI.h"
@@ -268,7 +270,7 @@ void BuildSplash(Engine::Scene& scene, SceneObject& canvas, SplashOverlayBlocker
 } // namespace
 
 GameScreens GameScreens::Build(Engine::Scene& scene, Engine::FontAtlas* font,
-                               Engine::CameraComponent* gameCamera) {
+                               Engine::CameraComponent* gameCamera, const MainMenu::MainMenuContent* menu) {
     GameScreens out;
     NumberTexts::Prewarm();
     // Inactive while it is put together, so every behaviour wakes with its fields set.
@@ -318,12 +320,19 @@ GameScreens GameScreens::Build(Engine::Scene& scene, Engine::FontAtlas* font,
         return BuildLevelUp(scene, parent, count++, canvas, gameCamera);
     };
 
+    // The main menu, below the end of a match (the rate-us prompt also opens over the menu).
+    if (menu) {
+        out.Menu = &MainMenu::MainMenuScreen::Build(scene, canvasObject, behaviours, *out.Canvas, *menu);
+        manager._allScreens.push_back(out.Menu);
+    }
     // The end of a match and the pause overlay, then the overlays and the splash cover above everything.
     out.End = EndScreens::Build(scene, canvasObject, behaviours, manager);
     auto& waiting = scene.CreateObject("WaitingScreen", &behaviours).AddComponent<WaitingScreen>();
     BuildWaiting(scene, canvasObject, waiting);
     auto& loading = scene.CreateObject("LoadingScreen", &behaviours).AddComponent<LoadingScreen>();
     BuildLoading(scene, canvasObject, loading);
+    if (out.Menu)
+        MainMenu::MainMenuScreen::BuildStartUpLoading(scene, *loading.rootView, behaviours, *out.Menu);
     auto& splash =
         scene.CreateObject("SplashOverlayBlocker", &behaviours).AddComponent<SplashOverlayBlocker>();
     BuildSplash(scene, canvasObject, splash);

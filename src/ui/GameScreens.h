@@ -18,6 +18,11 @@ class Scene;
 class SceneObject;
 } // namespace Engine
 
+namespace UI::MainMenu {
+class MainMenuUI;
+struct MainMenuContent;
+} // namespace UI::MainMenu
+
 namespace UI {
 
 class GamePlayUI;
@@ -36,14 +41,17 @@ public:
     // Builds the interface in scene. font: the glyph atlas texts are drawn
     // and measured with (none: texts keep their content but draw nothing);
     // gameCamera: what labels and pop-ups are placed by.
+    // menu: what the main menu is built from (none: no main menu).
     static GameScreens Build(Engine::Scene& scene, Engine::FontAtlas* font,
-                             Engine::CameraComponent* gameCamera);
+                             Engine::CameraComponent* gameCamera,
+                             const MainMenu::MainMenuContent* menu = nullptr);
 
     Engine::Canvas* Canvas = nullptr;
     UIManager* Manager = nullptr;
     GamePlayUI* Hud = nullptr;
     RankerManager* Ranker = nullptr;
     OSDManager* Labels = nullptr;
+    MainMenu::MainMenuUI* Menu = nullptr;
     // The revive offer, the result screens, the rate-us prompt and the pause overlay.
     EndScreens End;
 };
