@@ -5,11 +5,16 @@
 #include "engine/render/CameraComponent.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/AtomicFile.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/InputScript.h"
 #include "engine/ui/UIDump.h"
 #include "presentation/CameraController.h"
 #include "ui/GameScreens.h"
+#include "ui/MainMenu/HarvesterUI.h"
+#include "ui/MainMenu/MainMenuScreen.h"
+#include "ui/MainMenu/MainMenuUI.h"
+#include "ui/RateUsScreen.h"
 #include "ui/UIManager.h"
 
 #include "app/BoosterPickupScene.h"
@@ -36,6 +41,7 @@
 #include "progress/LevelSettingsUpdater.h"
 #include "progress/RemoteConfigUpdater.h"
 #include "progress/SettingsManager.h"
+#include "progress/SkinSystem.h"
 #include "world/ArchetypeLookup.h"
 #include "world/CustomBootstrap.h"
 
@@ -165,7 +171,21 @@ void GameApp::StartUp() {
     }
     Engine::CameraComponent* gameCamera =
         _match->Camera() ? _match->Camera()->Object().GetComponent<Engine::CameraComponent>() : nullptr;
-    _screens = std::make_unique<UI::GameScreens>(UI::GameScreens::Build(*_scene, font, gameCamera));
+    UI::MainMenu::MainMenuContent menu;
+    menu.Levels = &_content->Levels;
+    menu.Models = &_sceneAssets->Models();
+    menu.GameCamera = gameCamera;
+    if (const auto& reel = _match->Design().HarvesterReel; !reel.Levels.empty()) {
+        // The menu harvester wears the first layout, and the third for a bigger start.
+        menu.ReelPosition = reel.Position + reel.Levels.front().Position;
+        menu.SmallReel = reel.Levels.front().Scale;
+        menu.BigReel = reel.Levels[std::min<std::size_t>(2, reel.Levels.size() - 1)].Scale;
+    }
+    _screens = std::make_unique<UI::GameScreens>(UI::GameScreens::Build(*_scene, font, gameCamera, &menu));
+    // The menu's harvester shows the applied skin.
+    if (Progress::SkinSystem* skins = Progress::SkinSystem::Instance(); skins && _screens->Menu)
+        skins->_playerHarvesterUI = _screens->Menu->harvester;
+    _screens->End.RateUs->_storePage = &_services->StorePage();
 #if CROPCHAIN_WINDOW
     if (_window && _match->Pickups()) {
         _match->Pickups()->SetIconAtlas(&_window->Font(), _window->IconSelection());
@@ -202,7 +222,7 @@ int GameApp::Run() {
     const std::uint64_t frames = _options.Frames.value_or(0);
     if (_options.Headless && (_options.Level || _options.Autopilot || _options.ResultJson)) {
         MatchRunner::Options match;
-        // Until the menus exist a match is played at once: the chosen level, else the first.
+        // A match played at once: the chosen level, else the first.
         match.Level = _options.Level ? *_options.Level : _content->Levels.Levels().front().LevelId();
         match.Seed = _options.Seed.value_or(0);
         match.Autopilot = _options.Autopilot;
@@ -233,7 +253,13 @@ int GameApp::RunWindowed() {
     };
     // Evaluated while the frame is drawn: the frame after which the run stops is the last.
     _window->SetLastFrameTest(stopReached);
-    // Until the menus exist the window plays at once: the chosen level, else the first.
+    // Without a level the window opens on the main menu and runs until it is closed (or a limit).
+    if (!_options.Level && !_options.Autopilot) {
+        while (!stopReached())
+            _loop->RunFrame();
+        return FinishWindowed();
+    }
+    // A level (or the autopilot, which plays the first one) starts at once.
     const std::string level = _options.Level ? *_options.Level : _content->Levels.Levels().front().LevelId();
     if (_options.Autopilot) _match->EnableAutopilot();
     Core::HeadlessMatch match(*_loop, *_flow.Manager, *_flow.Ingame);
@@ -242,6 +268,10 @@ int GameApp::RunWindowed() {
     if (outcome == Core::HeadlessMatch::Outcome::GameOver)
         while (!stopReached())
             _loop->RunFrame();
+    return FinishWindowed();
+}
+
+int GameApp::FinishWindowed() {
     if (_options.Screenshot && !_window->ScreenshotWritten())
         std::cerr << "cropchain: --screenshot " << *_options.Screenshot
                   << ": the run ended before a frame was drawn to take it from\n";
@@ -253,11 +283,13 @@ int GameApp::RunWindowed() {
 void GameApp::StartInputScript() {
     Engine::InputScript script = Engine::InputScript::Load(*_options.InputScript);
     if (!Engine::Input::Current()) {
-        // Headless: an input of our own, at a phone's size, fed by the script only.
+        // Headless: an input of our own, at a phone's size, fed by the script only, and
+        // an event system that hands its presses to the interface as the window's does.
         _scriptInput = std::make_unique<Engine::Input>();
         _scriptInput->SetScreenSize({540, 960});
         _loop->AddHandler(
             Engine::FramePhase::Input, [this] { _scriptInput->BeginFrame(); }, -100);
+        _scriptEvents = std::make_unique<Engine::EventSystem>(*_loop);
     }
     _inputPlayer =
         std::make_unique<Engine::InputScriptPlayer>(*_scene, *Engine::Input::Current(), std::move(script));
@@ -299,6 +331,7 @@ void GameApp::ShutDown() {
 #endif
     _sceneAssets.reset();
     _inputPlayer.reset();
+    _scriptEvents.reset();
     _scriptInput.reset();
     _services.reset();
     _levelUpdater.reset();

@@ -17,6 +17,7 @@ class PreferencesStore;
 class RemoteConfigClient;
 class Input;
 class InputScriptPlayer;
+class EventSystem;
 class FontAtlas;
 } // namespace Engine
 namespace Progress {
@@ -97,6 +98,7 @@ private:
     std::unique_ptr<PlatformServices> _services;
     std::unique_ptr<Engine::Input> _scriptInput;
     std::unique_ptr<Engine::InputScriptPlayer> _inputPlayer;
+    std::unique_ptr<Engine::EventSystem> _scriptEvents;
     std::unique_ptr<Engine::Scene> _scene;
     Core::GameFlow _flow;
     std::unique_ptr<SceneAssets> _sceneAssets;
@@ -108,6 +110,8 @@ private:
     // The window of a run without --headless; created before the entity world.
     std::unique_ptr<WindowFrontEnd> _window;
     int RunWindowed();
+    // The end of a windowed run: the screenshot's fate decides the exit code.
+    int FinishWindowed();
 #endif
     // Creates the data folder; throws CommandLineError when it is a file or cannot be made.
     void PrepareDataDir() const;

@@ -80,6 +80,7 @@ public:
     const AI::TreeLibrary& Trees() const { return *_trees; }
     // The pick-ups and their spawner; null without booster content.
     BoosterPickupScene* Pickups() const { return _pickups.get(); }
+    const Harvesters::HarvesterDesign& Design() const { return _design; }
 
 private:
     // Throws Progress::ContentError for a skin whose model is missing or tints another slot.

@@ -1,6 +1,7 @@
 #include "app/PlatformServices.h"
 
 #include "app/CommandLine.h"
+#include "app/SystemStorePage.h"
 
 #include "analytics/AnalyticsServices.h"
 #include "monetization/AdsBlocker.h"
@@ -9,13 +10,16 @@
 #include "progress/CultureManager.h"
 #include "progress/Locale.h"
 #include "progress/LocalizationLoader.h"
+#include "progress/Settings.h"
 #include "progress/SupportedCultures.h"
 
 #include "engine/scene/Scene.h"
 #include "engine/services/HouseAdService.h"
 #include "engine/services/NetworkReachability.h"
+#include "engine/services/StorePage.h"
 
 #include "harvesters/PlayerNames.h"
+#include "ui/RateUsScreen.h"
 
 #include <fstream>
 #include <iterator>
@@ -53,10 +57,13 @@ PlatformServices::PlatformServices(PlatformOptions options) : _options(std::move
         _adsConfig.House.Outcome = *outcome;
     }
     _ads = std::make_unique<Engine::HouseAdService>(_adsConfig.House);
-    if (_options.Headless)
+    if (_options.Headless) {
         _network = std::make_unique<Engine::FixedNetworkReachability>(true);
-    else
+        _storePage = std::make_unique<Engine::RecordingStorePage>();
+    } else {
         _network = std::make_unique<Engine::SystemNetworkReachability>();
+        _storePage = std::make_unique<SystemStorePage>();
+    }
     _analytics = std::make_unique<Analytics::AnalyticsServices>(std::move(analytics), _options.DataDir);
 }
 
@@ -69,6 +76,14 @@ PlatformServices::~PlatformServices() {
 
 void PlatformServices::Install(Engine::Scene& scene, Progress::LevelsSettings& levels,
                                const Progress::MonetizationSettings& monetization) {
+    // The rating prompt builds the store page from this identifier: it must be one.
+    if (const Progress::UISettings* ui = Progress::Settings::UISettings) {
+        const std::string id = ui->GetString(UI::RateUsScreen::StoreAppIdKey);
+        if (!Engine::IsStoreAppId(id))
+            throw Progress::ContentError(
+                "assets/settings.json", std::string("UISettings.") + UI::RateUsScreen::StoreAppIdKey,
+                "\"" + id + "\" is not an app identifier (letters, digits, '.' and '_')");
+    }
     Engine::SceneObject& locale = scene.CreateObject("Locale");
     locale.AddComponent<Progress::Locale>();
     if (_options.Culture) Progress::CultureManager::SetCurrentCulture(*_options.Culture);

@@ -14,6 +14,7 @@
 namespace Engine {
 class HouseAdService;
 class INetworkReachability;
+class IStorePage;
 class Scene;
 } // namespace Engine
 
@@ -47,7 +48,8 @@ public:
     PlatformServices(const PlatformServices&) = delete;
     PlatformServices& operator=(const PlatformServices&) = delete;
 
-    // Creates the service objects in the scene (before its first frame).
+    // Creates the service objects in the scene (before its first frame). Throws
+    // Progress::ContentError when the store identifier of the settings is not one.
     void Install(Engine::Scene& scene, Progress::LevelsSettings& levels,
                  const Progress::MonetizationSettings& monetization);
     // Every character a screen may show: the texts of every shipped locale
@@ -58,6 +60,9 @@ public:
     void Stop();
 
     Engine::HouseAdService& Ads() { return *_ads; }
+    // Where the rating prompt opens the store page: the system's opener, or a
+    // recorder in headless runs (which open nothing outside).
+    Engine::IStorePage& StorePage() { return *_storePage; }
     Analytics::AnalyticsServices& AnalyticsFiles() { return *_analytics; }
 
 private:
@@ -65,6 +70,7 @@ private:
     Monetization::AdsConfig _adsConfig;
     std::unique_ptr<Engine::HouseAdService> _ads;
     std::unique_ptr<Engine::INetworkReachability> _network;
+    std::unique_ptr<Engine::IStorePage> _storePage;
     std::unique_ptr<Analytics::AnalyticsServices> _analytics;
 };
 

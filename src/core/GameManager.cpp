@@ -226,6 +226,14 @@ void GameManager::CancelRevive() {
     EndMatch(GameOverReason::Collision);
 }
 
+void GameManager::LeaveMatch() {
+    if (_fsm.State() != GameState::GamePlay || MatchEnded()) return;
+    SetMatchRunning(false);
+    Hub::PauseStateChanged.OnNext(false);
+    Hub::StopAllMachines.Fire();
+    ShowMainMenu();
+}
+
 void GameManager::GameOverByCollision() {
     EndMatch(GameOverReason::Collision);
 }

@@ -116,6 +116,12 @@ public:
     // No revive: the user's trucks explode and the match ends by collision;
     // nothing when the match is over or its end is under way.
     void CancelRevive();
+    // The revive offer asked for its advert: the state's own countdown stops, so
+    // the advert's end alone decides between revive and game over.
+    void StopReviveTimer() { _reviveTimeout.Dispose(); }
+    // The pause menu's way out of a match in play: the match is dropped without
+    // a result (nothing credited, no best share) and the main menu returns.
+    void LeaveMatch();
     // The match ends once: GameOver is entered, then Hub.GameOver fires. Asked
     // for while a state change runs, both wait until that change is done.
     void GameOverByCollision();

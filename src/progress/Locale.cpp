@@ -125,6 +125,10 @@ std::string Locale::LocalizeFormat(std::string_view key, const std::vector<std::
     return ApplyFormat(format, looked);
 }
 
+std::string Locale::FormatText(std::string_view format, const std::vector<std::string>& params) {
+    return ApplyFormat(format, params);
+}
+
 bool Locale::IsAlive(const LocaleBinding& binding) const {
     return binding.Text && GetScene().Resolve(binding.Owner) != nullptr;
 }

@@ -46,6 +46,9 @@ public:
     std::string LocalizeFormat(std::string_view key, const std::vector<std::string>& params,
                                bool localizeParams) const;
 
+    // A format string filled in by the same rule, without a table.
+    static std::string FormatText(std::string_view format, const std::vector<std::string>& params);
+
     void Bind(Engine::Text& text, std::string_view key);
     void BindFormat(Engine::Text& text, std::string_view key, bool localizeParams,
                     std::vector<std::string> formatParams);

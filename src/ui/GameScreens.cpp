@@ -1,17 +1,20 @@
 #include "ui/GameScreens.h"
 
+#include "ui/EndScreens.h"
 #include "ui/GamePlayUI.h"
 #include "ui/GameTimerUI.h"
 #include "ui/LevelUpItem.h"
 #include "ui/LevelUpPanel.h"
 #include "ui/LoadingScreen.h"
-#include "ui/MatchOverUI.h"
+#include "ui/MainMenu/MainMenuScreen.h"
+#include "ui/MainMenu/MainMenuUI.h"
 #include "ui/NumberTexts.h"
 #include "ui/OSDManager.h"
 #include "ui/PlayerOSDUI.h"
 #include "ui/RankPlateUI.h"
 #include "ui/RankerManager.h"
 #include "ui/SplashOverlayBlocker.h"
+#include "ui/UIBuild.h"
 #include "ui/UIManager.h"
 #include "ui/WaitingScreen.h"
 
@@ -41,15 +44,20 @@ using Engine::Text;
 
 // ---- the designers' values: colours, sizes (canvas units of the 1080 x 1920 reference), texts
 
-const glm::vec4 White{1.0f};
-const glm::vec4 Gold{1.0f, 0.83f, 0.27f, 1.0f};
+using UIBuild::Bar;
+using UIBuild::BoundLabel;
+using UIBuild::Cover;
+using UIBuild::FieldGreen;
+using UIBuild::Gold;
+using UIBuild::Label;
+using UIBuild::Rect;
+using UIBuild::Shape;
+using UIBuild::Stretched;
+using UIBuild::White;
+
 const glm::vec4 PlateDark{0.07f, 0.09f, 0.13f, 0.62f};
 const glm::vec4 TrackDark{0.0f, 0.0f, 0.0f, 0.38f};
 const glm::vec4 TrackLight{1.0f, 1.0f, 1.0f, 0.85f};
-const glm::vec4 Shadow{0.0f, 0.0f, 0.0f, 0.5f};
-const glm::vec4 Outline{0.1f, 0.1f, 0.12f, 1.0f};
-const glm::vec4 FieldGreen{0.16f, 0.36f, 0.2f, 1.0f};
-const glm::vec4 Cover{0.0f, 0.0f, 0.0f, 0.55f};
 
 constexpr float Margin = 40.0f;
 const glm::vec2 TimerSize{310.0f, 110.0f};
@@ -60,75 +68,6 @@ const glm::vec2 LabelSize{320.0f, 86.0f};
 // Labels float this far above the harvester's centre on screen.
 const glm::vec2 LabelOffset{0.0f, 330.0f};
 constexpr int LabelPrewarm = 8;
-
-RectTransform& Rect(Engine::Scene& scene, SceneObject& parent, const std::string& name, glm::vec2 anchor,
-                    glm::vec2 position, glm::vec2 size) {
-    SceneObject& obj = scene.CreateObject(name, &parent);
-    auto& rt = obj.AddComponent<RectTransform>();
-    rt.AnchorAt(anchor);
-    rt.AnchoredPosition = position;
-    rt.SizeDelta = size;
-    return rt;
-}
-
-RectTransform& Stretched(Engine::Scene& scene, SceneObject& parent, const std::string& name,
-                         glm::vec2 inset = glm::vec2(0.0f)) {
-    SceneObject& obj = scene.CreateObject(name, &parent);
-    auto& rt = obj.AddComponent<RectTransform>();
-    rt.Stretch();
-    rt.SizeDelta = -2.0f * inset;
-    return rt;
-}
-
-Image& Shape(SceneObject& obj, ImageShape shape, const glm::vec4& color, float radius = 0.0f) {
-    auto& img = obj.AddComponent<Image>();
-    img.Shape = shape;
-    img.Color = color;
-    img.CornerRadius = radius;
-    img.RaycastTarget = false;
-    return img;
-}
-
-// A label with the house look: white letters, a dark outline that thickens
-// them, and a soft drop shadow.
-Text& Label(SceneObject& obj, float size, Engine::HorizontalAlign align = Engine::HorizontalAlign::Center,
-            const glm::vec4& color = White) {
-    auto& t = obj.AddComponent<Text>();
-    t.Color = color;
-    t.Settings.FontSize = size;
-    t.Settings.Horizontal = align;
-    t.Settings.WordWrap = false;
-    t.Settings.AutoSize = true;
-    t.Settings.MinSize = size * 0.55f;
-    t.OutlineColor = Outline;
-    t.OutlineWidth = size * 0.07f;
-    t.ShadowColor = Shadow;
-    t.ShadowOffset = glm::vec2(size * 0.05f, -size * 0.07f);
-    // Names and messages are written into this room during play, never a new one.
-    t.ReserveText(96);
-    return t;
-}
-
-Text& BoundLabel(SceneObject& obj, const char* key, float size, const glm::vec4& color = White) {
-    Text& t = Label(obj, size, Engine::HorizontalAlign::Center, color);
-    Progress::LocaleExt::Bind(t, key);
-    return t;
-}
-
-// A rounded bar: a track and a fill the slider stretches to its value (tinted later).
-Engine::Slider& Bar(Engine::Scene& scene, SceneObject& obj, const glm::vec4& track, float inset,
-                    Image** fillImage) {
-    const float h = obj.GetComponent<RectTransform>()->SizeDelta.y;
-    Shape(obj, ImageShape::RoundedRectangle, track, h * 0.5f);
-    RectTransform& area = Stretched(scene, obj, "Area", glm::vec2(inset));
-    RectTransform& fillRect = Stretched(scene, area.Object(), "Fill");
-    Image& img = Shape(fillRect.Object(), ImageShape::RoundedRectangle, White, h * 0.5f - inset);
-    if (fillImage) *fillImage = &img;
-    auto& slider = obj.AddComponent<Engine::Slider>();
-    slider.Interactable = false;
-    slider.FillRect = &fillRect;
-    return slider;
-}
 
 // ---- the HUD
 
@@ -290,27 +229,6 @@ LevelUpItem* BuildLevelUp(Engine::Scene& scene, SceneObject& parent, int index, 
 
 // ---- the other screens
 
-void BuildMatchOver(Engine::Scene& scene, SceneObject& canvas, MatchOverUI& ui) {
-    RectTransform& root = Stretched(scene, canvas, MatchOverUI::ScreenName);
-    Shape(root.Object(), ImageShape::Rectangle, glm::vec4(0.0f, 0.0f, 0.0f, 0.42f));
-    RectTransform& card = Rect(scene, root.Object(), "Card", {0.5f, 0.5f}, {0.0f, 120.0f}, {860.0f, 520.0f});
-    Shape(card.Object(), ImageShape::RoundedRectangle, glm::vec4(0.09f, 0.11f, 0.16f, 0.94f), 56.0f);
-    auto& column = card.Object().AddComponent<Engine::LayoutGroup>();
-    column.Direction = Engine::LayoutGroup::Axis::Vertical;
-    column.Spacing = 24.0f;
-    RectTransform& title = Rect(scene, card.Object(), "Title", {0.5f, 0.5f}, {}, {780.0f, 140.0f});
-    RectTransform& place = Rect(scene, card.Object(), "Place", {0.5f, 0.5f}, {}, {760.0f, 90.0f});
-    RectTransform& share = Rect(scene, card.Object(), "Share", {0.5f, 0.5f}, {}, {760.0f, 90.0f});
-    auto& tweener = card.Object().AddComponent<Util::ABTweener>();
-    tweener.Target = &card.GetTransform();
-    tweener.DurationToB = 0.35f;
-    ui._root = &root.Object();
-    ui._titleText = &Label(title.Object(), 104.0f, Engine::HorizontalAlign::Center, Gold);
-    ui._placeText = &Label(place.Object(), 60.0f);
-    ui._shareText = &Label(share.Object(), 60.0f);
-    ui._tweener = &tweener;
-}
-
 void BuildWaiting(Engine::Scene& scene, SceneObject& canvas, WaitingScreen& screen) {
     RectTransform& root = Stretched(scene, canvas, "WaitingScreen");
     Shape(root.Object(), ImageShape::Rectangle, Cover).RaycastTarget = true;
@@ -352,7 +270,7 @@ void BuildSplash(Engine::Scene& scene, SceneObject& canvas, SplashOverlayBlocker
 } // namespace
 
 GameScreens GameScreens::Build(Engine::Scene& scene, Engine::FontAtlas* font,
-                               Engine::CameraComponent* gameCamera) {
+                               Engine::CameraComponent* gameCamera, const MainMenu::MainMenuContent* menu) {
     GameScreens out;
     NumberTexts::Prewarm();
     // Inactive while it is put together, so every behaviour wakes with its fields set.
@@ -402,13 +320,19 @@ GameScreens GameScreens::Build(Engine::Scene& scene, Engine::FontAtlas* font,
         return BuildLevelUp(scene, parent, count++, canvas, gameCamera);
     };
 
-    // The end of a match, then the overlays and the splash cover above everything.
-    auto& matchOver = scene.CreateObject("MatchOverUI", &behaviours).AddComponent<MatchOverUI>();
-    BuildMatchOver(scene, canvasObject, matchOver);
+    // The main menu, below the end of a match (the rate-us prompt also opens over the menu).
+    if (menu) {
+        out.Menu = &MainMenu::MainMenuScreen::Build(scene, canvasObject, behaviours, *out.Canvas, *menu);
+        manager._allScreens.push_back(out.Menu);
+    }
+    // The end of a match and the pause overlay, then the overlays and the splash cover above everything.
+    out.End = EndScreens::Build(scene, canvasObject, behaviours, manager);
     auto& waiting = scene.CreateObject("WaitingScreen", &behaviours).AddComponent<WaitingScreen>();
     BuildWaiting(scene, canvasObject, waiting);
     auto& loading = scene.CreateObject("LoadingScreen", &behaviours).AddComponent<LoadingScreen>();
     BuildLoading(scene, canvasObject, loading);
+    if (out.Menu)
+        MainMenu::MainMenuScreen::BuildStartUpLoading(scene, *loading.rootView, behaviours, *out.Menu);
     auto& splash =
         scene.CreateObject("SplashOverlayBlocker", &behaviours).AddComponent<SplashOverlayBlocker>();
     BuildSplash(scene, canvasObject, splash);
@@ -416,7 +340,6 @@ GameScreens GameScreens::Build(Engine::Scene& scene, Engine::FontAtlas* font,
     manager.gamePlayHUD = &gamePlay;
     manager.waitingScreen = &waiting;
     manager.loadingScreen = &loading;
-    manager._ownScreens.push_back({MatchOverUI::ScreenName, matchOver._root});
 
     canvasObject.SetActive(true);
     behaviours.SetActive(true);
@@ -424,7 +347,6 @@ GameScreens GameScreens::Build(Engine::Scene& scene, Engine::FontAtlas* font,
     out.Hud = &gamePlay;
     out.Ranker = &ranker;
     out.Labels = &osd;
-    out.MatchOver = &matchOver;
     return out;
 }
 

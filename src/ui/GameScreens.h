@@ -1,11 +1,13 @@
 #pragma once
 // The interface of the game scene as the designers laid it out: one canvas
 // holding, bottom to top, the match HUD (clock, share bar, leaderboard,
-// floating labels, level-up pop-ups, countdown message), the match-over card,
-// the waiting and loading overlays and the start-up splash cover; and, outside
-// the canvas, the always-active behaviours that drive them with the screen
-// manager. Everything is one texture (the glyph atlas with its solid block) and
-// unclipped, so the canvas draws in one call.
+// floating labels, level-up pop-ups, countdown message), the end-of-match
+// screens and the pause overlay, the waiting and loading overlays and the
+// start-up splash cover; and, outside the canvas, the always-active behaviours
+// that drive them with the screen manager. Everything is one texture (the glyph atlas with its solid block)
+// and unclipped, so the canvas draws in one call.
+#include "ui/EndScreens.h"
+
 #include "engine/scene/ObjectId.h"
 
 namespace Engine {
@@ -16,10 +18,14 @@ class Scene;
 class SceneObject;
 } // namespace Engine
 
+namespace UI::MainMenu {
+class MainMenuUI;
+struct MainMenuContent;
+} // namespace UI::MainMenu
+
 namespace UI {
 
 class GamePlayUI;
-class MatchOverUI;
 class OSDManager;
 class RankerManager;
 class UIManager;
@@ -35,15 +41,19 @@ public:
     // Builds the interface in scene. font: the glyph atlas texts are drawn
     // and measured with (none: texts keep their content but draw nothing);
     // gameCamera: what labels and pop-ups are placed by.
+    // menu: what the main menu is built from (none: no main menu).
     static GameScreens Build(Engine::Scene& scene, Engine::FontAtlas* font,
-                             Engine::CameraComponent* gameCamera);
+                             Engine::CameraComponent* gameCamera,
+                             const MainMenu::MainMenuContent* menu = nullptr);
 
     Engine::Canvas* Canvas = nullptr;
     UIManager* Manager = nullptr;
     GamePlayUI* Hud = nullptr;
     RankerManager* Ranker = nullptr;
     OSDManager* Labels = nullptr;
-    MatchOverUI* MatchOver = nullptr;
+    MainMenu::MainMenuUI* Menu = nullptr;
+    // The revive offer, the result screens, the rate-us prompt and the pause overlay.
+    EndScreens End;
 };
 
 } // namespace UI

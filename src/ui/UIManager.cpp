@@ -156,6 +156,8 @@ void UIManager::OnChangeState(const Core::StateChange& change) {
         HideLoadingScreen();
         break;
     case GameState::MainMenu:
+        // A match left from its pause overlay comes here straight from play.
+        GamePlayHUDHide();
         ShowScreen(EScreenType::MainMenuScreen);
         break;
     default:

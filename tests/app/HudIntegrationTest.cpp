@@ -137,7 +137,7 @@ TEST_F(HudIntegrationTest, TheHudShowsTheClockAndTheLivingPlayersInShareOrderInL
     EndByTimeout(app);
     app.ShutDown(); // writes the dump
     const nlohmann::json dump = ReadJson(dir.Path() / "ui.json");
-    EXPECT_EQ(dump["screens"], (nlohmann::json{"MatchOver", "GamePlayHUD"}));
+    EXPECT_EQ(dump["screens"], (nlohmann::json{"TimeoutUI", "GamePlayHUD"}));
 
     // The plates from the top: name and share text of each living player in board order.
     const nlohmann::json result = ReadJson(dir.Path() / "result.json");

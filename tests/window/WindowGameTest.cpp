@@ -1,8 +1,9 @@
-// The real game in a virtual X server: a windowed run on the first level for
-// 300 frames writes a screenshot of its last frame, and the picture must show
-// the match: not blank, the field covered by the level's crop colours, and the
-// user's harvester where the game camera looks (the camera follows it, so its
-// body is in the middle of the picture).
+// The real game in a virtual X server. A windowed run without a level opens
+// on the main menu: its picture shows the first field of the carousel with its
+// crop and the user's harvester on it. Play tapped through --input starts the
+// first level: after a few seconds the picture shows the match (not blank, the
+// field covered by the level's crop colours, and the user's harvester where the
+// game camera looks: the camera follows it, so its body is in the middle).
 #include "ScreenshotAnalysis.h"
 
 #include "support/AssetsDir.h"
@@ -123,15 +124,19 @@ protected:
     TestSupport::TempDir dir;
 };
 
-TEST_F(WindowedMatch, ThreeHundredFramesOnTheFirstLevelShowTheCropAndTheUsersHarvester) {
+TEST_F(WindowedMatch, PlayTappedInTheMenuStartsTheFirstLevelWithItsCropAndTheUsersHarvester) {
     const fs::path shot = dir.Path() / "match.png";
     const fs::path log = dir.Path() / "run.log";
-    // Without --level the window starts the first level.
+    // Without --level the window opens on the menu; play, tapped at 0.5 s, starts the first level
+    // about a second later, and 390 frames leave it some 5 s of play.
     // --strict: an error logged or a per-frame exception caught on the way fails the run (exit 4).
     // --fps: the window steps a virtual clock, so the picture is the same however loaded the machine is.
+    std::ofstream(dir.Path() / "play.jsonl") << R"({"t": 0.5, "tap": "MainMenu/Play"})"
+                                             << "\n";
     const int code = RunProgram({CROPCHAIN_XVFB_RUN, "-a", "-s", "-screen 0 540x960x24", CROPCHAIN_PROGRAM,
-                                 "--strict", "--frames", "300", "--fps", "60", "--seed", "7", "--screenshot",
-                                 shot.string(), "--data-dir", (dir.Path() / "data").string()},
+                                 "--strict", "--frames", "390", "--fps", "60", "--seed", "7", "--screenshot",
+                                 shot.string(), "--data-dir", (dir.Path() / "data").string(), "--input",
+                                 (dir.Path() / "play.jsonl").string()},
                                 log);
     ASSERT_EQ(code, 0) << ReadText(log);
     ASSERT_TRUE(fs::exists(shot)) << "no screenshot written\n" << ReadText(log);
@@ -180,11 +185,27 @@ TEST_F(WindowedMatch, ABoosterPickupSpawnedFromTheDebugPanelShowsItsBadgeBesideT
     // The debug panel's option puts it beside the user's harvester, which drives on past it.
     // Timed in game seconds, so the picture is taken just after it grew in however fast frames come.
     std::ofstream(script) << "{\"t\": 4.2, \"option\": \"Spawn speed\"}\n";
-    const int code =
-        RunProgram({CROPCHAIN_XVFB_RUN, "-a", "-s", "-screen 0 540x960x24", CROPCHAIN_PROGRAM, "--strict",
-                    "--duration", "4.6", "--seed", "7", "--screenshot", shot.string(), "--input",
-                    script.string(), "--data-dir", (dir.Path() / "data").string()},
-                   log);
+    const int code = RunProgram({CROPCHAIN_XVFB_RUN,
+                                 "-a",
+                                 "-s",
+                                 "-screen 0 540x960x24",
+                                 CROPCHAIN_PROGRAM,
+                                 "--strict",
+                                 "--level",
+                                 "meadow",
+                                 "--duration",
+                                 "4.6",
+                                 "--fps",
+                                 "60",
+                                 "--seed",
+                                 "7",
+                                 "--screenshot",
+                                 shot.string(),
+                                 "--input",
+                                 script.string(),
+                                 "--data-dir",
+                                 (dir.Path() / "data").string()},
+                                log);
     ASSERT_EQ(code, 0) << ReadText(log);
     std::error_code ec;
     fs::copy_file(shot, fs::path(CROPCHAIN_WINDOW_ARTIFACTS) / "window_pickup.png",
@@ -208,6 +229,56 @@ TEST_F(WindowedMatch, ABoosterPickupSpawnedFromTheDebugPanelShowsItsBadgeBesideT
     const int badge = all.count("badge") ? all.at("badge") : 0;
     // A badge a few units across at that distance covers thousands of pixels; nothing else has its colour.
     EXPECT_GT(badge, 1500) << "no pick-up badge in the picture";
+}
+
+TEST_F(WindowedMatch, TheMenuShowsTheFirstFieldWithItsCropAndTheUsersHarvesterOnIt) {
+    const fs::path shot = dir.Path() / "menu.png";
+    const fs::path log = dir.Path() / "run.log";
+    const int code = RunProgram({CROPCHAIN_XVFB_RUN, "-a", "-s", "-screen 0 540x960x24", CROPCHAIN_PROGRAM,
+                                 "--strict", "--frames", "120", "--fps", "60", "--seed", "7", "--screenshot",
+                                 shot.string(), "--data-dir", (dir.Path() / "data").string()},
+                                log);
+    ASSERT_EQ(code, 0) << ReadText(log);
+    ASSERT_TRUE(fs::exists(shot)) << "no screenshot written\n" << ReadText(log);
+    std::error_code ec;
+    fs::copy_file(shot, fs::path(CROPCHAIN_WINDOW_ARTIFACTS) / "window_menu.png",
+                  fs::copy_options::overwrite_existing, ec);
+
+    const Picture picture = Picture::Load(shot);
+    ASSERT_EQ(picture.Width, 540);
+    ASSERT_EQ(picture.Height, 960);
+    EXPECT_GT(PixelClassifier::DistinctColours(picture), 200) << "the frame is blank or flat";
+
+    // The carousel's field tile, the first level's crop and the default skin, from the designer data.
+    const fs::path assets = TestSupport::AssetsDir();
+    const std::string firstLevel = ReadJson(assets / "levels.json")["levels"][0]["levelId"];
+    std::set<std::string> crops, otherCrops;
+    MatchColours(firstLevel, crops, otherCrops);
+    PixelClassifier colours;
+    const auto add = [&](const std::string& cls, const std::string& model) {
+        // Read into a named object: a range over a temporary's member dangles.
+        const nlohmann::json read = ReadJson(assets / "models" / (model + ".json"));
+        for (const auto& slot : read["slots"])
+            colours.Add(cls, ParseHex(slot["color"].get<std::string>()));
+    };
+    add("menufield", "menu_field");
+    const nlohmann::json plants = ReadJson(assets / "plants.json");
+    for (const auto& kind : plants["plants"])
+        if (crops.count("crop:" + kind["id"].get<std::string>()))
+            for (const auto& prefab : kind["plantPrefabs"])
+                add("crop", prefab["plantPrefab"].get<std::string>());
+    const auto skins = ReadJson(assets / "skins" / "skin_groups.json");
+    const auto group = ReadJson(assets / "skins" / (skins["defaultSkinGroup"].get<std::string>() + ".json"));
+    for (const auto& skin : group["skins"])
+        colours.Add("harvester", ParseHex(skin["color"].get<std::string>()));
+    // The selected field stands between the name plate and the next-field panel.
+    const auto field = colours.Count(picture, 0, picture.Height / 8, picture.Width, picture.Height / 2);
+    for (const auto& [cls, count] : field)
+        std::cout << "  " << cls << ": " << count << "\n";
+    const auto count = [&](const std::string& cls) { return field.count(cls) ? field.at(cls) : 0; };
+    EXPECT_GT(count("menufield"), picture.Width * picture.Height / 40) << "no field tile in view";
+    EXPECT_GT(count("crop"), 2000) << "the open field shows no crop";
+    EXPECT_GT(count("harvester"), 2000) << "no menu harvester on the field";
 }
 
 } // namespace

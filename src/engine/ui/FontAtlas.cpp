@@ -36,8 +36,11 @@ std::uint64_t GlyphKey(char32_t cp, int selection) {
 } // namespace
 
 std::vector<std::string> FontAtlas::DefaultFontFiles() {
+    // The icon font last: its glyphs sit in the private use area, which the others leave
+    // alone (DejaVu maps only U+F000 to U+F003 there).
     return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-            "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
+            "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+            "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf"};
 }
 
 std::string FontAtlas::DefaultIconFontFile() {

@@ -77,7 +77,35 @@ void Image::Populate(const GraphicContext& c) {
         return;
     }
 
+    auto emit = [&](std::vector<glm::vec2>& poly) {
+        if (poly.size() < 3) return;
+        for (auto& p : poly)
+            p = Apply(c.ToCanvas, p);
+        c.Mesh->AddConvex(poly.data(), static_cast<int>(poly.size()), color);
+    };
+
     _poly.clear();
+    if (Shape == ImageShape::Star) {
+        // Five kites round the centre, each convex, so the star needs no
+        // concave fill; inner corners at 0.45 of the reach make a round star.
+        const glm::vec2 centre = r.Min + r.Size * 0.5f;
+        const glm::vec2 reach = r.Size * 0.5f;
+        auto at = [&](float angle, float scale) {
+            return centre + glm::vec2(std::cos(angle), std::sin(angle)) * reach * scale;
+        };
+        const float step = glm::two_pi<float>() / 5.0f;
+        for (int i = 0; i < 5; ++i) {
+            const float tip = glm::half_pi<float>() + step * static_cast<float>(i);
+            _poly = {centre, at(tip - step * 0.5f, 0.45f), at(tip, 1.0f), at(tip + step * 0.5f, 0.45f)};
+            emit(_poly);
+        }
+        return;
+    }
+    if (Shape == ImageShape::Triangle) {
+        _poly = {r.Min, {r.Max().x, r.Min.y + r.Size.y * 0.5f}, {r.Min.x, r.Max().y}};
+        emit(_poly);
+        return;
+    }
     if (Shape == ImageShape::Ellipse) {
         const float radius = std::max(r.Size.x, r.Size.y) * 0.5f * unitPixels;
         EllipseArc(r, 0.0f, glm::two_pi<float>(), SegmentsFor(radius, glm::two_pi<float>()), _poly);
@@ -87,13 +115,6 @@ void Image::Populate(const GraphicContext& c) {
         RoundedRectOutline(r, radius, std::max(2, SegmentsFor(radius * unitPixels, glm::half_pi<float>())),
                            _poly);
     }
-
-    auto emit = [&](std::vector<glm::vec2>& poly) {
-        if (poly.size() < 3) return;
-        for (auto& p : poly)
-            p = Apply(c.ToCanvas, p);
-        c.Mesh->AddConvex(poly.data(), static_cast<int>(poly.size()), color);
-    };
 
     if (Fill == FillMethod::Horizontal || Fill == FillMethod::Vertical) {
         const bool horizontal = Fill == FillMethod::Horizontal;

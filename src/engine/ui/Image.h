@@ -9,7 +9,9 @@
 
 namespace Engine {
 
-enum class ImageShape : unsigned char { Rectangle, RoundedRectangle, Ellipse, Ring };
+// Stars (five points, upwards) and triangles (pointing right, a play sign)
+// take no fill.
+enum class ImageShape : unsigned char { Rectangle, RoundedRectangle, Ellipse, Ring, Star, Triangle };
 // Horizontal and vertical fills suit bars (any shape but rings); radial fills
 // sweep round the centre (any shape; rings always fill radially).
 enum class FillMethod : unsigned char { None, Horizontal, Vertical, Radial };

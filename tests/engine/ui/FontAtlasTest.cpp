@@ -21,13 +21,15 @@ std::uint8_t CentreTexel(const FontAtlas& f, const Glyph& g) {
 
 TEST(FontAtlas, PicksTheFirstFaceThatHasTheGlyph) {
     FontAtlas& f = Fonts();
-    ASSERT_EQ(f.FaceCount(), 2);
+    ASSERT_EQ(f.FaceCount(), 3);
     struct Case {
         char32_t Cp;
         int Face;
     };
-    for (const Case c : {Case{U'A', 0}, Case{0x416 /* Cyrillic Zhe */, 0}, Case{0x73A9 /* CJK */, 1},
-                         Case{0x5BB6, 1}, Case{0x10FFFD /* private use: nobody */, -1}})
+    for (const Case c :
+         {Case{U'A', 0}, Case{0x416 /* Cyrillic Zhe */, 0}, Case{0x73A9 /* CJK */, 1}, Case{0x5BB6, 1},
+          Case{0xF013 /* the icon font's gear */, 2}, Case{0xF000 /* DejaVu's own, before the icons */, 0},
+          Case{0x10FFFD /* private use: nobody */, -1}})
         EXPECT_EQ(f.FaceFor(c.Cp), c.Face) << std::hex << static_cast<unsigned>(c.Cp);
 
     const Glyph& latin = f.GetGlyph(U'A');

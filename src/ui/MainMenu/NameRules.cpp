@@ -1,0 +1,87 @@
+#include "ui/MainMenu/NameRules.h"
+
+#include "engine/ui/Utf8.h"
+
+namespace UI::MainMenu {
+
+namespace {
+
+struct Range {
+    char32_t First, Last;
+};
+
+// Punctuation (general category P) outside ASCII, Latin-1 and Cyrillic, in the
+// blocks names are typed in: general, CJK and full-width punctuation.
+constexpr Range Punctuation[] = {
+    {0x037E, 0x037E}, {0x0387, 0x0387}, {0x055A, 0x055F}, {0x0589, 0x058A}, {0x05BE, 0x05BE},
+    {0x05C0, 0x05C0}, {0x05C3, 0x05C3}, {0x05C6, 0x05C6}, {0x05F3, 0x05F4}, {0x060C, 0x060D},
+    {0x061B, 0x061B}, {0x061E, 0x061F}, {0x066A, 0x066D}, {0x06D4, 0x06D4}, {0x0964, 0x0965},
+    {0x0970, 0x0970}, {0x0E4F, 0x0E4F}, {0x0E5A, 0x0E5B}, {0x10FB, 0x10FB}, {0x2010, 0x2027},
+    {0x2030, 0x2043}, {0x2045, 0x2051}, {0x2053, 0x205E}, {0x207D, 0x207E}, {0x208D, 0x208E},
+    {0x2308, 0x230B}, {0x2329, 0x232A}, {0x2768, 0x2775}, {0x27C5, 0x27C6}, {0x27E6, 0x27EF},
+    {0x2983, 0x2998}, {0x29D8, 0x29DB}, {0x29FC, 0x29FD}, {0x2E00, 0x2E2E}, {0x2E30, 0x2E4F},
+    {0x3001, 0x3003}, {0x3008, 0x3011}, {0x3014, 0x301F}, {0x3030, 0x3030}, {0x303D, 0x303D},
+    {0x30A0, 0x30A0}, {0x30FB, 0x30FB}, {0xFE10, 0xFE19}, {0xFE30, 0xFE52}, {0xFE54, 0xFE61},
+    {0xFE63, 0xFE63}, {0xFE68, 0xFE68}, {0xFE6A, 0xFE6B}, {0xFF01, 0xFF03}, {0xFF05, 0xFF0A},
+    {0xFF0C, 0xFF0F}, {0xFF1A, 0xFF1B}, {0xFF1F, 0xFF20}, {0xFF3B, 0xFF3D}, {0xFF3F, 0xFF3F},
+    {0xFF5B, 0xFF5B}, {0xFF5D, 0xFF5D}, {0xFF5F, 0xFF65},
+};
+
+// Numbers (general category N) outside ASCII and Latin-1: decimal digits of the
+// common scripts, number forms, enclosed and full-width numbers.
+constexpr Range Numbers[] = {
+    {0x0660, 0x0669}, {0x06F0, 0x06F9}, {0x07C0, 0x07C9}, {0x0966, 0x096F}, {0x09E6, 0x09EF},
+    {0x0A66, 0x0A6F}, {0x0AE6, 0x0AEF}, {0x0B66, 0x0B6F}, {0x0BE6, 0x0BF2}, {0x0C66, 0x0C6F},
+    {0x0CE6, 0x0CEF}, {0x0D66, 0x0D78}, {0x0E50, 0x0E59}, {0x0ED0, 0x0ED9}, {0x0F20, 0x0F33},
+    {0x1040, 0x1049}, {0x17E0, 0x17E9}, {0x1810, 0x1819}, {0x2070, 0x2070}, {0x2074, 0x2079},
+    {0x2080, 0x2089}, {0x2150, 0x2182}, {0x2185, 0x2189}, {0x2460, 0x249B}, {0x24EA, 0x24FF},
+    {0x2776, 0x2793}, {0x3007, 0x3007}, {0x3021, 0x3029}, {0x3038, 0x303A}, {0x3192, 0x3195},
+    {0x3220, 0x3229}, {0x3248, 0x324F}, {0x3251, 0x325F}, {0x3280, 0x3289}, {0x32B1, 0x32BF},
+    {0xFF10, 0xFF19},
+};
+
+template <std::size_t N> bool InRanges(const Range (&ranges)[N], char32_t cp) {
+    for (const Range& r : ranges)
+        if (cp >= r.First && cp <= r.Last) return true;
+    return false;
+}
+
+} // namespace
+
+bool NameRules::IsAllowed(char32_t cp) {
+    if (cp <= 0x7F) return true;                   // ASCII, the comma among it
+    if (cp >= 0x00A0 && cp <= 0x00BF) return true; // Latin-1 signs
+    if (cp >= 0x0400 && cp <= 0x04FF) return true; // the Cyrillic block
+    return InRanges(Punctuation, cp) || InRanges(Numbers, cp);
+}
+
+bool NameRules::IsValid(std::string_view utf8) {
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        // A malformed byte decodes as U+FFFD, which is not allowed either.
+        if (!IsAllowed(Engine::Utf8::Next(utf8, pos))) return false;
+    }
+    return true;
+}
+
+std::string NameRules::Filter(std::string_view utf8) {
+    if (IsValid(utf8)) return std::string(utf8);
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const char32_t cp = Engine::Utf8::Next(utf8, pos);
+        if (IsAllowed(cp)) Engine::Utf8::Append(out, cp);
+    }
+    return out;
+}
+
+std::string NameRules::FinishEdit(std::string_view typed, const std::string& saved) {
+    // Blank: nothing but spaces (of any width).
+    bool blank = true;
+    for (std::size_t pos = 0; pos < typed.size() && blank;) {
+        const char32_t cp = Engine::Utf8::Next(typed, pos);
+        blank = cp == ' ' || cp == '\t' || cp == 0x00A0 || cp == 0x3000 || (cp >= 0x2000 && cp <= 0x200B);
+    }
+    return blank ? saved : std::string(typed);
+}
+
+} // namespace UI::MainMenu
