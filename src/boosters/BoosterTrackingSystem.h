@@ -83,7 +83,10 @@ private:
 
     EntitiesExt::BeginFrameEntityCommandBufferSystem* _beginFrameECBSystem = nullptr;
     EntitiesExt::AfterSimulationEntityCommandBufferSystem* _ecbSystem = nullptr;
-    ECS::HashSet<ECS::Entity> _usedBoostersOnce{4};
+    // Room for every rival of the largest roster (four times a level's rivals), so a match that
+    // sees many rivals schedule their one booster never grows it mid-play.
+    static constexpr int UsedOnceReserved = 64;
+    ECS::HashSet<ECS::Entity> _usedBoostersOnce{UsedOnceReserved};
     std::vector<BoosterReactions*> _activeReactions;
     std::vector<Rx::Subscription> _subs;
     const BoosterDataList* _boosterLookup = nullptr;

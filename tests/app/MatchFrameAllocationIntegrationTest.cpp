@@ -38,7 +38,7 @@ protected:
         App::CommandLine o;
         o.Headless = true;
         o.Level = Level;
-        o.Seed = 12;
+        o.Seed = 11;
         o.Autopilot = true;
         o.DataDir = (dir.Path() / "data").string();
         o.AssetsDir = TestSupport::AssetsDir().string();
