@@ -19,7 +19,7 @@ struct LoaderState {
     SignalsFramework::Signal<const LocaleTable*> localLocaleLoaded;
 };
 
-LoaderState& State() {
+LoaderState& LoaderData() {
     static LoaderState state;
     return state;
 }
@@ -37,20 +37,20 @@ std::optional<std::string> ReadText(const std::filesystem::path& path) {
 } // namespace
 
 const SignalsFramework::Signal<const LocaleTable*>& LocalizationLoader::LocalLocaleLoaded() {
-    return State().localLocaleLoaded;
+    return LoaderData().localLocaleLoaded;
 }
 
 void LocalizationLoader::SetResourceRoot(std::filesystem::path root) {
     Reset();
-    State().root = std::move(root);
+    LoaderData().root = std::move(root);
 }
 
 const std::filesystem::path& LocalizationLoader::ResourceRoot() {
-    return State().root;
+    return LoaderData().root;
 }
 
 void LocalizationLoader::Reset() {
-    LoaderState& s = State();
+    LoaderState& s = LoaderData();
     s.localeKvp.clear();
     s.loaded = false;
     s.loadedCulture.clear();
@@ -58,12 +58,12 @@ void LocalizationLoader::Reset() {
 }
 
 const LocaleTable& LocalizationLoader::Localization() {
-    if (!State().loaded) ReloadResources();
-    return State().localeKvp;
+    if (!LoaderData().loaded) ReloadResources();
+    return LoaderData().localeKvp;
 }
 
 const std::string& LocalizationLoader::LoadedCulture() {
-    return State().loadedCulture;
+    return LoaderData().loadedCulture;
 }
 
 void LocalizationLoader::ReloadResources() {
@@ -76,7 +76,8 @@ void LocalizationLoader::ReloadResources() {
 
 std::optional<std::filesystem::path> LocalizationLoader::ConstructCulturePath(std::string_view culture) {
     if (!SupportedCultures::IsWellFormedName(culture)) return std::nullopt;
-    return State().root / std::string(LocalizationDir) / std::string(culture) / std::string(LocaleFileName);
+    return LoaderData().root / std::string(LocalizationDir) / std::string(culture) /
+           std::string(LocaleFileName);
 }
 
 bool LocalizationLoader::LoadCheckCulture(std::string_view culture) {
@@ -87,13 +88,13 @@ bool LocalizationLoader::LoadCheckCulture(std::string_view culture) {
 }
 
 const std::string* LocalizationLoader::CachedResource(std::string_view culture) {
-    auto& cache = State().preLoadedCache;
+    auto& cache = LoaderData().preLoadedCache;
     auto it = cache.find(culture);
     return it == cache.end() ? nullptr : &it->second;
 }
 
 void LocalizationLoader::LoadResources(std::string_view culture) {
-    LoaderState& s = State();
+    LoaderState& s = LoaderData();
     s.localeKvp.clear();
     s.loaded = true;
     s.loadedCulture.assign(culture);

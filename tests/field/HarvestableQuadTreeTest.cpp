@@ -26,7 +26,7 @@ using Element = Tree::Element;
 using Field::AABB2D;
 
 constexpr float Inf = std::numeric_limits<float>::infinity();
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float QuietNaN = std::numeric_limits<float>::quiet_NaN();
 
 Element Make(float x, float y, float radius, int index) {
     return Element{{x, y}, radius, Id{index, 1}};
@@ -66,7 +66,7 @@ TEST(HarvestableQuadTreeTest, CreationRejectsBadParameters) {
 
 TEST(HarvestableQuadTreeTest, BoundsAreSquareWithAMarginAndNaNRadiiAreIgnored) {
     Tree tree(6, 16, 16);
-    const std::vector<Element> elements{Make(0, 0, 0.5f, 1), Make(10, 2, NaN, 2), Make(4, -1, 1.0f, 3)};
+    const std::vector<Element> elements{Make(0, 0, 0.5f, 1), Make(10, 2, QuietNaN, 2), Make(4, -1, 1.0f, 3)};
     tree.ClearAndBulkInsert(elements);
     EXPECT_EQ(tree.Count(), 3);
     EXPECT_EQ(tree.MaxRadius(), 1.0f);
@@ -193,12 +193,12 @@ std::vector<Dataset> MakeDatasets() {
     add(
         "non-finite", 1000,
         [&](int i) {
-            if (i % 97 == 0) return glm::vec2{NaN, 1.0f};
+            if (i % 97 == 0) return glm::vec2{QuietNaN, 1.0f};
             if (i % 89 == 0) return glm::vec2{Inf, 2.0f};
             if (i % 83 == 0) return glm::vec2{3.0f, -Inf};
             return glm::vec2{unit(rng) * 30, unit(rng) * 30};
         },
-        [&](int i) { return i % 7 == 0 ? NaN : 0.5f * unit(rng); });
+        [&](int i) { return i % 7 == 0 ? QuietNaN : 0.5f * unit(rng); });
     add(
         "huge coordinates", 500,
         [&](int) {
@@ -221,7 +221,7 @@ std::vector<AABB2D> MakeQueries(const std::vector<Element>& elements, std::mt199
     }
     boxes.push_back(AABB2D{{0, 0}, {Inf, Inf}});
     boxes.push_back(AABB2D{{0, 0}, {1e30f, 1e30f}});
-    boxes.push_back(AABB2D{{NaN, 0}, {5, 5}});
+    boxes.push_back(AABB2D{{QuietNaN, 0}, {5, 5}});
     boxes.push_back(AABB2D{{0, 0}, {-5, -5}});
     boxes.push_back(AABB2D{elements[0].Pos, {0, 0}});
     return boxes;

@@ -13,7 +13,7 @@ using nlohmann::json;
 
 namespace {
 
-struct Harvester {};
+struct LoaderHarvester {};
 
 class Drive : public Action {
 public:
@@ -22,7 +22,7 @@ public:
     SharedVariable<bool> Enabled{true};
     SharedVariable<glm::vec3> Offset;
     SharedVariable<float> TargetCourse;
-    SharedObject<Harvester> Self;
+    SharedObject<LoaderHarvester> Self;
     void DeclareParameters(ParameterList& p) override {
         p.Add("Speed", Speed);
         p.Add("Count", Count);
@@ -71,7 +71,7 @@ TEST(TreeLoader, BuildsTreeWithLiteralsAndSharedVariables) {
     EXPECT_EQ(first.Offset.Value(), glm::vec3(1, 0, -2));
     EXPECT_EQ(second.Speed.Value(), 1.0f) << "unset parameters keep the task's default";
 
-    Harvester h;
+    LoaderHarvester h;
     tree->Variables().SetObject("HarvesterGO", &h);
     tree->Variables().Set<float>("Pace", 4.0f);
     tree->Tick();

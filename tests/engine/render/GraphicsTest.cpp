@@ -16,7 +16,7 @@ using namespace Engine;
 namespace {
 constexpr int kPlantLayer = 12;
 
-struct Scene {
+struct DrawScene {
     NullRenderDevice device{540, 960};
     Graphics graphics{device};
     Camera camera;
@@ -25,7 +25,7 @@ struct Scene {
     Material opaque{"opaque", ShaderKind::Lit, BlendMode::Opaque, {0.2f, 0.8f, 0.2f, 1.0f}};
     Material glass{"glass", ShaderKind::Lit, BlendMode::Transparent, {1, 1, 1, 0.5f}};
 
-    Scene() {
+    DrawScene() {
         MeshBuilder b;
         b.AddQuad(glm::mat4(1.0f), {1.0f, 1.0f}, glm::vec4(1.0f));
         quad.SetData(b.Build());
@@ -53,8 +53,8 @@ struct Scene {
 } // namespace
 
 TEST(Graphics, InstancedDrawOf1023IsOneCallAndMoreIsRefused) {
-    Scene s;
-    auto m = Scene::Row(1023);
+    DrawScene s;
+    auto m = DrawScene::Row(1023);
     s.graphics.DrawMeshInstanced(s.quad, 0, s.opaque, m.data(), 1023, nullptr, false, true, kPlantLayer);
     s.graphics.Render();
     const auto draws = s.BackBufferDraws();
@@ -64,7 +64,7 @@ TEST(Graphics, InstancedDrawOf1023IsOneCallAndMoreIsRefused) {
     EXPECT_EQ(draws[0].Triangles, 2u * 1023u);
     EXPECT_EQ(s.device.LastFrameStats().DrawCalls, 1u);
 
-    auto more = Scene::Row(1024);
+    auto more = DrawScene::Row(1024);
     EXPECT_THROW(s.graphics.DrawMeshInstanced(s.quad, 0, s.opaque, more.data(), 1024, nullptr, false, true,
                                               kPlantLayer),
                  std::invalid_argument);
@@ -72,10 +72,10 @@ TEST(Graphics, InstancedDrawOf1023IsOneCallAndMoreIsRefused) {
 }
 
 TEST(Graphics, BatchesAreCountedPerCallAndOffScreenBatchesAreSkipped) {
-    Scene s;
-    auto near = Scene::Row(1022);
-    auto nearTail = Scene::Row(1);
-    auto behind = Scene::Row(500, -50.0f); // behind the camera
+    DrawScene s;
+    auto near = DrawScene::Row(1022);
+    auto nearTail = DrawScene::Row(1);
+    auto behind = DrawScene::Row(500, -50.0f); // behind the camera
     s.graphics.DrawMeshInstanced(s.quad, 0, s.opaque, near.data(), 1022, nullptr, false, true, kPlantLayer);
     s.graphics.DrawMeshInstanced(s.quad, 0, s.opaque, nearTail.data(), 1, nullptr, false, true, kPlantLayer);
     s.graphics.DrawMeshInstanced(s.quad, 0, s.opaque, behind.data(), 500, nullptr, false, true, kPlantLayer);
@@ -89,10 +89,10 @@ TEST(Graphics, BatchesAreCountedPerCallAndOffScreenBatchesAreSkipped) {
 }
 
 TEST(Graphics, WithoutInstancingEveryVisibleInstanceIsItsOwnDraw) {
-    Scene s;
+    DrawScene s;
     s.device.SetInstancingSupported(false);
     EXPECT_FALSE(s.graphics.SupportsInstancing());
-    auto m = Scene::Row(10);
+    auto m = DrawScene::Row(10);
     m[9] = glm::translate(glm::mat4(1.0f), {0, 0, -40}); // behind the camera
     s.graphics.DrawMeshInstanced(s.quad, 0, s.opaque, m.data(), 10, nullptr, false, true, kPlantLayer);
     s.graphics.Render();
@@ -103,7 +103,7 @@ TEST(Graphics, WithoutInstancingEveryVisibleInstanceIsItsOwnDraw) {
 }
 
 TEST(Graphics, CamerasDrawOnlyTheirLayersAndTheirOwnDrawsIntoTheirViewports) {
-    Scene s;
+    DrawScene s;
     Camera ui("ui");
     ui.Position = s.camera.Position;
     ui.CullingMask = RenderLayer::Bit(RenderLayer::UI);
@@ -134,7 +134,7 @@ TEST(Graphics, CamerasDrawOnlyTheirLayersAndTheirOwnDrawsIntoTheirViewports) {
 }
 
 TEST(Graphics, TransparentDrawsComeAfterOpaqueFarthestFirstAndBlocksOverrideColour) {
-    Scene s;
+    DrawScene s;
     MaterialPropertyBlock red;
     red.SetColor(ShaderIds::Color, {1, 0, 0, 0.25f});
     s.graphics.DrawMesh(s.quad, glm::translate(glm::mat4(1.0f), {0, 0, 2}), s.glass, 0);
@@ -151,9 +151,9 @@ TEST(Graphics, TransparentDrawsComeAfterOpaqueFarthestFirstAndBlocksOverrideColo
 }
 
 TEST(Graphics, QualityOneAddsAShadowPassOfCastersOnly) {
-    Scene s;
+    DrawScene s;
     const glm::mat4 at(1.0f);
-    auto m = Scene::Row(100);
+    auto m = DrawScene::Row(100);
     s.graphics.DrawMesh(s.quad, at, s.opaque, 0, nullptr, 0, nullptr, /*cast*/ true, /*receive*/ true);
     s.graphics.DrawMeshInstanced(s.quad, 0, s.opaque, m.data(), 100, nullptr, /*cast*/ false,
                                  /*receive*/ true, kPlantLayer);
@@ -179,7 +179,7 @@ TEST(Graphics, QualityOneAddsAShadowPassOfCastersOnly) {
 }
 
 TEST(Graphics, CullingGroupsFollowTheirCameraEachFrame) {
-    Scene s;
+    DrawScene s;
     BoundingSphere spheres[2] = {{{0, 0, 5}, 1}, {{0, 0, -20}, 1}};
     CullingGroup g;
     g.SetTargetCamera(&s.camera);
@@ -197,7 +197,7 @@ TEST(Graphics, CullingGroupsFollowTheirCameraEachFrame) {
 }
 
 TEST(Graphics, SpritesFaceTheCameraAndAreCulled) {
-    Scene s;
+    DrawScene s;
     Material mat("sprite", ShaderKind::Unlit, BlendMode::Transparent);
     SpriteQuad q[2];
     q[0].Center = {0, 0, 5};

@@ -19,13 +19,13 @@ using namespace Engine;
 
 namespace {
 // A canvas at scale 1 on a 1080 x 1920 screen, so screen and canvas units agree.
-struct Ui {
+struct EventUi {
     AppLoop loop;
     EventSystem events;
     Scene scene{loop};
     SceneObject& root = scene.CreateObject("Canvas");
     Canvas& canvas = root.AddComponent<Canvas>();
-    Ui() { canvas.SetScreenSize({1080, 1920}); }
+    EventUi() { canvas.SetScreenSize({1080, 1920}); }
 
     RectTransform& Box(const char* name, glm::vec2 centre, glm::vec2 size, SceneObject* parent = nullptr) {
         SceneObject& o = scene.CreateObject(name, parent ? parent : &root);
@@ -67,7 +67,7 @@ struct Dragger : Behaviour, IBeginDragHandler, IDragHandler, IEndDragHandler {
 } // namespace
 
 TEST(EventSystem, ClicksNeedPressAndReleaseOnTheSameButton) {
-    Ui ui;
+    EventUi ui;
     int a = 0, b = 0;
     Button& btnA = ui.MakeButton("a", {300, 300}, a);
     ui.MakeButton("b", {700, 300}, b);
@@ -93,7 +93,7 @@ TEST(EventSystem, ClicksNeedPressAndReleaseOnTheSameButton) {
 }
 
 TEST(EventSystem, TopmostElementCatchesThePressAndGroupsGateIt) {
-    Ui ui;
+    EventUi ui;
     int under = 0, over = 0;
     ui.MakeButton("under", {300, 300}, under);
     Button& top = ui.MakeButton("over", {300, 300}, over); // later sibling: drawn on top
@@ -132,7 +132,7 @@ TEST(EventSystem, TopmostElementCatchesThePressAndGroupsGateIt) {
 }
 
 TEST(EventSystem, DragsStartPastTheThresholdAndGoToTheDragHandler) {
-    Ui ui;
+    EventUi ui;
     RectTransform& area = ui.Box("area", {540, 960}, {800, 800});
     auto& d = area.Object().AddComponent<Dragger>();
     RectTransform& child =
@@ -155,7 +155,7 @@ TEST(EventSystem, DragsStartPastTheThresholdAndGoToTheDragHandler) {
 }
 
 TEST(EventSystem, SliderFollowsPressesAndDrags) {
-    Ui ui;
+    EventUi ui;
     RectTransform& track = ui.Box("track", {540, 500}, {800, 60});
     RectTransform& fill = ui.Box("fill", {0, 0}, {0, 0}, &track.Object());
     fill.AnchorMin = {0, 0};
@@ -180,7 +180,7 @@ TEST(EventSystem, SliderFollowsPressesAndDrags) {
 }
 
 TEST(EventSystem, InputFieldEditsByCodePointWithinItsLimit) {
-    Ui ui;
+    EventUi ui;
     RectTransform& box = ui.Box("field", {540, 960}, {600, 100});
     auto& field = box.Object().AddComponent<InputField>();
     RectTransform& label = ui.Box("label", {0, 0}, {0, 0}, &box.Object());
