@@ -25,7 +25,7 @@ char32_t Glyph(const ContentNode& node) {
     return static_cast<char32_t>(cp);
 }
 
-float Fraction(const ContentNode& node, const char* key, float fallback) {
+float ScaleFraction(const ContentNode& node, const char* key, float fallback) {
     const float f = Field::ReadPositive(node, key, fallback);
     if (f > 1.0f) node.Required(key).Fail("must be a fraction up to 1, found " + node.Required(key).Shown());
     return f;
@@ -69,10 +69,10 @@ void ReadLook(const ContentNode& n, BoosterPickupDesign::Look& out) {
     if (out.RingWidth >= 0.5f)
         n.Required("ringWidth")
             .Fail("a ring leaves no badge inside it, found " + n.Required("ringWidth").Shown());
-    out.IconScale = Fraction(n, "iconScale", out.IconScale);
+    out.IconScale = ScaleFraction(n, "iconScale", out.IconScale);
     if (n.Has("iconColor")) out.IconColor = Field::ReadColor(n.Required("iconColor"));
     if (n.Has("adsIcon")) out.AdsIcon = ReadIcon(n.Required("adsIcon"));
-    out.AdsScale = Fraction(n, "adsScale", out.AdsScale);
+    out.AdsScale = ScaleFraction(n, "adsScale", out.AdsScale);
     if (n.Has("adsOffset")) out.AdsOffset = Field::ReadVec2(n.Required("adsOffset"));
     out.ShowDuration = Field::ReadNonNegative(n, "showDuration", out.ShowDuration);
     out.HideDuration = Field::ReadNonNegative(n, "hideDuration", out.HideDuration);

@@ -46,7 +46,6 @@ using Engine::Text;
 
 using UIBuild::Bar;
 using UIBuild::BoundLabel;
-using UIBuild::Cover;
 using UIBuild::FieldGreen;
 using UIBuild::Gold;
 using UIBuild::Label;
@@ -231,7 +230,7 @@ LevelUpItem* BuildLevelUp(Engine::Scene& scene, SceneObject& parent, int index, 
 
 void BuildWaiting(Engine::Scene& scene, SceneObject& canvas, WaitingScreen& screen) {
     RectTransform& root = Stretched(scene, canvas, "WaitingScreen");
-    Shape(root.Object(), ImageShape::Rectangle, Cover).RaycastTarget = true;
+    Shape(root.Object(), ImageShape::Rectangle, UIBuild::Cover).RaycastTarget = true;
     RectTransform& columns =
         Rect(scene, root.Object(), "Columns", {0.5f, 0.5f}, {0.0f, 60.0f}, {300.0f, 140.0f});
     auto& row = columns.Object().AddComponent<Engine::LayoutGroup>();

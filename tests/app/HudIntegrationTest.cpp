@@ -41,13 +41,13 @@ namespace {
 namespace fs = std::filesystem;
 using Core::GameState;
 
-nlohmann::json ReadJson(const fs::path& file) {
+nlohmann::json ReadHudJson(const fs::path& file) {
     std::ifstream in(file);
     return nlohmann::json::parse(in);
 }
 
 // The widget of a dump at path, or null.
-const nlohmann::json* Widget(const nlohmann::json& dump, const std::string& path) {
+const nlohmann::json* HudWidget(const nlohmann::json& dump, const std::string& path) {
     for (const auto& w : dump["widgets"])
         if (w["path"] == path) return &w;
     return nullptr;
@@ -124,9 +124,9 @@ TEST_F(HudIntegrationTest, TheHudShowsTheClockAndTheLivingPlayersInShareOrderInL
         ASSERT_FALSE(dump["screens"].empty());
         EXPECT_EQ(dump["screens"][0], "GamePlayHUD");
         ASSERT_GT(left, 60.0f) << "a 120 s round, at most 30 s played";
-        const auto* minutes = Widget(dump, "GamePlayHUD/Timer/Digits/Minutes");
-        const auto* seconds = Widget(dump, "GamePlayHUD/Timer/Digits/Seconds");
-        const auto* ring = Widget(dump, "GamePlayHUD/Timer/Ring/Fill");
+        const auto* minutes = HudWidget(dump, "GamePlayHUD/Timer/Digits/Minutes");
+        const auto* seconds = HudWidget(dump, "GamePlayHUD/Timer/Digits/Seconds");
+        const auto* ring = HudWidget(dump, "GamePlayHUD/Timer/Ring/Fill");
         ASSERT_TRUE(minutes && seconds && ring);
         EXPECT_EQ((*minutes)["text"], UI::NumberTexts::FormatTwoDigits(static_cast<int>(left / 60.0f)));
         EXPECT_EQ((*seconds)["text"],
@@ -136,11 +136,11 @@ TEST_F(HudIntegrationTest, TheHudShowsTheClockAndTheLivingPlayersInShareOrderInL
 
     EndByTimeout(app);
     app.ShutDown(); // writes the dump
-    const nlohmann::json dump = ReadJson(dir.Path() / "ui.json");
+    const nlohmann::json dump = ReadHudJson(dir.Path() / "ui.json");
     EXPECT_EQ(dump["screens"], (nlohmann::json{"TimeoutUI", "GamePlayHUD"}));
 
     // The plates from the top: name and share text of each living player in board order.
-    const nlohmann::json result = ReadJson(dir.Path() / "result.json");
+    const nlohmann::json result = ReadHudJson(dir.Path() / "result.json");
     std::vector<std::pair<std::string, std::string>> expected;
     std::set<std::string> names;
     for (const auto& p : result["players"]) {
@@ -236,7 +236,7 @@ TEST_F(HudIntegrationTest, InRussianNoTextOfAnyScreenOverflowsItsWidget) {
     UI::UIManager::HideWaitingScreen();
     UI::UIManager::ShowLoadingScreen();
     app.ShutDown();
-    const nlohmann::json dump = ReadJson(dir.Path() / "ui.json");
+    const nlohmann::json dump = ReadHudJson(dir.Path() / "ui.json");
     EXPECT_EQ(dump["screens"][0], "LoadingScreen");
     ExpectNoOverflow(dump, "loading");
 }
