@@ -1,6 +1,6 @@
 #pragma once
 // Archetypes and chunks: every entity with the same set of component types lives
-// in the chunks of one archetype, each chunk a 16 KiB block holding the entity
+// in the chunks of one archetype, each chunk a 64 KiB block holding the entity
 // array followed by one array per stored component (structure of arrays).
 // Entities of a chunk also share one value per shared component type.
 #include "engine/ecs/Entity.h"
@@ -14,7 +14,10 @@
 
 namespace ECS {
 
-inline constexpr std::size_t ChunkBytes = 16 * 1024;
+// A loop over a component array restarts its memory streams where a chunk ends: at 16 KiB a loop
+// over a million plain entities ran some 10 % slower than over plain arrays, at 64 KiB as fast.
+// A game world holds a few dozen archetypes, so the room a nearly empty chunk leaves is small.
+inline constexpr std::size_t ChunkBytes = 64 * 1024;
 inline constexpr int MaxSharedPerArchetype = 6;
 
 struct Archetype;

@@ -12,7 +12,7 @@
 namespace ECS {
 
 namespace {
-constexpr std::size_t ChunksPerSlab = 128;         // 2 MiB of chunks
+constexpr std::size_t ChunksPerSlab = 32;          // 2 MiB of chunks
 constexpr std::size_t SlabAlign = 2 * 1024 * 1024; // lets the kernel back a slab with one huge page
 
 std::string Describe(Entity e) {

@@ -79,13 +79,19 @@ TEST(EntityCommandBufferTest, DestroyedCleanupEntitiesOnlyTakeCleanupCommands) {
     EXPECT_FALSE(em.Exists(e));
 }
 
+// Sources of RecordInParallel: enough for several chunks, so the job is split.
+int ParallelSources() {
+    EntityManager em;
+    return 4 * em.CreateArchetype<Health>().ChunkCapacity() + 123;
+}
+
 // Runs a parallel job that records one create and one set per source entity.
 std::vector<int> RecordInParallel(int workers) {
     Jobs::SetWorkerCount(workers);
     EntityManager em;
-    std::vector<Entity> sources(5000);
+    std::vector<Entity> sources(static_cast<std::size_t>(ParallelSources()));
     em.CreateEntities(em.CreateArchetype<Health>(), sources);
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < ParallelSources(); ++i)
         em.SetComponentData(sources[static_cast<std::size_t>(i)], Health{i});
     EntityCommandBuffer ecb;
     EntityCommandBuffer::ParallelWriter writer = ecb.AsParallelWriter();
@@ -110,7 +116,7 @@ std::vector<int> RecordInParallel(int workers) {
 TEST(EntityCommandBufferTest, ParallelWriterPlaybackDoesNotDependOnThreads) {
     const std::vector<int> one = RecordInParallel(1);
     const std::vector<int> many = RecordInParallel(8);
-    ASSERT_EQ(one.size(), 5000u);
+    ASSERT_EQ(one.size(), static_cast<std::size_t>(ParallelSources()));
     EXPECT_EQ(one, many);
     for (std::size_t i = 0; i < one.size(); ++i)
         ASSERT_EQ(one[i], static_cast<int>(i)); // sort key order

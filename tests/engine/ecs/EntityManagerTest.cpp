@@ -146,10 +146,12 @@ TEST(EntityManagerTest, StructuralChangeWhileIteratingIsRefused) {
 
 TEST(EntityManagerTest, BatchSetHandlesRunsAndScatteredEntities) {
     EntityManager em;
-    std::vector<Entity> es(1500); // spans three chunks
-    em.CreateEntities(em.CreateArchetype<Position, Health>(), es);
+    const EntityArchetype arch = em.CreateArchetype<Position, Health>();
+    const auto perChunk = static_cast<std::size_t>(arch.ChunkCapacity());
+    std::vector<Entity> es(2 * perChunk + perChunk / 2); // spans three chunks
+    em.CreateEntities(arch, es);
     std::vector<Entity> mixed = es;
-    std::swap(mixed[10], mixed[900]); // breaks the runs
+    std::swap(mixed[10], mixed[perChunk + 10]); // breaks the runs
     mixed.push_back(em.CreateEntity({ComponentType::Of<Position>()}));
     em.SetComponentData<Position>(mixed, [](int i) { return Position{float(i), 0}; });
     for (std::size_t i = 0; i < mixed.size(); ++i)

@@ -74,8 +74,9 @@ TEST_F(EntityQueryTest, QueriesSeeArchetypesCreatedAfterThem) {
 
 TEST_F(EntityQueryTest, ForEachParametersAndQueryIndices) {
     EntityQuery q = em.CreateEntityQuery(EntityQueryBuilder().WithAll<Position, Velocity>().WithAll<Hit>());
-    std::vector<Entity> es(700); // more than one chunk
-    em.CreateEntities(em.CreateArchetype<Position, Velocity, Hit>(), es);
+    const EntityArchetype arch = em.CreateArchetype<Position, Velocity, Hit>();
+    std::vector<Entity> es(static_cast<std::size_t>(arch.ChunkCapacity()) * 3 / 2); // more than one chunk
+    em.CreateEntities(arch, es);
     std::vector<int> seen(es.size(), 0);
     q.ForEach([&](Entity e, int index, Position& pos, const Velocity&, DynamicBuffer<Hit> hits) {
         pos.X = static_cast<float>(index);
