@@ -26,6 +26,8 @@ namespace Engine::Physics {
 class ITriggerListener;
 class PhysicsWorld;
 
+// Static and kinematic bodies both follow their objects and touch only dynamic ones; kinematic
+// says the object moves (both are Box2D static bodies inside, see PhysicsWorld.cpp).
 enum class BodyKind : std::uint8_t { Static, Kinematic, Dynamic };
 
 class Collider : public Behaviour {

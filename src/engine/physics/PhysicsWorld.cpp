@@ -146,7 +146,11 @@ static b2BodyType ToBox2D(BodyKind kind) {
     case BodyKind::Static:
         return b2_staticBody;
     case BodyKind::Kinematic:
-        return b2_kinematicBody;
+        // Kinematic colliders are placed by their objects and never given a velocity, so a
+        // Box2D static body, moved the same way, forms exactly the same contacts (with dynamic
+        // bodies only). A Box2D kinematic body would instead be an island of its own that every
+        // step solves and times, for nothing: a harvester's trail of trucks made most of them.
+        return b2_staticBody;
     case BodyKind::Dynamic:
         return b2_dynamicBody;
     }
