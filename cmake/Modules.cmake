@@ -45,11 +45,19 @@ endfunction()
 #   A source that defines a single-header library's *_IMPLEMENTATION macro is
 #   compiled on its own: in a unity batch an earlier source may already have
 #   included that header without it, and the macro would leak into later ones.
+#   So is a source that uses <regex>, without -Wmaybe-uninitialized: under the
+#   sanitizers GCC 12 reports std::regex's own std::function members as maybe
+#   uninitialised (a false positive inside the standard library, an error with
+#   warnings as errors).
 function(cc_unity_alone)
   foreach(f ${ARGN})
     file(STRINGS ${f} impl REGEX "^#define [A-Z0-9_]+_IMPLEMENTATION")
     if(impl)
       set_source_files_properties(${f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+    file(STRINGS ${f} regex REGEX "^#include <regex>")
+    if(regex)
+      set_source_files_properties(${f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON COMPILE_OPTIONS -Wno-maybe-uninitialized)
     endif()
   endforeach()
 endfunction()
@@ -99,6 +107,7 @@ function(cc_tests name folder)
       list(APPEND unit ${f})
     endif()
   endforeach()
+  cc_unity_alone(${all})
   if(unit)
     add_executable(${name}_tests ${unit})
     target_link_libraries(${name}_tests PRIVATE ${T_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)

@@ -1,6 +1,7 @@
 #pragma once
 // A fill bar that moves towards its target at a fixed rate (or jumps there).
 #include "core/IUpdatable.h"
+#include "engine/scene/BehaviourRef.h"
 
 #include "engine/scene/Behaviour.h"
 
@@ -17,7 +18,8 @@ public:
     // ---- designer fields
     // Fill per second.
     float _fillSpeed = 1.0f;
-    Engine::Image* _progressBar = nullptr;
+    // Held by a reference that notices the image going first (the scene tears objects down in any order).
+    Engine::BehaviourRef<Engine::Image> _progressBar;
 
     // Remembers target (0..1); instant sets the fill now, otherwise the fill
     // moves towards it every frame until it is there.
