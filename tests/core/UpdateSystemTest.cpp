@@ -2,6 +2,7 @@
 #include "core/CoreSystems.h"
 #include "core/UpdateSystemExt.h"
 #include "engine/app/Log.h"
+#include "engine/app/StackTrace.h"
 #include "support/LogCapture.h"
 #include "world/WorldFixture.h"
 
@@ -108,6 +109,13 @@ TEST_F(UpdateSystemTest, ThrowingReceiverIsLoggedOnceAndDropped) {
     const auto errors = log.Errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("[Update] Unhandled ex:: boom Stack: ", 0), 0u) << errors[0];
+    // The trace reads as functions in files at lines, down to this test's pass.
+    if (Engine::StackTracesAreResolved()) {
+        const std::string whole = log.Text();
+        EXPECT_NE(whole.find("\n#1 "), std::string::npos) << whole;
+        EXPECT_NE(whole.find("TestBody() at "), std::string::npos) << whole;
+        EXPECT_NE(whole.find("UpdateSystemTest.cpp:"), std::string::npos) << whole;
+    }
     Engine::Log::ResetForTests();
 }
 

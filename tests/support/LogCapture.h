@@ -37,6 +37,8 @@ public:
     }
     std::vector<std::string> Errors() const { return Lines("error"); }
     std::vector<std::string> Warnings() const { return Lines("warning"); }
+    // Everything logged, as written (a multi-line entry keeps its lines).
+    std::string Text() const { return _stream.str(); }
 
 private:
     std::ostringstream _stream;

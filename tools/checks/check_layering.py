@@ -36,6 +36,7 @@ OUTSIDE = {
     "backends": "PkgConfig::IMGUI",
     "SDL.h": "SDL2::SDL2",
     "SDL2": "SDL2::SDL2",
+    "boost": "cropchain_backtrace",
 }
 # A target that stands for every module declared before it (the executable's).
 AGGREGATE = "cropchain_all"

@@ -9,6 +9,7 @@
 #include "engine/ecs/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/GlDebugOutput.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/LightComponent.h"
@@ -85,9 +86,15 @@ WindowFrontEnd::WindowFrontEnd(Engine::AppLoop& loop, WindowFrontEndOptions opti
     w.Width = _options.Width;
     w.Height = _options.Height;
     w.VSync = _options.VSync;
+#ifndef NDEBUG
+    // Builds with assertions log every error the GL driver reports (a strict run fails on it).
+    w.DebugContext = true;
+#endif
     RequireDisplay();
     try {
         _window = std::make_unique<Engine::Window>(w);
+        if (w.DebugContext && !Engine::GlDebugOutput::Install())
+            Engine::Log::Write(Engine::LogLevel::Info, "the GL context reports no debug output");
         _device = std::make_unique<Engine::GlRenderDevice>(_window->IsGles());
     } catch (const std::runtime_error& e) {
         _window.reset();

@@ -21,6 +21,8 @@ struct WindowOptions {
     bool Gles = false;
     // Create the window without showing it (tests that only read pixels back).
     bool Hidden = false;
+    // Ask for a debug context, whose driver reports wrong calls (GlDebugOutput).
+    bool DebugContext = false;
 };
 
 class Window {
