@@ -76,4 +76,7 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
   add_executable(cropchain ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
   target_link_libraries(cropchain PRIVATE cropchain_app)
 endif()
-target_compile_definitions(cropchain_app PUBLIC CROPCHAIN_DEFAULT_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+# The designer data of this checkout, used when no installed copy is found
+# beside the program (GameApp::ResolveAssetsDir).
+target_compile_definitions(cropchain_app PUBLIC CROPCHAIN_DEFAULT_ASSETS="${CMAKE_SOURCE_DIR}/assets"
+                                                CROPCHAIN_VERSION="${PROJECT_VERSION}")

@@ -41,6 +41,15 @@ CLI::Validator NumberIn(double low, double high, bool lowIncluded, const std::st
 
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     CLI::App cli{"Cropchain: harvest the field, grow your trail of trucks, outlast the rivals."};
+    cli.set_version_flag("--version", std::string("cropchain ") + CROPCHAIN_VERSION,
+                         "Print the version and exit");
+    cli.footer("With no options the game opens its window on the main menu. Progress is saved in the\n"
+               "per-user data folder (or --data-dir); designer data come from --assets, else the\n"
+               "assets installed beside the program (../share/cropchain), else /usr/share/cropchain.\n"
+               "\n"
+               "Exit status: 0 done; 1 no display to open the window on, or an output could not be\n"
+               "written; 2 bad command line or bad designer data (the file, key path and value are\n"
+               "named); 3 the progress could not be saved; 4 --strict saw an error logged.");
     cli.add_flag("--headless", out.Headless, "Run without a window on a virtual clock");
     cli.add_flag("--print-world", out.PrintWorld, "Print the entity world's system tree and exit");
     cli.add_option("--level", out.Level, "Start a match on this level id at once");

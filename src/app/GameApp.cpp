@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/AssetsLocation.h"
 #include "app/PlatformServices.h"
 #include "engine/input/Input.h"
 #include "engine/render/CameraComponent.h"
@@ -75,7 +76,7 @@ std::filesystem::path GameApp::ResolveDataDir(const CommandLine& options) {
 
 std::filesystem::path GameApp::ResolveAssetsDir(const CommandLine& options) {
     if (!options.AssetsDir.empty()) return options.AssetsDir;
-    return CROPCHAIN_DEFAULT_ASSETS;
+    return AssetsLocation::Find(AssetsLocation::ProgramDir(), CROPCHAIN_DEFAULT_ASSETS);
 }
 
 void GameApp::StartUp() {
@@ -108,6 +109,7 @@ void GameApp::StartUp() {
     EntitiesExt::ArchetypeLookup::Initialize();
     _dataDir = ResolveDataDir(_options);
     _assetsDir = ResolveAssetsDir(_options);
+    Engine::Log::Info("designer data from {}", _assetsDir.string());
     PrepareDataDir();
     _preferences = std::make_unique<Engine::PreferencesStore>(_dataDir);
     // A save that fails during play (the app sent to the background) is told at

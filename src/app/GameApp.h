@@ -81,7 +81,7 @@ public:
 
     // The folder of saved data: --data-dir, else the per-user folder of the platform.
     static std::filesystem::path ResolveDataDir(const CommandLine& options);
-    // The folder of designer data: --assets, else the one shipped with the build.
+    // The folder of designer data: --assets, else the first of AssetsLocation's candidates that holds them.
     static std::filesystem::path ResolveAssetsDir(const CommandLine& options);
 
 private:
