@@ -223,19 +223,24 @@ double Peak(const Clip& clip) {
 
 std::string CheckLoopSeam(const Clip& clip, double floor) {
     const std::size_t n = clip.Frames();
-    if (n < 4) return "the loop is too short to check";
+    if (n < 8) return "the loop is too short to check";
     const std::size_t window = std::min<std::size_t>(256, n / 2 - 1);
+    std::vector<double> steps;
     for (int ch = 0; ch < clip.channels; ++ch) {
-        double steepest = 0.0;
+        steps.clear();
         for (std::size_t i = 0; i < window; ++i) {
-            steepest = std::max(steepest, std::abs(double(clip.At(i + 1, ch)) - clip.At(i, ch)));
-            steepest = std::max(steepest, std::abs(double(clip.At(n - 1 - i, ch)) - clip.At(n - 2 - i, ch)));
+            steps.push_back(std::abs(double(clip.At(i + 1, ch)) - clip.At(i, ch)));
+            steps.push_back(std::abs(double(clip.At(n - 1 - i, ch)) - clip.At(n - 2 - i, ch)));
         }
+        // The 95th percentile ignores the few steep edges a saw or square has by
+        // design, which would otherwise hide a jump of the same size at the seam.
+        std::sort(steps.begin(), steps.end());
+        const double typical = steps[steps.size() * 95 / 100];
         const double jump = std::abs(double(clip.At(0, ch)) - clip.At(n - 1, ch));
-        if (jump > 2.0 * steepest + floor) {
+        if (jump > 3.0 * typical + floor) {
             std::ostringstream why;
             why << "the loop jumps by " << jump << " from its last sample to its first (channel " << ch
-                << "); the steepest step near the seam is " << steepest;
+                << "), where steps near the seam are up to " << typical;
             return why.str();
         }
     }

@@ -27,7 +27,8 @@ Clip Render(const Recipe& recipe);
 double Peak(const Clip& clip);
 
 // A loop must not jump where its end meets its start: the step across the seam
-// may be at most twice the steepest step near it (plus a floor for near-silence).
+// may be at most three times the usual (95th percentile) step near it, plus a
+// floor for near-silence.
 // Returns an empty string for a clean seam, otherwise what is wrong.
 std::string CheckLoopSeam(const Clip& clip, double floor = 0.002);
 

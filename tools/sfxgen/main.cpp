@@ -148,7 +148,17 @@ int main(int argc, char** argv) {
             }
             if (exists && !force && ReadClip(out.string()).stamp == StampOf(recipe)) continue;
             WriteClip(out.string(), clip, recipe.quality, name, StampOf(recipe));
-            const StoredClip back = ReadClip(out.string());
+            StoredClip back = ReadClip(out.string());
+            // Lossy coding moves the peak by up to a dB or so; one more pass puts the
+            // decoded peak where the recipe asks.
+            if (const double off = Db(Peak(back.clip)) - recipe.peakDb; std::abs(off) > 0.2) {
+                Clip adjusted = clip;
+                const double scale = std::pow(10.0, -off / 20.0);
+                for (float& v : adjusted.samples)
+                    v = static_cast<float>(v * scale);
+                WriteClip(out.string(), adjusted, recipe.quality, name, StampOf(recipe));
+                back = ReadClip(out.string());
+            }
             const std::string why = Verify(recipe, clip, back);
             std::cout << "sfxgen: wrote " << out.string() << std::fixed << std::setprecision(2) << " ("
                       << static_cast<double>(clip.Frames()) / kSampleRate << " s, " << clip.channels
