@@ -12,7 +12,7 @@
 namespace SfxGen {
 
 // Raise whenever a change to the synthesiser changes what an unchanged recipe sounds like.
-inline constexpr int kSynthVersion = 1;
+inline constexpr int kSynthVersion = 2;
 
 // "sfxgen/<version>/<16 hex digits>" for a recipe.
 std::string StampOf(const Recipe& recipe);

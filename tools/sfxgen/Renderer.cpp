@@ -19,6 +19,25 @@ std::uint64_t MixSeed(std::uint64_t seed, std::uint64_t a, std::uint64_t b) {
     return h;
 }
 
+// Where in its cycle a note's oscillator starts: away from the saw's and the
+// square's jumps (mid-ramp, mid-plateau), so notes begin without a click and a
+// drone's loop seam, which falls on its starting phase, never lands on an edge.
+// Unison copies scatter (jitter in [-1, 1]) so they do not sum into one spike,
+// still clear of the edges.
+double StartPhase(Wave wave, double jitter) {
+    switch (wave) {
+    case Wave::Sine:
+        return 0.5 + 0.5 * jitter;
+    case Wave::Saw:
+        return 0.5 + 0.4 * jitter;
+    case Wave::Square:
+        return 0.25 + 0.2 * jitter;
+    case Wave::Triangle:
+        return 0.75 + 0.4 * jitter;
+    }
+    return 0.0;
+}
+
 // Plays one layer of one note into the channel buffers. A drone of a loop passes
 // the loop's length as period: its frequencies and modulation rates are then
 // rounded to whole cycles per loop, so its continuation past the end is in phase
@@ -54,8 +73,7 @@ void RenderLayer(const Instrument& in, const Note& note, std::uint64_t seed, dou
         const double ratio = snap(baseHz * std::pow(2.0, cents / 1200.0)) / baseHz;
         const double fmRatio = in.fmRatio > 0.0 ? snap(baseHz * ratio * in.fmRatio) / (baseHz * ratio) : 0.0;
         Copy c{ratio, fmRatio, {}, Oscillator(Wave::Sine, rng.Unit())};
-        // Unison copies start at scattered phases so they do not sum into one spike.
-        const double phase = in.unison > 1 ? rng.Unit() : 0.0;
+        const double phase = StartPhase(in.wave, in.unison > 1 ? rng.Bipolar() : 0.0);
         const std::size_t partials = in.harmonics.empty() ? 1 : in.harmonics.size();
         for (std::size_t p = 0; p < partials; ++p)
             c.partials.emplace_back(in.wave, phase);
