@@ -137,6 +137,50 @@ Instrument ReadInstrument(const ContentNode& node, bool allowExtraKeys) {
     return in;
 }
 
+// A key for scale-degree tokens: the root note and the mode's steps above it.
+struct Scale {
+    int root = 60;
+    std::vector<int> steps;
+};
+
+Scale ReadScale(const ContentNode& node) {
+    static const std::map<std::string, std::vector<int>> kModes = {
+        {"major", {0, 2, 4, 5, 7, 9, 11}},  {"minor", {0, 2, 3, 5, 7, 8, 10}},
+        {"dorian", {0, 2, 3, 5, 7, 9, 10}}, {"mixolydian", {0, 2, 4, 5, 7, 9, 10}},
+        {"pentatonic", {0, 2, 4, 7, 9}},    {"minor pentatonic", {0, 3, 5, 7, 10}},
+    };
+    const std::string text = node.String();
+    const std::size_t space = text.find(' ');
+    Scale scale;
+    const auto mode = space == std::string::npos ? kModes.end() : kModes.find(text.substr(space + 1));
+    if (mode == kModes.end() || !ParseNoteName(text.substr(0, space), scale.root))
+        node.Fail("expected a root note and a mode (major, minor, dorian, mixolydian, pentatonic, minor "
+                  "pentatonic), like \"C4 major\", found " +
+                  node.Shown());
+    scale.steps = mode->second;
+    return scale;
+}
+
+// "5" is the fifth degree from the root, "8" the root an octave up; each "'"
+// after it raises an octave, each "," lowers one.
+bool ParseDegree(const std::string& text, const Scale& scale, int& midi) {
+    if (text.empty() || text[0] < '1' || text[0] > '9') return false;
+    const int index = text[0] - '1';
+    const int count = static_cast<int>(scale.steps.size());
+    int octave = index / count;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (text[i] == '\'') {
+            ++octave;
+        } else if (text[i] == ',') {
+            --octave;
+        } else {
+            return false;
+        }
+    }
+    midi = scale.root + 12 * octave + scale.steps[static_cast<std::size_t>(index % count)];
+    return midi >= 0 && midi <= 127;
+}
+
 using InstrumentTable = std::map<std::string, std::shared_ptr<const Instrument>>;
 
 // A track or voice names a shared instrument or describes its own.
@@ -153,7 +197,11 @@ std::shared_ptr<const Instrument> InstrumentOf(const ContentNode& node, const In
 // Expands one track's pattern into notes; returns the track's length in seconds.
 double ReadTrack(const ContentNode& track, const InstrumentTable& table, double tempo, int recipeSteps,
                  std::vector<Note>& notes) {
-    track.OnlyKeys({"instrument", "pattern", "repeat", "transpose", "legato", "stepsPerBeat", "velocity"});
+    track.OnlyKeys(
+        {"instrument", "pattern", "repeat", "transpose", "legato", "stepsPerBeat", "velocity", "scale"});
+    Scale scale;
+    const bool hasScale = track.Has("scale");
+    if (hasScale) scale = ReadScale(track.Required("scale"));
     const auto instrument = InstrumentOf(track.Required("instrument"), table);
     const int repeat = static_cast<int>(Number(track, "repeat", 1, 1, 256));
     const double transpose = Number(track, "transpose", 0.0, -48.0, 48.0);
@@ -212,10 +260,14 @@ double ReadTrack(const ContentNode& track, const InstrumentTable& table, double 
                 const std::string name =
                     body.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
                 int midi = 0;
-                if (!ParseNoteName(name, midi))
+                const bool degree = !name.empty() && name[0] >= '1' && name[0] <= '9';
+                if (degree && !hasScale)
+                    tokens[i].where.Fail("step " + std::to_string(i) + ": the scale degree \"" + text +
+                                         "\" needs the track's \"scale\" (\"C4 major\")");
+                if (degree ? !ParseDegree(name, scale, midi) : !ParseNoteName(name, midi))
                     tokens[i].where.Fail("step " + std::to_string(i) +
-                                         ": expected a note (\"C4\", \"F#3+A3\"), "
-                                         "\"x\", \"X\", \".\" or \"-\", found \"" +
+                                         ": expected a note (\"C4\", \"F#3+A3\", a scale degree \"5\", "
+                                         "\"1'\", \"3,\"), \"x\", \"X\", \".\" or \"-\", found \"" +
                                          text + "\"");
                 notes.push_back(
                     {instrument, start, gate, MidiToHz(midi + transpose), velocity * velocityScale});

@@ -36,6 +36,16 @@ TEST(SfxRecipe, PatternStepsBecomeTimedNotes) {
         EXPECT_DOUBLE_EQ(r.notes[i].velocity, want[i].velocity) << i;
     }
     EXPECT_DOUBLE_EQ(r.length, 1.0); // eight steps
+
+    // Scale degrees: "1" the root, "8" an octave up, "'" and "," shift octaves.
+    const Recipe degrees = ParseRecipe(R"({ "description": "d", "tempo": 120, "tracks": [
+        { "instrument": {}, "scale": "A3 minor", "pattern": "1 3 5' 8+3, 2" } ] })");
+    std::vector<double> freqs;
+    for (const Note& n : degrees.notes)
+        freqs.push_back(n.freq);
+    const std::vector<double> wantFreqs = {MidiToHz(57), MidiToHz(60), MidiToHz(76),
+                                           MidiToHz(69), MidiToHz(48), MidiToHz(59)};
+    EXPECT_EQ(freqs, wantFreqs);
     int midi = 0;
     ASSERT_TRUE(ParseNoteName("A4", midi));
     EXPECT_EQ(midi, 69);
@@ -63,6 +73,10 @@ TEST(SfxRecipe, BadValuesNameFileKeyPathAndValue) {
          "r.json: tempo: missing"},
         {R"({ "description": "d", "tempo": 120, "tracks": [ { "instrument": {}, "pattern": "C4 . C9" } ] })",
          "r.json: tracks[0].pattern: step 2: expected a note"},
+        {R"({ "description": "d", "tempo": 120, "tracks": [ { "instrument": {}, "pattern": "C4 5" } ] })",
+         "r.json: tracks[0].pattern: step 1: the scale degree \"5\" needs the track's \"scale\""},
+        {R"({ "description": "d", "tempo": 120, "tracks": [ { "instrument": {}, "scale": "C4 lydian", "pattern": "1" } ] })",
+         "r.json: tracks[0].scale: expected a root note and a mode"},
         {R"({ "description": "d", "tempo": 120, "tracks": [ { "instrument": "lead", "pattern": "C4" } ] })",
          "r.json: tracks[0].instrument: unknown instrument \"lead\""},
         {R"({ "description": "d", "tempo": 120, "loop": true, "tracks": [
