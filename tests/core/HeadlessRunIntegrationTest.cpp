@@ -340,9 +340,13 @@ const std::set<fs::path> kNotReadAtStartUp = {};
 // the game refuses to start with code 2 and one line naming that file.
 TEST_F(BadRunTest, EveryShippedDesignerFileBrokenInTurnStopsStartUpNamingIt) {
     std::vector<fs::path> files;
+    // Sound recipes are the clip generator's input (tools/sfxgen checks them); the game reads the clips.
+    const fs::path toolInputs = "audio/recipes";
     for (const auto& entry : fs::recursive_directory_iterator(TestSupport::AssetsDir()))
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-            files.push_back(fs::relative(entry.path(), TestSupport::AssetsDir()));
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            const fs::path file = fs::relative(entry.path(), TestSupport::AssetsDir());
+            if (file.parent_path() != toolInputs) files.push_back(file);
+        }
     std::sort(files.begin(), files.end());
     ASSERT_GT(files.size(), 20u);
     const fs::path assets = scratch.Path() / "assets";
