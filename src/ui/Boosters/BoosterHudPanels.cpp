@@ -92,7 +92,7 @@ BoosterPanelItem& BuildBoosterIcon(Engine::Scene& scene, SceneObject& column,
     ring.FillClockwise = true;
     RectTransform& back = Stretched(scene, badge.Object(), "Back", glm::vec2(IconRingWidth + 5.0f));
     Image& disc = Shape(back.Object(), ImageShape::Ellipse, look.Color);
-    RectTransform& iconRect = Stretched(scene, back.Object(), "Icon", glm::vec2(8.0f));
+    RectTransform& iconRect = Stretched(scene, badge.Object(), "Icon", glm::vec2(IconRingWidth + 13.0f));
     Text& icon = BoosterIconLabel(iconRect.Object(), 58.0f, selection);
 
     auto& tweener = root.Object().AddComponent<Util::ABTweener>();
@@ -119,6 +119,8 @@ BoosterAdsPanelItem* BuildOfferCard(Engine::Scene& scene, SceneObject& parent, i
                                     const BoosterIconLook& advertSign) {
     RectTransform& root =
         Rect(scene, parent, "Card" + std::to_string(index), {0.5f, 0.5f}, {}, OfferCardSize);
+    // Put together switched off: the card wakes, with its fields set, when it is first taken.
+    root.Object().SetActive(false);
     Shape(root.Object(), ImageShape::RoundedRectangle, OfferCardRim, 60.0f);
     RectTransform& face = Stretched(scene, root.Object(), "Face", glm::vec2(5.0f));
     Shape(face.Object(), ImageShape::RoundedRectangle, OfferCardFace, 56.0f);
@@ -191,7 +193,6 @@ BoosterAdsPanelItem* BuildOfferCard(Engine::Scene& scene, SceneObject& parent, i
     card._requestAdsBtn = get.Button;
     card._closeBtn = &closeButton;
     card._showHideTweener = &tweener;
-    root.Object().SetActive(false);
     return &card;
 }
 
