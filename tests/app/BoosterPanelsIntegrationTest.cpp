@@ -1,0 +1,150 @@
+// The HUD's booster icons in a whole headless match under the strict log: the
+// level spawns boosters often (every kind, none behind an advert) and the
+// autopilot drives over them. While a timed booster helps the user, the
+// interface as --dump-ui writes it shows its icon with a ring at the time left;
+// once it has ended (and its icon has shrunk away) and after the match, none.
+#include "app/GameApp.h"
+#include "app/MatchScene.h"
+#include "boosters/BoosterBaseData.h"
+#include "boosters/BoosterLogicBase.h"
+#include "boosters/BoosterReactions.h"
+#include "core/GameFlow.h"
+#include "core/GameManager.h"
+#include "engine/app/AppLoop.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/UIDump.h"
+#include "harvesters/HarvesterMachine.h"
+#include "support/AssetsDir.h"
+#include "support/StrictLog.h"
+#include "support/TempDir.h"
+#include "ui/Boosters/BoosterPanel.h"
+#include "ui/Boosters/BoosterPanelItem.h"
+#include "ui/GameScreens.h"
+#include "ui/UIManager.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+
+json ReadPanelsJson(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    return json::parse(in);
+}
+void WritePanelsJson(const std::filesystem::path& p, const json& doc) {
+    std::ofstream(p) << doc.dump(2);
+}
+
+// The fill of the widget at path in a dump, -1 when it is not there (-2: there without a fill).
+double FillAt(const json& dump, const std::string& path) {
+    for (const json& w : dump["widgets"])
+        if (w["path"] == path) return w.contains("fill") ? w["fill"].get<double>() : -2.0;
+    return -1.0;
+}
+bool Shown(const json& dump, const std::string& path) {
+    return FillAt(dump, path) != -1.0;
+}
+
+TEST(BoosterPanelsIntegrationTest, TheAutopilotsBoostersShowTheirIconsAndRingsWhileTheyRunAndNotAfter) {
+    TestSupport::StrictLog strict;
+    TestSupport::TempDir dir;
+    const std::filesystem::path assets = dir.Path() / "assets";
+    std::filesystem::copy(TestSupport::AssetsDir(), assets, std::filesystem::copy_options::recursive);
+    json groups = ReadPanelsJson(assets / "boosters" / "groups.json");
+    for (json& g : groups["groups"])
+        if (g["id"] == "everything")
+            for (json& b : g["boosters"]) {
+                b["adsChance"] = 0;
+                b["delayBeforeSpawnMin"] = 0.5;
+                b["delayBeforeSpawnMax"] = 1.5;
+            }
+    WritePanelsJson(assets / "boosters" / "groups.json", groups);
+    json levels = ReadPanelsJson(assets / "levels.json");
+    for (json& l : levels["levels"]) {
+        l["boosterSettings"] = json::array({{{"chanceWeight", 1}, {"boosterGroup", "everything"}}});
+        l["maxBoosterGroupsToSelect"] = 1;
+    }
+    WritePanelsJson(assets / "levels.json", levels);
+
+    App::CommandLine o;
+    o.Headless = true;
+    o.Level = "meadow";
+    o.Seed = 5;
+    o.Autopilot = true;
+    o.Duration = 60.0;
+    o.DataDir = (dir.Path() / "data").string();
+    o.AssetsDir = assets.string();
+    o.DumpUi = (dir.Path() / "ui.json").string();
+    App::GameApp app(o);
+    app.StartUp();
+    const UI::BoosterPanel* panel = app.Screens().BoosterIcons;
+    ASSERT_NE(panel, nullptr);
+
+    // Every tenth frame of play: what the dump shows against the user's boosters.
+    std::map<std::string, int> shownRunning; // samples with the booster running and its icon shown
+    std::set<std::string> goneAfter;         // kinds whose icon had gone in a sample after one ran
+    int samples = 0;
+    const Engine::PhaseHandlerId sampler = app.Loop().AddHandler(Engine::FramePhase::Audio, [&] {
+        if (app.Loop().Time().FrameCount % 10 != 0 ||
+            app.Flow().Manager->CurrentState() != Core::GameState::GamePlay || !app.Match().User())
+            return;
+        const auto* reactions = app.Match().User()->Object().GetComponent<Boosters::BoosterReactions>();
+        ASSERT_NE(reactions, nullptr);
+        const json dump = Engine::DumpUI(app.GetScene(), UI::UIManager::VisibleScreenNames());
+        ++samples;
+        std::set<std::string> running;
+        for (const auto& [data, logic] : reactions->AttachedBoosters()) {
+            if (!logic->PositiveEffect() || data->IsPermanent()) continue;
+            const std::string base = "GamePlayHUD/BoosterPanel/" + data->_id + "/Badge/";
+            running.insert(data->_id);
+            const UI::BoosterPanelItem* item = panel->ItemFor(data->Id());
+            // The frame it arrives in, its icon is still growing in: it shows from the next.
+            if (!Shown(dump, base + "Icon") && item && !item->State()) continue;
+            EXPECT_TRUE(Shown(dump, base + "Icon"))
+                << data->_id << " at frame " << app.Loop().Time().FrameCount;
+            // The ring at the time left; one that has run out (its booster goes this frame) shows none.
+            const double left = logic->DurationLeft() / data->GetDuration(logic->HasAdsBonus());
+            if (left > 0.0)
+                EXPECT_NEAR(FillAt(dump, base + "Time"), left, 1e-3) << data->_id;
+            else
+                EXPECT_FALSE(Shown(dump, base + "Time")) << data->_id;
+            ++shownRunning[data->_id];
+        }
+        for (const auto& [id, count] : shownRunning) {
+            const UI::BoosterPanelItem* item = panel->ItemFor(Boosters::BoosterId(id));
+            if (running.count(id) || !item || item->PerformingScaleAnimation()) continue;
+            EXPECT_FALSE(Shown(dump, "GamePlayHUD/BoosterPanel/" + id + "/Badge/Icon")) << id << " has ended";
+            goneAfter.insert(id);
+        }
+    });
+    ASSERT_EQ(app.Run(), 0);
+    app.Loop().RemoveHandler(sampler);
+    EXPECT_GT(samples, 100);
+    EXPECT_GE(shownRunning.size(), 2u) << "the autopilot ran at least two kinds of booster";
+    EXPECT_FALSE(goneAfter.empty()) << "a booster ended during play";
+
+    // After the match nothing is left of them.
+    app.Flow().Manager->ForceTimeout();
+    for (int i = 0; i < 600 && app.Flow().Manager->CurrentState() != Core::GameState::GameOver; ++i) {
+        if (app.Flow().Manager->CurrentState() == Core::GameState::GamePlay)
+            app.Flow().Manager->ForceTimeout();
+        app.Loop().RunFrame();
+    }
+    app.Loop().RunFrames(30);
+    app.ShutDown();
+    const json dump = ReadPanelsJson(dir.Path() / "ui.json");
+    ASSERT_FALSE(dump["widgets"].empty());
+    for (const json& w : dump["widgets"])
+        EXPECT_EQ(w["path"].get<std::string>().rfind("GamePlayHUD/BoosterPanel/", 0), std::string::npos)
+            << w["path"];
+}
+
+} // namespace
