@@ -3,6 +3,7 @@
 // autopilot drives over them. While a timed booster helps the user, the
 // interface as --dump-ui writes it shows its icon with a ring at the time left;
 // once it has ended (and its icon has shrunk away) and after the match, none.
+#include "app/FrequentBoosterAssets.h"
 #include "app/GameApp.h"
 #include "app/MatchScene.h"
 #include "boosters/BoosterBaseData.h"
@@ -39,9 +40,6 @@ json ReadPanelsJson(const std::filesystem::path& p) {
     std::ifstream in(p);
     return json::parse(in);
 }
-void WritePanelsJson(const std::filesystem::path& p, const json& doc) {
-    std::ofstream(p) << doc.dump(2);
-}
 
 // The fill of the widget at path in a dump, -1 when it is not there (-2: there without a fill).
 double FillAt(const json& dump, const std::string& path) {
@@ -57,22 +55,7 @@ TEST(BoosterPanelsIntegrationTest, TheAutopilotsBoostersShowTheirIconsAndRingsWh
     TestSupport::StrictLog strict;
     TestSupport::TempDir dir;
     const std::filesystem::path assets = dir.Path() / "assets";
-    std::filesystem::copy(TestSupport::AssetsDir(), assets, std::filesystem::copy_options::recursive);
-    json groups = ReadPanelsJson(assets / "boosters" / "groups.json");
-    for (json& g : groups["groups"])
-        if (g["id"] == "everything")
-            for (json& b : g["boosters"]) {
-                b["adsChance"] = 0;
-                b["delayBeforeSpawnMin"] = 0.5;
-                b["delayBeforeSpawnMax"] = 1.5;
-            }
-    WritePanelsJson(assets / "boosters" / "groups.json", groups);
-    json levels = ReadPanelsJson(assets / "levels.json");
-    for (json& l : levels["levels"]) {
-        l["boosterSettings"] = json::array({{{"chanceWeight", 1}, {"boosterGroup", "everything"}}});
-        l["maxBoosterGroupsToSelect"] = 1;
-    }
-    WritePanelsJson(assets / "levels.json", levels);
+    AppTests::CopyAssetsWithFrequentBoosters(assets);
 
     App::CommandLine o;
     o.Headless = true;

@@ -143,7 +143,7 @@ BoosterAdsPanelItem* BuildOfferCard(Engine::Scene& scene, SceneObject& parent, i
     signGlyph.ShadowColor = glm::vec4(0.0f);
 
     constexpr float TextLeft = 250.0f;
-    constexpr float TextWidth = 400.0f;
+    constexpr float TextWidth = 372.0f;
     RectTransform& name =
         Rect(scene, face.Object(), "Name", {0.0f, 1.0f}, {TextLeft, -28.0f}, {TextWidth, 78.0f});
     Text& nameText = Label(name.Object(), 60.0f, Engine::HorizontalAlign::Left, UIBuild::Gold);
@@ -162,10 +162,10 @@ BoosterAdsPanelItem* BuildOfferCard(Engine::Scene& scene, SceneObject& parent, i
     auto& bar = time.Object().AddComponent<ProgressBarUI>();
     bar._progressBar = &fillImage;
 
-    UIBuild::PillButton get = UIBuild::Pill(scene, face.Object(), "Get", {1.0f, 0.5f}, {-30.0f, -4.0f},
-                                            {290.0f, 130.0f}, OfferGetOrange, 54.0f);
+    UIBuild::PillButton get = UIBuild::Pill(scene, face.Object(), "Get", {1.0f, 0.5f}, {-26.0f, -4.0f},
+                                            {282.0f, 130.0f}, OfferGetOrange, 54.0f);
     UIBuild::AdSign(scene, get);
-    Progress::LocaleExt::Bind(*get.Caption, "get");
+    Progress::LocaleExt::Bind(*get.Caption, "boosterAdsGet");
 
     RectTransform& close = Rect(scene, root.Object(), "Close", {1.0f, 1.0f}, {22.0f, 22.0f}, {84.0f, 84.0f});
     Shape(close.Object(), ImageShape::Ellipse, UIBuild::White).RaycastTarget = true;
