@@ -3,14 +3,19 @@
 // autopilot drives over them. While a timed booster helps the user, the
 // interface as --dump-ui writes it shows its icon with a ring at the time left;
 // once it has ended (and its icon has shrunk away) and after the match, none.
+// With every pick-up behind an advert, a tap on the offer's button through
+// --input plays the advert: watched, the user gets the booster; closed early,
+// nothing.
 #include "app/FrequentBoosterAssets.h"
 #include "app/GameApp.h"
 #include "app/MatchScene.h"
 #include "boosters/BoosterBaseData.h"
 #include "boosters/BoosterLogicBase.h"
+#include "boosters/BoosterPickup.h"
 #include "boosters/BoosterReactions.h"
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
+#include "core/signals/Hub.h"
 #include "engine/app/AppLoop.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UIDump.h"
@@ -128,6 +133,77 @@ TEST(BoosterPanelsIntegrationTest, TheAutopilotsBoostersShowTheirIconsAndRingsWh
     for (const json& w : dump["widgets"])
         EXPECT_EQ(w["path"].get<std::string>().rfind("GamePlayHUD/BoosterPanel/", 0), std::string::npos)
             << w["path"];
+}
+
+// The boosters the user activated in a match result.
+std::vector<std::string> UserBoosters(const json& result) {
+    std::vector<std::string> ids;
+    for (const json& p : result["players"])
+        if (p["isPlayer"].get<bool>())
+            for (const json& b : p["boosters"])
+                ids.push_back(b["id"].get<std::string>());
+    return ids;
+}
+
+TEST(BoosterPanelsIntegrationTest,
+     ATapOnTheOffersButtonThroughInputPlaysTheAdvertAndOnlyItsRewardGivesTheBooster) {
+    TestSupport::StrictLog strict;
+    TestSupport::TempDir dir;
+    const std::filesystem::path assets = dir.Path() / "assets";
+    AppTests::CopyAssetsWithFrequentBoosters(assets, 1.0);
+    const auto options = [&](const std::string& name) {
+        App::CommandLine o;
+        o.Headless = true;
+        o.Level = "meadow";
+        o.Seed = 3;
+        o.Autopilot = true;
+        o.Duration = 40.0;
+        o.DataDir = (dir.Path() / ("data-" + name)).string();
+        o.AssetsDir = assets.string();
+        o.ResultJson = (dir.Path() / (name + ".json")).string();
+        return o;
+    };
+
+    // Untouched, the first offer comes and goes: every pick-up is behind an advert, so the user gets nothing.
+    double offered = -1.0;
+    std::string id;
+    {
+        App::GameApp app(options("untouched"));
+        app.StartUp();
+        Rx::CompositeDisposable watch;
+        Core::Hub::AdsBoosterPickedUp
+            .Subscribe([&](const Core::BoosterAdsPickupData& d) {
+                if (offered >= 0.0 || !d.BoosterPickup || !d.BoosterPickup->Data()) return;
+                offered = app.Loop().Time().GameTime;
+                id = d.BoosterPickup->Data()->_id;
+            })
+            .AddTo(watch);
+        ASSERT_EQ(app.Run(), 0);
+    }
+    ASSERT_GE(offered, 0.0) << "the autopilot drove over an advert pick-up";
+    EXPECT_TRUE(UserBoosters(ReadPanelsJson(dir.Path() / "untouched.json")).empty());
+
+    // The same match with the button tapped half a second after the card opened.
+    const std::filesystem::path script = dir.Path() / "tap.jsonl";
+    std::ofstream(script) << "{\"t\": " << offered + 0.5
+                          << ", \"tap\": \"GamePlayHUD/BoosterAdsPanel/Card0/Face/Get\"}\n";
+    struct Case {
+        const char* Ads;
+        bool Given;
+    };
+    for (const Case c : {Case{"fill", true}, Case{"click", true}, Case{"close-early", false}}) {
+        SCOPED_TRACE(c.Ads);
+        App::CommandLine o = options(c.Ads);
+        o.InputScript = script.string();
+        o.Ads = c.Ads;
+        App::GameApp app(o);
+        app.StartUp();
+        ASSERT_EQ(app.Run(), 0);
+        app.ShutDown();
+        const std::vector<std::string> used =
+            UserBoosters(ReadPanelsJson(dir.Path() / (std::string(c.Ads) + ".json")));
+        EXPECT_EQ(used, c.Given ? std::vector<std::string>{id} : std::vector<std::string>{}) << id;
+    }
 }
 
 } // namespace

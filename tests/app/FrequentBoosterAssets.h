@@ -1,7 +1,8 @@
 #pragma once
 // A copy of the shipped designer data in which every level offers the group of
-// all nine booster kinds, spawning often and never behind an advert (those wait
-// for an offer the autopilot never takes), for whole matches full of boosters.
+// all nine booster kinds, spawning often, for whole matches full of boosters;
+// by default never behind an advert (those wait for an offer the autopilot
+// never takes).
 #include "support/AssetsDir.h"
 
 #include <nlohmann/json.hpp>
@@ -13,8 +14,10 @@
 
 namespace AppTests {
 
-// Copies the assets to assets and rewrites them so; returns the level ids in order.
-inline std::vector<std::string> CopyAssetsWithFrequentBoosters(const std::filesystem::path& assets) {
+// Copies the assets to assets and rewrites them so, each pick-up behind an advert with adsChance;
+// returns the level ids in order.
+inline std::vector<std::string> CopyAssetsWithFrequentBoosters(const std::filesystem::path& assets,
+                                                               double adsChance = 0.0) {
     using nlohmann::json;
     const auto read = [](const std::filesystem::path& p) {
         std::ifstream in(p);
@@ -28,7 +31,7 @@ inline std::vector<std::string> CopyAssetsWithFrequentBoosters(const std::filesy
     for (json& g : groups["groups"])
         if (g["id"] == "everything")
             for (json& b : g["boosters"]) {
-                b["adsChance"] = 0;
+                b["adsChance"] = adsChance;
                 b["delayBeforeSpawnMin"] = 0.5;
                 b["delayBeforeSpawnMax"] = 1.5;
             }
