@@ -69,7 +69,6 @@ BoosterIconLookup MakeBoosterIconLookup(const Boosters::BoosterPickupDesign* des
 Text& BoosterIconLabel(SceneObject& obj, float size, int selection) {
     Text& t = Label(obj, size);
     t.Settings.FontSelection = selection;
-    t.Settings.AutoSize = false;
     t.OutlineWidth = size * 0.04f;
     return t;
 }

@@ -363,6 +363,20 @@ TEST_F(BoosterPanelsTest, TheHudWithIconsAndACardDrawsInOneCallFromTheTextAtlas)
     for (const Engine::UIBatch& b : mesh.Batches())
         if (b.IndexCount > 0) ++drawCalls;
     EXPECT_EQ(drawCalls, 1);
+    // Every text of both panels fits its widget, in the longest of the cultures too.
+    Progress::CultureManager::SetCurrentCulture("ru-RU");
+    Progress::LocalizationLoader::ReloadResources();
+    int texts = 0;
+    for (const Engine::DumpedWidget& w : Engine::VisibleWidgets(*scene)) {
+        if (w.Kind != "text") continue;
+        ++texts;
+        ASSERT_TRUE(w.Content) << w.Path;
+        EXPECT_LE(w.Content->x, w.Rect.Size.x + 0.5f) << w.Path << " " << w.Text;
+        EXPECT_LE(w.Content->y, w.Rect.Size.y + 0.5f) << w.Path << " " << w.Text;
+    }
+    EXPECT_EQ(texts, 2 + 6) << "two icons; the card's icon, advert sign, name, bonus, caption and cross";
+    EXPECT_EQ(Engine::FindVisibleWidget(*scene, "GamePlayHUD/BoosterAdsPanel/Card0/Face/Name")->Text,
+              "Мега-жатка");
     // The icons are the icon font's glyphs, not the text faces' stand-ins for them.
     const char32_t cog = pickupDesign.FindIcon(Kind("saw").UIIcon())->Glyph;
     const auto& placed = Item("saw")._icon->LastLayout().Glyphs();
