@@ -111,6 +111,8 @@ TEST_F(GameScreensTest, TheFullHudDrawsInOneBatchPerTextureAndClip) {
               << " draw call(s), " << mesh.Vertices().size() << " vertices\n";
     EXPECT_GE(drawCalls, 1);
     EXPECT_LE(drawCalls, 10);
+    // The interface goes before the booster content it shows.
+    scene.reset();
 }
 
 TEST_F(GameScreensTest, TheSplashCoverStaysAMomentAfterStartUpThenGoes) {

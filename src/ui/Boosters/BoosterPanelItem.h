@@ -40,7 +40,7 @@ public:
     // The background's two looks: usable and not usable (our sprites are flat colours).
     glm::vec4 _activeBackground{1.0f};
     glm::vec4 _inActiveBackground{0.5f, 0.5f, 0.5f, 1.0f};
-    // Presses pass through it; it has no action of its own.
+    // A button without an action of its own (none in our layout: presses go on to the field).
     Engine::Button* _button = nullptr;
     Engine::SceneObject* _fillBarGO = nullptr;
     Engine::Image* _fillBar = nullptr;
