@@ -46,6 +46,21 @@ json ReadPanelsJson(const std::filesystem::path& p) {
     return json::parse(in);
 }
 
+// A headless autopilot match on the first field, on the assets under dir/assets, with a data folder named for
+// it.
+App::CommandLine AutopilotMatch(const std::filesystem::path& dir, const std::string& name, std::uint64_t seed,
+                                double duration) {
+    App::CommandLine o;
+    o.Headless = true;
+    o.Level = "meadow";
+    o.Seed = seed;
+    o.Autopilot = true;
+    o.Duration = duration;
+    o.DataDir = (dir / ("data-" + name)).string();
+    o.AssetsDir = (dir / "assets").string();
+    return o;
+}
+
 // The fill of the widget at path in a dump, -1 when it is not there (-2: there without a fill).
 double FillAt(const json& dump, const std::string& path) {
     for (const json& w : dump["widgets"])
@@ -62,14 +77,7 @@ TEST(BoosterPanelsIntegrationTest, TheAutopilotsBoostersShowTheirIconsAndRingsWh
     const std::filesystem::path assets = dir.Path() / "assets";
     AppTests::CopyAssetsWithFrequentBoosters(assets);
 
-    App::CommandLine o;
-    o.Headless = true;
-    o.Level = "meadow";
-    o.Seed = 5;
-    o.Autopilot = true;
-    o.Duration = 60.0;
-    o.DataDir = (dir.Path() / "data").string();
-    o.AssetsDir = assets.string();
+    App::CommandLine o = AutopilotMatch(dir.Path(), "panels", 5, 60.0);
     o.DumpUi = (dir.Path() / "ui.json").string();
     App::GameApp app(o);
     app.StartUp();
@@ -152,14 +160,7 @@ TEST(BoosterPanelsIntegrationTest,
     const std::filesystem::path assets = dir.Path() / "assets";
     AppTests::CopyAssetsWithFrequentBoosters(assets, 1.0);
     const auto options = [&](const std::string& name) {
-        App::CommandLine o;
-        o.Headless = true;
-        o.Level = "meadow";
-        o.Seed = 3;
-        o.Autopilot = true;
-        o.Duration = 40.0;
-        o.DataDir = (dir.Path() / ("data-" + name)).string();
-        o.AssetsDir = assets.string();
+        App::CommandLine o = AutopilotMatch(dir.Path(), name, 3, 40.0);
         o.ResultJson = (dir.Path() / (name + ".json")).string();
         return o;
     };
