@@ -33,9 +33,9 @@ cc_module(game_analytics    src/analytics    DEPS game_signals game_progress gam
                                                   engine_services)
 # The screens build on the advert and analytics layers (the revive offer asks
 # whether an advert is ready and reports it).
-cc_module(game_ui           src/ui           DEPS game_signals game_progress game_core game_util game_field
-                                                  game_harvesters game_monetization game_analytics
-                                                  engine_app engine_input engine_render engine_rx engine_scene
+cc_module(game_ui           src/ui           DEPS game_signals game_world game_progress game_core game_util game_field
+                                                  game_harvesters game_boosters game_monetization game_analytics
+                                                  engine_app engine_ecs engine_input engine_render engine_rx engine_scene
                                                   engine_services engine_tween engine_ui)
 
 # Everything the executable, the integration tests and the benchmarks link: every

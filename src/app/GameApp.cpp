@@ -11,6 +11,7 @@
 #include "engine/ui/InputScript.h"
 #include "engine/ui/UIDump.h"
 #include "presentation/CameraController.h"
+#include "ui/Boosters/BoosterHudPanels.h"
 #include "ui/GameScreens.h"
 #include "ui/MainMenu/HarvesterUI.h"
 #include "ui/MainMenu/MainMenuScreen.h"
@@ -164,11 +165,16 @@ void GameApp::StartUp() {
     // The interface, drawn with the window's glyph atlas; headless runs that
     // write it out lay its texts out with one of their own.
     Engine::FontAtlas* font = nullptr;
+    int iconSelection = Engine::FontAtlas::TextSelection;
 #if CROPCHAIN_WINDOW
-    if (_window) font = &_window->Font();
+    if (_window) {
+        font = &_window->Font();
+        iconSelection = _window->IconSelection();
+    }
 #endif
     if (!font && _options.DumpUi) {
         _headlessFont = std::make_unique<Engine::FontAtlas>(Engine::FontAtlas::DefaultFontFiles());
+        iconSelection = _headlessFont->AddSelection(Engine::FontAtlas::DefaultIconFontFile());
         font = _headlessFont.get();
     }
     Engine::CameraComponent* gameCamera =
@@ -183,7 +189,12 @@ void GameApp::StartUp() {
         menu.SmallReel = reel.Levels.front().Scale;
         menu.BigReel = reel.Levels[std::min<std::size_t>(2, reel.Levels.size() - 1)].Scale;
     }
-    _screens = std::make_unique<UI::GameScreens>(UI::GameScreens::Build(*_scene, font, gameCamera, &menu));
+    UI::BoosterPanelsContent boosters;
+    boosters.Catalogue = &_sceneAssets->Boosters().Catalogue();
+    boosters.Design = _match->Pickups() ? &_match->Pickups()->Look().Design() : nullptr;
+    boosters.IconSelection = iconSelection;
+    _screens = std::make_unique<UI::GameScreens>(
+        UI::GameScreens::Build(*_scene, font, gameCamera, &menu, boosters.Design ? &boosters : nullptr));
     // The menu's harvester shows the applied skin.
     if (Progress::SkinSystem* skins = Progress::SkinSystem::Instance(); skins && _screens->Menu)
         skins->_playerHarvesterUI = _screens->Menu->harvester;

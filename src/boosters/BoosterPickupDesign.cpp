@@ -102,11 +102,18 @@ BoosterPickupDesign BoosterPickupDesign::FromJson(const nlohmann::json& doc, con
     icons.ExpectObject();
     for (auto it = icons.Value().begin(); it != icons.Value().end(); ++it)
         out.Icons[it.key()] = ReadIcon(icons.Required(it.key().c_str()));
-    // A booster whose pick-up would show no icon is a content error, found at start-up.
-    for (const BoosterBaseData* booster : catalogue.Boosters())
-        if (booster && !out.FindIcon(booster->Sprite()))
-            icons.Fail("no icon for sprite \"" + booster->Sprite() + "\" of booster \"" + booster->_id +
-                       "\"");
+    // A booster whose pick-up, HUD icon or advert offer would show no icon is a content error,
+    // found at start-up.
+    for (const BoosterBaseData* booster : catalogue.Boosters()) {
+        if (!booster) continue;
+        for (const auto& [field, name] :
+             {std::pair<const char*, const std::string*>{"sprite", &booster->Sprite()},
+              {"uiIcon", &booster->UIIcon()},
+              {"adsBoosterUIIcon", &booster->AdsBoosterUIIcon()}})
+            if (!out.FindIcon(*name))
+                icons.Fail("no icon for " + std::string(field) + " \"" + *name + "\" of booster \"" +
+                           booster->_id + "\"");
+    }
     return out;
 }
 

@@ -36,6 +36,7 @@ using Engine::ImageShape;
 using Engine::RectTransform;
 using Engine::SceneObject;
 using Engine::Text;
+using UIBuild::AdSign;
 using UIBuild::BoundLabel;
 using UIBuild::Gold;
 using UIBuild::Label;
@@ -73,19 +74,6 @@ RectTransform& Card(Engine::Scene& scene, SceneObject& parent, glm::vec2 positio
     RectTransform& face = Stretched(scene, rim.Object(), "Face", glm::vec2(5.0f));
     Shape(face.Object(), ImageShape::RoundedRectangle, CardColor, 60.0f);
     return rim;
-}
-
-// The play sign that marks a button as an advert.
-void AdSign(Engine::Scene& scene, UIBuild::PillButton& pill) {
-    RectTransform& badge =
-        Rect(scene, pill.Face->Object(), "AdSign", {0.0f, 0.5f}, {34.0f, 0.0f}, {78.0f, 78.0f});
-    Shape(badge.Object(), ImageShape::Ellipse, glm::vec4(1.0f, 1.0f, 1.0f, 0.95f));
-    RectTransform& play = Rect(scene, badge.Object(), "Play", {0.5f, 0.5f}, {4.0f, 0.0f}, {30.0f, 34.0f});
-    Shape(play.Object(), ImageShape::Triangle, pill.Face->Color);
-    // The caption keeps clear of the sign.
-    RectTransform* caption = pill.Caption->Object().GetComponent<RectTransform>();
-    caption->SizeDelta.x -= 80.0f;
-    caption->AnchoredPosition.x += 50.0f;
 }
 
 // A plain text button (no face): the decline and cancel choices.

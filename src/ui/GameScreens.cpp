@@ -1,5 +1,6 @@
 #include "ui/GameScreens.h"
 
+#include "ui/Boosters/BoosterHudPanels.h"
 #include "ui/EndScreens.h"
 #include "ui/GamePlayUI.h"
 #include "ui/GameTimerUI.h"
@@ -269,7 +270,8 @@ void BuildSplash(Engine::Scene& scene, SceneObject& canvas, SplashOverlayBlocker
 } // namespace
 
 GameScreens GameScreens::Build(Engine::Scene& scene, Engine::FontAtlas* font,
-                               Engine::CameraComponent* gameCamera, const MainMenu::MainMenuContent* menu) {
+                               Engine::CameraComponent* gameCamera, const MainMenu::MainMenuContent* menu,
+                               const BoosterPanelsContent* boosters) {
     GameScreens out;
     NumberTexts::Prewarm();
     // Inactive while it is put together, so every behaviour wakes with its fields set.
@@ -318,6 +320,13 @@ GameScreens GameScreens::Build(Engine::Scene& scene, Engine::FontAtlas* font,
     levelUp._levelUpItem = [&scene, count = 0, canvas = out.Canvas, gameCamera](SceneObject& parent) mutable {
         return BuildLevelUp(scene, parent, count++, canvas, gameCamera);
     };
+
+    // The booster panels, above every other part of the HUD.
+    if (boosters) {
+        const BoosterHudPanels panels = BoosterHudPanels::Build(scene, hud, hudLogic, *boosters);
+        out.BoosterIcons = panels.Icons;
+        out.BoosterOffers = panels.Offers;
+    }
 
     // The main menu, below the end of a match (the rate-us prompt also opens over the menu).
     if (menu) {

@@ -25,6 +25,9 @@ struct MainMenuContent;
 
 namespace UI {
 
+class BoosterAdsPanel;
+class BoosterPanel;
+struct BoosterPanelsContent;
 class GamePlayUI;
 class OSDManager;
 class RankerManager;
@@ -41,10 +44,12 @@ public:
     // Builds the interface in scene. font: the glyph atlas texts are drawn
     // and measured with (none: texts keep their content but draw nothing);
     // gameCamera: what labels and pop-ups are placed by.
-    // menu: what the main menu is built from (none: no main menu).
+    // menu: what the main menu is built from (none: no main menu); boosters: what the
+    // HUD's booster panels show (none: no booster panels).
     static GameScreens Build(Engine::Scene& scene, Engine::FontAtlas* font,
                              Engine::CameraComponent* gameCamera,
-                             const MainMenu::MainMenuContent* menu = nullptr);
+                             const MainMenu::MainMenuContent* menu = nullptr,
+                             const BoosterPanelsContent* boosters = nullptr);
 
     Engine::Canvas* Canvas = nullptr;
     UIManager* Manager = nullptr;
@@ -52,6 +57,9 @@ public:
     RankerManager* Ranker = nullptr;
     OSDManager* Labels = nullptr;
     MainMenu::MainMenuUI* Menu = nullptr;
+    // The active-booster icons and the advert offer cards of the HUD.
+    BoosterPanel* BoosterIcons = nullptr;
+    BoosterAdsPanel* BoosterOffers = nullptr;
     // The revive offer, the result screens, the rate-us prompt and the pause overlay.
     EndScreens End;
 };

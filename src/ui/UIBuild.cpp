@@ -102,4 +102,17 @@ PillButton Pill(Engine::Scene& scene, SceneObject& parent, const std::string& na
     return out;
 }
 
+// The play sign that marks a button as an advert.
+void AdSign(Engine::Scene& scene, PillButton& pill) {
+    RectTransform& badge =
+        Rect(scene, pill.Face->Object(), "AdSign", {0.0f, 0.5f}, {34.0f, 0.0f}, {78.0f, 78.0f});
+    Shape(badge.Object(), ImageShape::Ellipse, glm::vec4(1.0f, 1.0f, 1.0f, 0.95f));
+    RectTransform& play = Rect(scene, badge.Object(), "Play", {0.5f, 0.5f}, {4.0f, 0.0f}, {30.0f, 34.0f});
+    Shape(play.Object(), ImageShape::Triangle, pill.Face->Color);
+    // The caption keeps clear of the sign.
+    RectTransform* caption = pill.Caption->Object().GetComponent<RectTransform>();
+    caption->SizeDelta.x -= 80.0f;
+    caption->AnchoredPosition.x += 50.0f;
+}
+
 } // namespace UI::UIBuild

@@ -62,5 +62,7 @@ struct PillButton {
 };
 PillButton Pill(Engine::Scene& scene, Engine::SceneObject& parent, const std::string& name, glm::vec2 anchor,
                 glm::vec2 position, glm::vec2 size, const glm::vec4& face, float captionSize);
+// The play sign that marks a pill as an advert, at the face's left; the caption moves clear of it.
+void AdSign(Engine::Scene& scene, PillButton& pill);
 
 } // namespace UI::UIBuild

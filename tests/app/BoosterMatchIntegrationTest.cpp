@@ -3,6 +3,7 @@
 // is over every activation has ended and no harvester keeps a changed stat.
 // The levels are given the group of all nine kinds, spawning often and without
 // advert pick-ups (which wait for an offer panel), through a copy of the assets.
+#include "app/FrequentBoosterAssets.h"
 #include "app/GameApp.h"
 #include "boosters/BoosterReactions.h"
 #include "core/GameFlow.h"
@@ -35,31 +36,12 @@ json ReadJson(const std::filesystem::path& p) {
     std::ifstream in(p);
     return json::parse(in);
 }
-void WriteJson(const std::filesystem::path& p, const json& doc) {
-    std::ofstream(p) << doc.dump(2);
-}
 
 class BoosterMatchIntegrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         assets = dir.Path() / "assets";
-        std::filesystem::copy(TestSupport::AssetsDir(), assets, std::filesystem::copy_options::recursive);
-        json groups = ReadJson(assets / "boosters" / "groups.json");
-        for (json& g : groups["groups"])
-            if (g["id"] == "everything")
-                for (json& b : g["boosters"]) {
-                    b["adsChance"] = 0;
-                    b["delayBeforeSpawnMin"] = 0.5;
-                    b["delayBeforeSpawnMax"] = 1.5;
-                }
-        WriteJson(assets / "boosters" / "groups.json", groups);
-        json levels = ReadJson(assets / "levels.json");
-        for (json& l : levels["levels"]) {
-            l["boosterSettings"] = json::array({{{"chanceWeight", 1}, {"boosterGroup", "everything"}}});
-            l["maxBoosterGroupsToSelect"] = 1;
-            levelIds.push_back(l["levelId"].get<std::string>());
-        }
-        WriteJson(assets / "levels.json", levels);
+        levelIds = AppTests::CopyAssetsWithFrequentBoosters(assets);
     }
 
     App::CommandLine Options(const std::string& level, std::uint64_t seed) {

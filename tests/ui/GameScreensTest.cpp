@@ -1,7 +1,11 @@
 // The interface as built for the game: the HUD with every plate and label in
-// use draws in a handful of calls, and the splash cover goes a moment after
+// use, booster icons and an offer card draws in a handful of calls, and the splash cover goes a moment after
 // start-up.
 #include "ui/GameScreens.h"
+#include "ui/Boosters/BoosterAdsPanel.h"
+#include "ui/Boosters/BoosterHudPanels.h"
+#include "ui/Boosters/BoosterPanel.h"
+#include "ui/Boosters/BoosterPanelItem.h"
 #include "ui/OSDManager.h"
 #include "ui/PlayerOSDUI.h"
 #include "ui/RankPlateUI.h"
@@ -9,6 +13,9 @@
 #include "ui/UIManager.h"
 #include "ui/WaitingScreen.h"
 
+#include "boosters/BoosterContent.h"
+#include "boosters/BoosterDataList.h"
+#include "boosters/BoosterPickupDesign.h"
 #include "core/CoreSystems.h"
 #include "core/signals/Hub.h"
 #include "engine/app/AppLoop.h"
@@ -19,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIDump.h"
+#include "support/AssetsDir.h"
 #include "world/WorldFixture.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +61,21 @@ protected:
 };
 
 TEST_F(GameScreensTest, TheFullHudDrawsInOneBatchPerTextureAndClip) {
-    UI::GameScreens screens = UI::GameScreens::Build(*scene, &font, nullptr);
+    // With the booster panels: two icons and an offer card, glyphs of the icon font.
+    const int icons = font.AddSelection(Engine::FontAtlas::DefaultIconFontFile());
+    const auto boosters = Boosters::BoosterContent::Load(TestSupport::AssetsDir(), {});
+    const auto design = Boosters::BoosterPickupDesign::Load(TestSupport::AssetsDir(), boosters->Catalogue());
+    const UI::BoosterPanelsContent panels{&boosters->Catalogue(), &design, icons};
+    UI::GameScreens screens = UI::GameScreens::Build(*scene, &font, nullptr, nullptr, &panels);
     loop->RunFrame();
     screens.Manager->GamePlayHUDShow();
+    for (const char* id : {"saw", "speed"}) {
+        UI::BoosterPanelItem* item = screens.BoosterIcons->ItemFor(Boosters::BoosterId(id));
+        ASSERT_NE(item, nullptr);
+        item->ForceToActiveState(true);
+        item->SetProgressBar(0.5f);
+    }
+    screens.BoosterOffers->OpenSuggestion(*boosters->Catalogue().Find(Boosters::BoosterId("freeze")));
     // Eight plates and eight floating labels, all shown.
     int place = 0;
     for (UI::RankPlateUI* plate : screens.Ranker->_plates) {
@@ -87,10 +107,12 @@ TEST_F(GameScreensTest, TheFullHudDrawsInOneBatchPerTextureAndClip) {
     int drawCalls = 0;
     for (const Engine::UIBatch& b : mesh.Batches())
         if (b.IndexCount > 0) ++drawCalls;
-    std::cout << "HUD with 8 plates and 8 labels: " << drawCalls << " draw call(s), "
-              << mesh.Vertices().size() << " vertices\n";
+    std::cout << "HUD with 8 plates, 8 labels, 2 booster icons and an offer: " << drawCalls
+              << " draw call(s), " << mesh.Vertices().size() << " vertices\n";
     EXPECT_GE(drawCalls, 1);
     EXPECT_LE(drawCalls, 10);
+    // The interface goes before the booster content it shows.
+    scene.reset();
 }
 
 TEST_F(GameScreensTest, TheSplashCoverStaysAMomentAfterStartUpThenGoes) {

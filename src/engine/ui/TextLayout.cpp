@@ -132,8 +132,11 @@ void TextLayout::Layout(FontAtlas& font, std::string_view text, const TextSettin
         _codes.push_back(Utf8::Next(text, pos));
     // Glyph references stay valid as the atlas grows (node-based map, uvs updated in place).
     _glyphRefs.clear();
+    const int selection = s.FontSelection > 0 && s.FontSelection < font.SelectionCount()
+                              ? s.FontSelection
+                              : FontAtlas::TextSelection;
     for (char32_t c : _codes)
-        _glyphRefs.push_back(&font.GetGlyph(c == U'\n' ? U' ' : c));
+        _glyphRefs.push_back(&font.GetGlyph(c == U'\n' ? U' ' : c, selection));
 
     float size = s.FontSize;
     Measure(font, size, s.WordWrap, rect.x);

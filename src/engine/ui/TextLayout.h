@@ -26,6 +26,9 @@ struct TextSettings {
     // Shrink (never grow) the size down to MinSize until the text fits the rectangle.
     bool AutoSize = false;
     float MinSize = 12.0f;
+    // The atlas's font selection the glyphs come from (an icon font); one the
+    // atlas lacks falls back to the text faces.
+    int FontSelection = 0;
 };
 
 // One glyph quad. 32 bytes.
