@@ -14,6 +14,7 @@
 #include "ui/MainMenu/UnlockNextFieldUI.h"
 #include "ui/PlantIconUI.h"
 #include "ui/ProgressBarUI.h"
+#include "ui/SkinScreen/SkinScreenBuild.h"
 #include "ui/UIBuild.h"
 
 #include "engine/render/CameraComponent.h"
@@ -502,6 +503,22 @@ MainMenuUI& MainMenuScreen::Build(Engine::Scene& scene, SceneObject& canvas, Sce
     BuildPlay(scene, view.Object(), menu);
     BuildIcons(scene, view.Object(), menu);
     BuildSettings(scene, view.Object(), logic, menu);
+    // The skin screen over the menu, its button beside the settings (under the input blocker).
+    if (content.Skins) {
+        SkinScreens::SkinScreenBuild::Content skins;
+        skins.Skins = content.Skins;
+        skins.Levels = content.Levels;
+        skins.Models = content.Models;
+        skins.ColorSlot = content.ColorSlot;
+        skins.ReelPosition = content.ReelPosition;
+        skins.SmallReel = content.SmallReel;
+        skins.BigReel = content.BigReel;
+        for (const char* element :
+             {"Carousel", "Name", "NextField", "Offers", "Play", "FlyingPlants", "SettingsPanel", "Settings"})
+            if (SceneObject* e = view.Object().Find(element)) skins.MenuElements.push_back(e);
+        menu.skinScreen =
+            SkinScreens::SkinScreenBuild::Build(scene, canvas, view.Object(), logic, skins).Screen;
+    }
     // While input is blocked, presses land here and nowhere else.
     RectTransform& blocker = Stretched(scene, view.Object(), "Blocker");
     Shape(blocker.Object(), ImageShape::Rectangle, Clear).RaycastTarget = true;
