@@ -153,6 +153,10 @@ void SkinScreen::UpdateSelectBtnState() {
     if (_selectBtn) _selectBtn->Interactable = unlocked;
     SetShown(_selectTextGO, unlocked);
     SetShown(_selectLockGO, !unlocked);
+    SetShown(_lockedHintGO, _currentGroup && !unlocked);
+    const glm::vec4 face = unlocked ? _selectColor : _lockedColor;
+    if (_selectFace) _selectFace->Color = face;
+    if (_selectRim) _selectRim->Color = glm::vec4(glm::vec3(face) * 0.62f, face.a);
     SetShown(_selectApplyGO, same);
     if (same) {
         SetShown(_selectTextGO, false);

@@ -51,6 +51,14 @@ public:
     Engine::SceneObject* _selectTextGO = nullptr;
     Engine::SceneObject* _selectLockGO = nullptr;
     Engine::SceneObject* _selectApplyGO = nullptr;
+    // The select button's face: the screen colour for an unlocked group, grey for a locked one;
+    // and the hint under the name's place that tells how a locked group is won.
+    Engine::Graphic* _selectFace = nullptr;
+    // The pill's rim under the face, in the face's colour darkened.
+    Engine::Graphic* _selectRim = nullptr;
+    glm::vec4 _selectColor{1.0f};
+    glm::vec4 _lockedColor{0.5f, 0.5f, 0.5f, 1.0f};
+    Engine::SceneObject* _lockedHintGO = nullptr;
     std::vector<Engine::Graphic*> _setColorsTo;
     glm::vec4 _elementsColor{1.0f};
     // Where the last open field's number comes from (the skin button shows on open fields only).

@@ -42,7 +42,8 @@ const glm::vec4 PlateBack{1.0f, 1.0f, 1.0f, 0.1f};
 const glm::vec4 Invisible{1.0f, 1.0f, 1.0f, 0.0f};
 const glm::vec4 Showroom{0.55f, 0.74f, 0.86f, 1.0f};
 const glm::vec4 LockedGrey{0.2f, 0.22f, 0.27f, 1.0f};
-const glm::vec4 Disabled{0.42f, 0.45f, 0.5f, 1.0f};
+const glm::vec4 Dimmed{0.8f, 0.8f, 0.8f, 1.0f};
+const glm::vec4 LockedButton{0.46f, 0.5f, 0.58f, 1.0f};
 
 constexpr const char* GlyphClose = "\uf00d";
 constexpr const char* GlyphLeft = "\uf053";
@@ -205,7 +206,7 @@ void BuildFooter(Engine::Scene& scene, SceneObject& root, SkinScreen& screen) {
 
     // The boost plate: a badge with the percentage, the description beside it.
     RectTransform& plate =
-        Rect(scene, footer.Object(), "Boost", {0.5f, 1.0f}, {0.0f, -176.0f}, {820.0f, 124.0f});
+        Rect(scene, footer.Object(), "Boost", {0.5f, 1.0f}, {0.0f, -176.0f}, {660.0f, 124.0f});
     Shape(plate.Object(), ImageShape::RoundedRectangle, PlateBack, 62.0f);
     RectTransform& badge =
         Rect(scene, plate.Object(), "Badge", {0.0f, 0.5f}, {10.0f, 0.0f}, {196.0f, 104.0f});
@@ -216,7 +217,7 @@ void BuildFooter(Engine::Scene& scene, SceneObject& root, SkinScreen& screen) {
         Rect(scene, badge.Object(), "Percentage", {1.0f, 0.5f}, {-12.0f, 0.0f}, {124.0f, 90.0f});
     Text& percentText = UIBuild::Label(percent.Object(), 58.0f, Engine::HorizontalAlign::Center);
     RectTransform& desc =
-        Rect(scene, plate.Object(), "Description", {1.0f, 0.5f}, {-28.0f, 0.0f}, {570.0f, 100.0f});
+        Rect(scene, plate.Object(), "Description", {1.0f, 0.5f}, {-26.0f, 0.0f}, {410.0f, 100.0f});
     Text& descText = UIBuild::Label(desc.Object(), 56.0f, Engine::HorizontalAlign::Left);
     screen._descPlate._percentageText = &percentText;
     screen._descPlate._descriptionText = &descText;
@@ -229,7 +230,17 @@ void BuildFooter(Engine::Scene& scene, SceneObject& root, SkinScreen& screen) {
                                                {620.0f, 180.0f}, SelectGreen, 84.0f);
     Progress::LocaleExt::Bind(*select.Caption, "select");
     screen._selectBtn = select.Button;
-    select.Button->DisabledColor = Disabled;
+    // The applied group's button only dims; a locked group's turns grey.
+    select.Button->DisabledColor = Dimmed;
+    screen._selectFace = select.Face;
+    screen._selectRim = select.Root->Object().GetComponent<Engine::Image>();
+    screen._selectColor = SelectGreen;
+    screen._lockedColor = LockedButton;
+    RectTransform& hint =
+        Rect(scene, footer.Object(), "LockedHint", {0.5f, 1.0f}, {0.0f, -60.0f}, {960.0f, 180.0f});
+    UIBuild::BoundLabel(hint.Object(), "skinLockedHint", 64.0f);
+    hint.Object().SetActive(false);
+    screen._lockedHintGO = &hint.Object();
     screen._selectTextGO = &select.Caption->Object();
     const auto state = [&](const char* name, const char* glyph, const char* key) {
         RectTransform& holder = Stretched(scene, select.Face->Object(), name, glm::vec2(30.0f, 20.0f));
