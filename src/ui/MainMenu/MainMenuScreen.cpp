@@ -516,6 +516,8 @@ MainMenuUI& MainMenuScreen::Build(Engine::Scene& scene, SceneObject& canvas, Sce
         for (const char* element :
              {"Carousel", "Name", "NextField", "Offers", "Play", "FlyingPlants", "SettingsPanel", "Settings"})
             if (SceneObject* e = view.Object().Find(element)) skins.MenuElements.push_back(e);
+        // The carousel's world too: its camera would draw the fields under the screen for nothing.
+        skins.MenuElements.push_back(world.Root);
         menu.skinScreen =
             SkinScreens::SkinScreenBuild::Build(scene, canvas, view.Object(), logic, skins).Screen;
     }

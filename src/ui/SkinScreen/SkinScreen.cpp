@@ -30,9 +30,9 @@ Progress::SkinGroup* AppliedGroup() {
 } // namespace
 
 void SkinScreen::Init() {
+    // The menu's elements keep their own state until the screen opens (the carousel's world, for
+    // one, waits for the menu to show).
     SetShown(_root, false);
-    for (Engine::SceneObject* e : _mainMenuElementsRoot)
-        SetShown(e, true);
     using Core::Hub;
     const auto click = [this](Engine::Button* b, auto fn) {
         if (b) b->OnClick.Subscribe([this, fn](Rx::Unit) { fn(); }).AddTo(_ltt);
