@@ -1,6 +1,7 @@
 // The skin screen in a whole headless run under the strict log, driven by an
 // input script: on a save that owns a second group, the user opens the skin
-// screen from the menu, steps to that group, puts it on and closes; the
+// screen from the menu, drags the strip on to that group, puts it on and
+// closes with the back key (which asks nothing); the
 // interface dump shows the screen on the way; the match played next lists
 // the user in the new group, and the analytics file of the service that
 // reports skin changes holds exactly one, with the group's name.
@@ -72,9 +73,18 @@ TEST_F(SkinScreenIntegrationTest, TheUserPutsOnAnOwnedGroupThePlayedMatchWearsIt
     o.AssetsDir = TestSupport::AssetsDir().string();
     o.DumpUi = (dir.Path() / "ui.json").string();
     o.InputScript = dir.Write("input.jsonl", R"({"t": 1.5, "tap": "MainMenu/Skins"}
-{"t": 2.0, "tap": "SkinScreen/Strip/ArrowRight"}
+{"t": 2.0, "down": [800, 1100]}
+{"t": 2.02, "move": [740, 1100]}
+{"t": 2.04, "move": [680, 1100]}
+{"t": 2.06, "move": [620, 1100]}
+{"t": 2.08, "move": [560, 1100]}
+{"t": 2.10, "move": [500, 1100]}
+{"t": 2.12, "move": [440, 1100]}
+{"t": 2.14, "move": [380, 1100]}
+{"t": 2.16, "move": [320, 1100]}
+{"t": 2.18, "up": [320, 1100]}
 {"t": 3.5, "tap": "SkinScreen/Footer/Select"}
-{"t": 4.5, "tap": "SkinScreen/Header/Close"}
+{"t": 4.5, "key": "Escape"}
 )")
                         .string();
     App::GameApp app(o);
@@ -107,6 +117,7 @@ TEST_F(SkinScreenIntegrationTest, TheUserPutsOnAnOwnedGroupThePlayedMatchWearsIt
     EXPECT_TRUE(SkinDumpShows(dump(), "SkinScreen/Footer/Select/Face/Applied"));
     runUntil(5.0);
     EXPECT_FALSE(SkinDumpShows(dump(), "SkinScreen/"));
+    EXPECT_FALSE(SkinDumpShows(dump(), "MainMenu/QuitPrompt"));
     EXPECT_TRUE(SkinDumpShows(dump(), "MainMenu/Play"));
 
     // A match from the menu, as the play button starts it.

@@ -234,7 +234,8 @@ TEST_F(SkinScreenTest, SelectingAnotherGroupAppliesItKeepsTheVariantAndClosingRe
     // Back to a group without a boost: the plate goes.
     Tap(screen->_arrowLeftBtn);
     EXPECT_FALSE(Shown(screen->_descPlateGO));
-    screen->CloseScreen();
+    Tap(screen->_closeSkinScreenBtn);
+    EXPECT_FALSE(screen->IsOpen());
     EXPECT_EQ(reported, std::vector<std::string>{"Skin_farm"});
     Open();
     screen->CloseScreen();
