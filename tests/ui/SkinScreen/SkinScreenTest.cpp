@@ -2,8 +2,9 @@
 // models): the arrows at the ends of the strip and a step past either end,
 // opening on the applied group at once, locked groups (no name, no plate,
 // a disabled select with its lock), applying a group and what closing reports,
-// the boost plate's percentage, the skin button on open fields only, and a
-// drag that slides the strip to the next group.
+// the boost plate's percentage, the skin button on open fields only, a drag
+// that slides the strip to the next group, and (with the game's skins and
+// models) the cells' looks and the models they give back to the pool.
 #include "ui/SkinScreen/SkinScreen.h"
 #include "ui/SkinScreen/BoostDescriptionPlate.h"
 #include "ui/SkinScreen/HarvesterCellView3D.h"
@@ -13,6 +14,10 @@
 #include "core/signals/Hub.h"
 #include "engine/app/AppLoop.h"
 #include "engine/app/Random.h"
+#include "engine/render/Material.h"
+#include "engine/render/ModelLibrary.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/ObjectPooler.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/PreferencesStore.h"
@@ -22,7 +27,10 @@
 #include "progress/GameData.h"
 #include "progress/LevelsSettings.h"
 #include "progress/SkinGroupList.h"
+#include "progress/SkinObject.h"
 #include "progress/SkinSystem.h"
+#include "progress/SkinTemplates.h"
+#include "support/AssetsDir.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +58,10 @@ protected:
             for (int i = 0; i < 3; ++i)
                 g.AddSkin(Progress::SkinData(id + std::to_string(i)));
         }
+        BuildScreen(unlocked, nullptr);
+    }
+    // The screen over the groups already in Groups(); models: what cells draw (none: no models).
+    void BuildScreen(const std::vector<std::string>& unlocked, const Engine::ModelLibrary* models) {
         for (const std::string& id : unlocked)
             Progress::GameData::UnlockSkinGroup(id);
         for (int n = 1; n <= 3; ++n) {
@@ -76,6 +88,8 @@ protected:
         content.Skins = &Groups();
         content.Levels = &levels;
         content.MenuElements = {menuElement};
+        content.Models = models;
+        content.ColorSlot = "body";
         const SkinScreenBuild::Built built =
             SkinScreenBuild::Build(*sceneHolder, canvas, menu, behaviours, content);
         screen = built.Screen;
@@ -282,6 +296,51 @@ TEST_F(SkinScreenTest, ADragSlidesTheStripToTheNextGroupAndAnnouncesIt) {
         strip->Tick(1.0f / 60.0f);
     }
     EXPECT_GE(strip->CarrierX(), CellOffset(2) - 1e-4f);
+}
+
+TEST_F(SkinScreenTest, CellsWearTheirLooksOnThePreviewLayerAndGiveTheModelsBackInTheirOwnLook) {
+    // The game's skins and models: the first group owned, the second locked.
+    Engine::ModelLibrary models;
+    models.LoadDirectory(TestSupport::AssetsDir() / "models");
+    Progress::SkinGroupList::Load(TestSupport::AssetsDir() / Progress::SkinGroupList::Folder, Groups());
+    Progress::SkinTemplates::Register(sceneHolder->Templates(), models, Groups(),
+                                      {1.8f, {0.0f, 0.6f, -2.8f}});
+    BuildScreen({"default"}, &models);
+    Open();
+    ASSERT_GE(strip->Cells.size(), 2u);
+    const auto looks = [](const UI::SkinScreens::HarvesterCellView3D& cell) {
+        EXPECT_NE(cell.SkinModel(), nullptr);
+        return cell.SkinModel() ? cell.SkinModel()->Looks().Renderers() : std::vector<Engine::Renderer*>{};
+    };
+    const auto* owned = strip->Cell(0);
+    const auto* locked = strip->Cell(1);
+    const Engine::Model* body = models.Find(owned->Skin()->Prefab());
+    ASSERT_NE(body, nullptr);
+    for (Engine::Renderer* r : looks(*owned)) {
+        EXPECT_EQ(r->Layer, SkinScreenBuild::PreviewLayer);
+        const Engine::MaterialPropertyBlock* block = r->BlockFor(body->SlotIndex("body"));
+        ASSERT_NE(block, nullptr) << "the variant's colour on the body";
+        EXPECT_EQ(Engine::ResolveColor(*r->SharedMaterial(0), block), owned->Skin()->Color());
+    }
+    for (Engine::Renderer* r : looks(*locked)) {
+        EXPECT_EQ(r->Layer, SkinScreenBuild::PreviewLayer);
+        EXPECT_FALSE(r->HasPropertyBlock()) << "no tint over the locked material";
+        for (const Engine::Material* m : r->SharedMaterials())
+            EXPECT_EQ(m->Name(), "SkinLocked");
+    }
+    Progress::SkinObject* lockedModel = locked->SkinModel();
+    const std::string prefab = locked->Skin()->Prefab();
+
+    screen->CloseScreen();
+    // The next user of that model (the menu's harvester, a match) gets it as it was made.
+    Progress::SkinObject& again = sceneHolder->Pooler().Pool<Progress::SkinObject>(prefab);
+    EXPECT_EQ(&again, lockedModel) << "the pool hands out the model the cell gave back";
+    for (Engine::Renderer* r : again.Looks().Renderers()) {
+        EXPECT_EQ(r->Layer, Engine::RenderLayer::Default);
+        EXPECT_FALSE(r->HasPropertyBlock());
+        for (const Engine::Material* m : r->SharedMaterials())
+            EXPECT_NE(m->Name(), "SkinLocked");
+    }
 }
 
 } // namespace
