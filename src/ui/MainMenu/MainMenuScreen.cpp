@@ -365,7 +365,8 @@ void BuildNextField(Engine::Scene& scene, SceneObject& view, SceneObject& logic,
     RectTransform& rows = Rect(scene, panel.Object(), "Rows", {0.5f, 0.0f}, {0.0f, 22.0f}, {920.0f, 210.0f});
     auto& layout = rows.Object().AddComponent<Engine::LayoutGroup>();
     layout.Spacing = 24.0f;
-    auto& next = logic.AddComponent<UnlockNextFieldUI>();
+    // On the panel: the menu hides the panel by switching its object off once every field is open.
+    auto& next = panel.Object().AddComponent<UnlockNextFieldUI>();
     next._levelsSettings = levels;
     for (int i = 0; i < MainMenuScreen::PlantRows; ++i) {
         RectTransform& item =
@@ -519,7 +520,7 @@ MainMenuUI& MainMenuScreen::Build(Engine::Scene& scene, SceneObject& canvas, Sce
         // The carousel's world too: its camera would draw the fields under the screen for nothing.
         skins.MenuElements.push_back(world.Root);
         menu.skinScreen =
-            SkinScreens::SkinScreenBuild::Build(scene, canvas, view.Object(), logic, skins).Screen;
+            SkinScreens::SkinScreenBuild::Build(scene, canvas, view.Object(), behaviours, skins).Screen;
     }
     // While input is blocked, presses land here and nowhere else.
     RectTransform& blocker = Stretched(scene, view.Object(), "Blocker");

@@ -67,8 +67,17 @@ void SkinScreen::OpenScreen() {
 
 void SkinScreen::Toggle(bool open) {
     SetShown(_root, open);
-    for (Engine::SceneObject* e : _mainMenuElementsRoot)
-        SetShown(e, !open);
+    _hidElement.resize(_mainMenuElementsRoot.size(), false);
+    for (std::size_t i = 0; i < _mainMenuElementsRoot.size(); ++i) {
+        Engine::SceneObject* e = _mainMenuElementsRoot[i];
+        if (open) {
+            _hidElement[i] = e && e->ActiveSelf();
+            SetShown(e, false);
+        } else if (_hidElement[i]) {
+            SetShown(e, true);
+            _hidElement[i] = false;
+        }
+    }
     // The button was on screen to be pressed: it comes back with the menu.
     SetShown(_openScreenBtnGO, !open);
     using Core::Hub;

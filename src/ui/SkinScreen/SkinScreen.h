@@ -34,7 +34,7 @@ class SkinScreen : public PreviewUI {
 public:
     // ---- designer fields
     Engine::SceneObject* _root = nullptr;
-    // The main menu's elements hidden while the screen is open.
+    // The main menu's elements hidden while the screen is open (those that were shown come back).
     std::vector<Engine::SceneObject*> _mainMenuElementsRoot;
     Engine::Button* _openSkinScreenBtn = nullptr;
     Engine::SceneObject* _openScreenBtnGO = nullptr;
@@ -92,6 +92,8 @@ private:
     int _skinIndex = 0;
     Progress::SkinGroup* _currentGroup = nullptr;
     const Progress::SkinGroup* _openSkinGroup = nullptr;
+    // Which of the menu's elements the screen hid on opening.
+    std::vector<bool> _hidElement;
     Rx::CompositeDisposable _ltt;
 };
 

@@ -87,7 +87,9 @@ protected:
         SkinScreenBuild::Content content;
         content.Skins = &Groups();
         content.Levels = &levels;
-        content.MenuElements = {menuElement};
+        hiddenElement = &sceneHolder->CreateObject("NextField", &menu);
+        hiddenElement->SetActive(false);
+        content.MenuElements = {menuElement, hiddenElement};
         content.Models = models;
         content.ColorSlot = "body";
         const SkinScreenBuild::Built built =
@@ -143,6 +145,8 @@ protected:
     SkinScreen* screen = nullptr;
     HarvesterPreview* strip = nullptr;
     Engine::SceneObject* menuElement = nullptr;
+    // An element the menu keeps hidden itself.
+    Engine::SceneObject* hiddenElement = nullptr;
     std::vector<std::string> reported;
     std::vector<int> announced;
     Rx::CompositeDisposable subs;
@@ -208,6 +212,7 @@ TEST_F(SkinScreenTest, OpeningCentresTheAppliedGroupAtOnceShownAsAppliedWithTheM
     EXPECT_FALSE(screen->_selectBtn->Interactable);
     screen->CloseScreen();
     EXPECT_TRUE(Shown(menuElement));
+    EXPECT_FALSE(Shown(hiddenElement)) << "what the menu had hidden stays hidden";
     EXPECT_TRUE(Shown(screen->_openScreenBtnGO));
     EXPECT_TRUE(strip->Cells.empty()) << "cells go back to their pool on close";
     EXPECT_TRUE(reported.empty()) << "closing without a change reports nothing";
