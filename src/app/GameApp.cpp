@@ -183,6 +183,8 @@ void GameApp::StartUp() {
     menu.Levels = &_content->Levels;
     menu.Models = &_sceneAssets->Models();
     menu.GameCamera = gameCamera;
+    menu.Skins = &_content->Skins;
+    menu.ColorSlot = _match->Design().Harvester.ColorSlot;
     if (const auto& reel = _match->Design().HarvesterReel; !reel.Levels.empty()) {
         // The menu harvester wears the first layout, and the third for a bigger start.
         menu.ReelPosition = reel.Position + reel.Levels.front().Position;

@@ -48,12 +48,13 @@ struct SheafCollectedData {
     glm::vec3 Position{0.0f};
 };
 
-// One cell of the skin preview strip.
-// 12 bytes
+// One cell of the skin preview strip: its place, the number of cells, and the
+// skin group it shows (an unlockable: its id and whether the user owns it).
+// 16 bytes
 struct CellData {
     int Index = 0;
     int MaxCount = 0;
-    bool Unlockable = false;
+    Progress::SkinGroup* Unlockable = nullptr;
 };
 
 // An advert booster that a harvester drove over.

@@ -14,6 +14,7 @@
 #include "ui/MainMenu/UnlockNextFieldUI.h"
 #include "ui/PlantIconUI.h"
 #include "ui/ProgressBarUI.h"
+#include "ui/SkinScreen/SkinScreenBuild.h"
 #include "ui/UIBuild.h"
 
 #include "engine/render/CameraComponent.h"
@@ -364,7 +365,8 @@ void BuildNextField(Engine::Scene& scene, SceneObject& view, SceneObject& logic,
     RectTransform& rows = Rect(scene, panel.Object(), "Rows", {0.5f, 0.0f}, {0.0f, 22.0f}, {920.0f, 210.0f});
     auto& layout = rows.Object().AddComponent<Engine::LayoutGroup>();
     layout.Spacing = 24.0f;
-    auto& next = logic.AddComponent<UnlockNextFieldUI>();
+    // On the panel: the menu hides the panel by switching its object off once every field is open.
+    auto& next = panel.Object().AddComponent<UnlockNextFieldUI>();
     next._levelsSettings = levels;
     for (int i = 0; i < MainMenuScreen::PlantRows; ++i) {
         RectTransform& item =
@@ -502,6 +504,24 @@ MainMenuUI& MainMenuScreen::Build(Engine::Scene& scene, SceneObject& canvas, Sce
     BuildPlay(scene, view.Object(), menu);
     BuildIcons(scene, view.Object(), menu);
     BuildSettings(scene, view.Object(), logic, menu);
+    // The skin screen over the menu, its button beside the settings (under the input blocker).
+    if (content.Skins) {
+        SkinScreens::SkinScreenBuild::Content skins;
+        skins.Skins = content.Skins;
+        skins.Levels = content.Levels;
+        skins.Models = content.Models;
+        skins.ColorSlot = content.ColorSlot;
+        skins.ReelPosition = content.ReelPosition;
+        skins.SmallReel = content.SmallReel;
+        skins.BigReel = content.BigReel;
+        for (const char* element :
+             {"Carousel", "Name", "NextField", "Offers", "Play", "FlyingPlants", "SettingsPanel", "Settings"})
+            if (SceneObject* e = view.Object().Find(element)) skins.MenuElements.push_back(e);
+        // The carousel's world too: its camera would draw the fields under the screen for nothing.
+        skins.MenuElements.push_back(world.Root);
+        menu.skinScreen =
+            SkinScreens::SkinScreenBuild::Build(scene, canvas, view.Object(), behaviours, skins).Screen;
+    }
     // While input is blocked, presses land here and nowhere else.
     RectTransform& blocker = Stretched(scene, view.Object(), "Blocker");
     Shape(blocker.Object(), ImageShape::Rectangle, Clear).RaycastTarget = true;

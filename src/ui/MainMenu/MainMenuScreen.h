@@ -7,6 +7,8 @@
 // blocker and the question asked before quitting.
 #include <glm/vec3.hpp>
 
+#include <string>
+
 namespace Engine {
 class CameraComponent;
 class Canvas;
@@ -16,7 +18,8 @@ class SceneObject;
 } // namespace Engine
 namespace Progress {
 class LevelsSettings;
-}
+class SkinGroupList;
+} // namespace Progress
 
 namespace UI::MainMenu {
 
@@ -34,6 +37,10 @@ struct MainMenuContent {
     glm::vec3 ReelPosition{0.0f, 0.0f, 3.0f};
     glm::vec3 SmallReel{4.5f, 1.5f, 1.5f};
     glm::vec3 BigReel{7.5f, 1.7f, 1.7f};
+    // The skin groups the skin screen shows (none: no skin screen), and the harvester body's
+    // colour slot a variant's colour goes on.
+    Progress::SkinGroupList* Skins = nullptr;
+    std::string ColorSlot;
 };
 
 class MainMenuScreen {

@@ -1,4 +1,5 @@
 #include "ui/MainMenu/MainMenuUI.h"
+#include "ui/SkinScreen/SkinScreen.h"
 
 #include "ui/MainMenu/BestBarUI.h"
 #include "ui/MainMenu/HarvesterUI.h"
@@ -565,6 +566,11 @@ void MainMenuUI::Update() {
     if (!IsActive()) return;
     const Engine::Input* input = Engine::Input::Current();
     if (!input || !(input->KeyPressed(Engine::Key::Escape) || input->KeyPressed(Engine::Key::Back))) return;
+    // Back on the skin screen closes it, as its close button does.
+    if (skinScreen && skinScreen->IsOpen()) {
+        skinScreen->CloseScreen();
+        return;
+    }
     // Back on an open question takes the question back.
     if (QuitAsked())
         AnswerQuit(false);

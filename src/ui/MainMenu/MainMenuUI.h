@@ -48,6 +48,10 @@ class LevelsSettings;
 class PlantData;
 } // namespace Progress
 
+namespace UI::SkinScreens {
+class SkinScreen;
+}
+
 namespace UI::MainMenu {
 
 class BestBarUI;
@@ -124,6 +128,8 @@ public:
     Engine::SceneObject* quitPrompt = nullptr;
     Engine::Button* quitYesBtn = nullptr;
     Engine::Button* quitNoBtn = nullptr;
+    // The skin screen opened from the menu (none without skins).
+    SkinScreens::SkinScreen* skinScreen = nullptr;
 
     // ---- state
     bool AllocatingPlants() const { return _allocatingPlants; }

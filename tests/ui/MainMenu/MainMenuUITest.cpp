@@ -176,6 +176,7 @@ TEST_F(MainMenuUITest, OnTheLastFieldAMatchAddsNothingAndNoBonusIsOffered) {
     Save("valley", {{"wheat", 10}});
     BuildMenu();
     EXPECT_FALSE(menu->unlockNextFieldUI->Object().ActiveSelf());
+    EXPECT_TRUE(menu->Object().ActiveInHierarchy()) << "hiding the panel leaves the menu itself on";
     Core::PlantCounts earned;
     earned.Add(wheat, 50);
     PlayMatch("valley", earned);
