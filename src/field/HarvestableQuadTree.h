@@ -8,10 +8,14 @@
 // per cell on an even field, and at most 2^maxDepth cells along a side (the resolution a quadtree of
 // that depth would reach). The elements are sorted by cell in one counting sort, so every cell is
 // one contiguous range. A cell holding at most the maximum elements per leaf is a leaf; a fuller
-// one gets a nested grid over the exact box of its own positions, built the same way. The index
-// therefore follows the crop wherever it stands: one far-away plant, patches with empty land
-// between them or a long strip leave coarse cells at the top, and the nested grids make them fine
-// again. Positions that are all equal form one leaf however many there are.
+// one gets a nested grid over the exact box of its own positions, shaped by its own count alone
+// (at most 2^8 cells a side). The index therefore follows the crop wherever it stands: one
+// far-away plant, patches with empty land between them or a long strip leave coarse, crowded cells
+// at the top, and one nested grid each makes them as fine as an even field's. Were the nested grids
+// held to the top's side limit too, a crowded cell would get cells of almost a leaf each, and half
+// of those a third level: a query would follow one more dependent load for most of its cells.
+// Positions that are all equal form one leaf however many there are. A maximum depth of 0 makes
+// every cell a leaf.
 // Cells keep the exact bounding box of their positions, so a query copies every cell that lies
 // inside the query box without testing its elements, skips every one that lies outside, tests the
 // elements of the leaves it cuts and goes into the nested grid of every other cell it cuts. It only
@@ -127,12 +131,14 @@ private:
     static constexpr std::uint32_t NoGrid = 0xFFFFFFFFu;
     // Cells a grid has per leaf's worth of its elements.
     static constexpr double CellsPerLeaf = 4.0;
+    // Side limit of a nested grid; its count alone shapes it below that.
+    static constexpr double NestedSideCap = static_cast<double>(1u << MaxSupportedDepth);
 
     template <class V> void GrowStorage(std::vector<V>& v, std::size_t count) {
         if (count > v.capacity()) v.reserve(std::max<std::size_t>(2 * v.capacity(), count));
     }
-    // Columns and rows of a grid over [lo, hi] for count elements.
-    void Shape(glm::vec2 lo, glm::vec2 hi, std::size_t count, std::uint32_t& columns,
+    // Columns and rows of a grid over [lo, hi] for count elements, at most sideCap along a side.
+    void Shape(glm::vec2 lo, glm::vec2 hi, std::size_t count, double sideCap, std::uint32_t& columns,
                std::uint32_t& rows) const;
     // Counting sort of the finite positions of source[0, n) into _elements from base on, by cell of
     // the grid. Then fills the grid's cells, nesting as needed.
@@ -192,14 +198,15 @@ template <class T> void HarvestableQuadTree<T>::Dispose() {
 }
 
 template <class T>
-void HarvestableQuadTree<T>::Shape(glm::vec2 lo, glm::vec2 hi, std::size_t count, std::uint32_t& columns,
-                                   std::uint32_t& rows) const {
-    // About CellsPerLeaf cells for a leaf's worth of elements, cells about square, at most
-    // 2^maxDepth along a side. Along the longer side a grid for more than a leaf's worth always has
-    // two cells at least, so the first and the last position on that side fall into different
-    // cells and every nested grid holds fewer elements than the cell it sits in: nesting ends.
+void HarvestableQuadTree<T>::Shape(glm::vec2 lo, glm::vec2 hi, std::size_t count, double sideCap,
+                                   std::uint32_t& columns, std::uint32_t& rows) const {
+    // About CellsPerLeaf cells for a leaf's worth of elements, cells about square, at most sideCap
+    // along a side. Along the longer side a grid for more than a leaf's worth always has two cells
+    // at least (sideCap is 2 or more wherever cells nest), so the first and the last position on
+    // that side fall into different cells and every nested grid holds fewer elements than the cell
+    // it sits in: nesting ends.
     const double w = double(hi.x) - double(lo.x), h = double(hi.y) - double(lo.y);
-    const double cap = static_cast<double>(1u << _maxDepth);
+    const double cap = sideCap;
     const double target =
         std::max(1.0, std::ceil(CellsPerLeaf * static_cast<double>(count) / _maxElementsPerLeaf));
     const double shortSide = std::min(w, h), longSide = std::max(w, h);
@@ -269,7 +276,7 @@ template <class T> void HarvestableQuadTree<T>::ClearAndBulkInsert(std::span<con
 
     _elements.resize(finite);
     std::uint32_t columns = 1, rows = 1;
-    Shape(plo, phi, finite, columns, rows);
+    Shape(plo, phi, finite, static_cast<double>(1u << _maxDepth), columns, rows);
     _top = Grid::Over(plo, phi, columns, rows, 0);
     BuildGrid(_top, elements.data(), n, 0);
 }
@@ -322,7 +329,7 @@ void HarvestableQuadTree<T>::BuildGrid(const Grid& grid, const Element* source, 
         if (end - begin <= static_cast<std::uint32_t>(_maxElementsPerLeaf) || lo == hi || _maxDepth == 0)
             continue;
         std::uint32_t columns = 1, rows = 1;
-        Shape(lo, hi, end - begin, columns, rows);
+        Shape(lo, hi, end - begin, NestedSideCap, columns, rows);
         _cells[c].FirstCell = static_cast<std::uint32_t>(_cells.size());
         _cells[c].Columns = static_cast<std::uint16_t>(columns);
         _cells[c].Rows = static_cast<std::uint16_t>(rows);
