@@ -218,6 +218,8 @@ std::vector<AABB2D> MakeQueries(const std::vector<Element>& elements, std::mt199
         boxes.push_back(AABB2D{at + glm::vec2{unit(rng) - 0.5f, unit(rng) - 0.5f} * 4.0f, half});
         // Edges exactly on element coordinates (exact when radii are zero and coordinates integral).
         boxes.push_back(AABB2D{glm::floor(at) + glm::vec2{0.5f, 0.0f}, {1.5f, 2.0f}});
+        // Wide enough to hold whole cells, nested grids among them, with a border all round.
+        if (i % 6 == 0) boxes.push_back(AABB2D{at, half * 8.0f});
     }
     boxes.push_back(AABB2D{{0, 0}, {Inf, Inf}});
     boxes.push_back(AABB2D{{0, 0}, {1e30f, 1e30f}});
@@ -230,6 +232,7 @@ std::vector<AABB2D> MakeQueries(const std::vector<Element>& elements, std::mt199
 TEST(HarvestableQuadTreeTest, QueriesReturnExactlyTheBruteForceSet) {
     std::mt19937 rng(99);
     std::vector<Element> results;
+    std::vector<int> visited;
     for (const Dataset& d : MakeDatasets()) {
         float maxRadius = 0.0f;
         for (const Element& e : d.elements)
@@ -246,6 +249,12 @@ TEST(HarvestableQuadTreeTest, QueriesReturnExactlyTheBruteForceSet) {
                 ASSERT_EQ(Indices(results), BruteForce(d.elements, maxRadius, q))
                     << d.name << " depth " << depth << " leaf " << leaf << " box " << q.Center.x << ","
                     << q.Center.y << " +- " << q.Extents.x << "," << q.Extents.y;
+                // The visiting form walks the same elements in the same order.
+                visited.clear();
+                tree.ForEachInRange(q, [&visited](const Element& e) { visited.push_back(e.Value.Index); });
+                ASSERT_EQ(visited.size(), results.size()) << d.name;
+                for (std::size_t i = 0; i < visited.size(); ++i)
+                    ASSERT_EQ(visited[i], results[i].Value.Index) << d.name;
             }
         }
     }
