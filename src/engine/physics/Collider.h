@@ -13,6 +13,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/scene/Behaviour.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -101,6 +102,7 @@ private:
     b2Fixture* _fixture = nullptr;
     glm::vec2 _pushedPosition{0.0f};
     float _pushedAngle = 0.0f;
+    glm::quat _angleRotation{1.0f, 0.0f, 0.0f, 0.0f}; // world rotation _pushedAngle was taken from
     glm::vec3 _pushedScale{1.0f};
 };
 

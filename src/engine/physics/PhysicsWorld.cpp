@@ -173,6 +173,7 @@ void PhysicsWorld::CreateBody(Collider& c) {
     c._body = _world->CreateBody(&def);
     c._pushedPosition = {p.x, p.z};
     c._pushedAngle = def.angle;
+    c._angleRotation = t.Rotation();
     c._pushedScale = t.LossyScale();
     RebuildFixture(c);
 }
@@ -217,12 +218,15 @@ void PhysicsWorld::Push(Collider& c, bool force) {
     }
     const glm::vec3 p = t.Position();
     const glm::vec2 position(p.x, p.z);
-    const float angle = -glm::radians(t.Yaw());
+    // The yaw costs an arc tangent: taken again only when the rotation it comes from changed.
+    const glm::quat rotation = t.Rotation();
+    const float angle = rotation == c._angleRotation ? c._pushedAngle : -glm::radians(t.Yaw());
     if (force || position != c._pushedPosition || angle != c._pushedAngle) {
         c._body->SetTransform(b2Vec2(position.x, position.y), angle);
         c._pushedPosition = position;
         c._pushedAngle = angle;
     }
+    c._angleRotation = rotation;
     if (c._kind == BodyKind::Dynamic) {
         // Scene objects move the bodies; nothing in the step may carry them on.
         c._body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
