@@ -74,8 +74,14 @@ void WarmBroadPhase(b2World& world) {
 } // namespace
 
 PhysicsWorld::PhysicsWorld()
-    : _world(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))), _callbacks(std::make_unique<Callbacks>(*this)) {
+    : _world(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
+      _queryWorld(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
+      _callbacks(std::make_unique<Callbacks>(*this)) {
     WarmBroadPhase(*_world);
+    // Room for far more touches starting and ending in one step than an arena sees, so recording
+    // them never allocates in play (the two lists trade places at every delivery).
+    _events.reserve(EventRoom);
+    _delivering.reserve(EventRoom);
     _world->SetContactListener(_callbacks.get());
     _world->SetContactFilter(_callbacks.get());
     _world->SetAllowSleeping(false);
@@ -170,7 +176,8 @@ void PhysicsWorld::CreateBody(Collider& c) {
     def.fixedRotation = true;
     def.gravityScale = 0.0f;
     def.userData.pointer = c._handle.Index;
-    c._body = _world->CreateBody(&def);
+    c._body = WorldFor(c).CreateBody(&def);
+    Count(c, +1);
     c._pushedPosition = {p.x, p.z};
     c._pushedAngle = def.angle;
     c._angleRotation = t.Rotation();
@@ -180,9 +187,34 @@ void PhysicsWorld::CreateBody(Collider& c) {
 
 void PhysicsWorld::DestroyBody(Collider& c) {
     if (!c._body) return;
-    _world->DestroyBody(c._body); // ends its contacts (recorded as exits)
+    Count(c, -1);
+    c._body->GetWorld()->DestroyBody(c._body); // ends its contacts (recorded as exits)
     c._body = nullptr;
     c._fixture = nullptr;
+}
+
+void PhysicsWorld::MoveToItsWorld(Collider& c) {
+    if (!c._body) return;
+    const bool enabled = c._body->IsEnabled();
+    // Taken out of the world it was in, then made again in its own.
+    c._queryOnly = !c._queryOnly;
+    DestroyBody(c);
+    c._queryOnly = !c._queryOnly;
+    CreateBody(c);
+    if (!enabled) c._body->SetEnabled(false);
+}
+
+void PhysicsWorld::Count(Collider& c, int delta) {
+    const int layer = delta > 0 ? c._layer : c._countedLayer;
+    if (layer < 0) return;
+    std::uint32_t* counts = c._queryOnly ? _queryCount : _touchingCount;
+    LayerMask& layers = c._queryOnly ? _queryLayers : _touchingLayers;
+    counts[layer] = static_cast<std::uint32_t>(static_cast<int>(counts[layer]) + delta);
+    if (counts[layer] == 0)
+        layers &= ~MaskOf(layer);
+    else
+        layers |= MaskOf(layer);
+    c._countedLayer = delta > 0 ? c._layer : -1;
 }
 
 void PhysicsWorld::RebuildFixture(Collider& c) {
@@ -241,6 +273,10 @@ void PhysicsWorld::SetEnabled(Collider& c, bool enabled) {
 }
 
 void PhysicsWorld::Refilter(Collider& c) {
+    if (c._body && c._countedLayer != c._layer) {
+        Count(c, -1);
+        Count(c, +1);
+    }
     if (c._fixture) c._fixture->Refilter();
 }
 
@@ -406,7 +442,10 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     } cb;
     cb.Filter = {this, mask, triggers};
     cb.R = &ray;
-    _world->RayCast(&cb, b2Vec2(ray.From.x, ray.From.y), b2Vec2(ray.To.x, ray.To.y));
+    // The nearest over both worlds: the order of fraction, then serial, does not depend on theirs.
+    for (b2World* world : {_world.get(), _queryWorld.get()})
+        if (MayHold(*world, mask))
+            world->RayCast(&cb, b2Vec2(ray.From.x, ray.From.y), b2Vec2(ray.To.x, ray.To.y));
     return cb.Best;
 }
 
@@ -438,7 +477,9 @@ std::size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& d
     cb.Filter = {this, mask, triggers};
     cb.R = &ray;
     cb.Out = &out;
-    _world->RayCast(&cb, b2Vec2(ray.From.x, ray.From.y), b2Vec2(ray.To.x, ray.To.y));
+    for (b2World* world : {_world.get(), _queryWorld.get()})
+        if (MayHold(*world, mask))
+            world->RayCast(&cb, b2Vec2(ray.From.x, ray.From.y), b2Vec2(ray.To.x, ray.To.y));
     std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
         if (a.Distance != b.Distance) return a.Distance < b.Distance;
         return a.Hit->Serial() < b.Hit->Serial();
@@ -473,7 +514,8 @@ std::size_t PhysicsWorld::Overlaps(const glm::vec3& center, float radius, LayerM
     b2AABB box;
     box.lowerBound.Set(center.x - radius, center.z - radius);
     box.upperBound.Set(center.x + radius, center.z + radius);
-    _world->QueryAABB(&cb, box);
+    for (b2World* world : {_world.get(), _queryWorld.get()})
+        if (MayHold(*world, mask)) world->QueryAABB(&cb, box);
     std::sort(_scratch.begin(), _scratch.end(),
               [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
     _scratch.erase(std::unique(_scratch.begin(), _scratch.end()), _scratch.end());
