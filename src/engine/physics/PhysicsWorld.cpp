@@ -8,6 +8,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -123,6 +124,7 @@ void PhysicsWorld::Register(Collider& c) {
     } else {
         _slots.emplace_back();
         index = static_cast<std::uint32_t>(_slots.size() - 1);
+        _pushed.resize((_slots.size() + 63) / 64);
     }
     _slots[index].Owner = &c;
     c._handle = {index + 1, _slots[index].Generation};
@@ -178,6 +180,7 @@ void PhysicsWorld::CreateBody(Collider& c) {
     def.userData.pointer = c._handle.Index;
     c._body = WorldFor(c).CreateBody(&def);
     Count(c, +1);
+    SetPushed(c, true);
     c._pushedPosition = {p.x, p.z};
     c._pushedAngle = def.angle;
     c._angleRotation = t.Rotation();
@@ -188,6 +191,7 @@ void PhysicsWorld::CreateBody(Collider& c) {
 void PhysicsWorld::DestroyBody(Collider& c) {
     if (!c._body) return;
     Count(c, -1);
+    SetPushed(c, false);
     c._body->GetWorld()->DestroyBody(c._body); // ends its contacts (recorded as exits)
     c._body = nullptr;
     c._fixture = nullptr;
@@ -201,7 +205,10 @@ void PhysicsWorld::MoveToItsWorld(Collider& c) {
     DestroyBody(c);
     c._queryOnly = !c._queryOnly;
     CreateBody(c);
-    if (!enabled) c._body->SetEnabled(false);
+    if (!enabled) {
+        c._body->SetEnabled(false);
+        SetPushed(c, false);
+    }
 }
 
 void PhysicsWorld::Count(Collider& c, int delta) {
@@ -270,6 +277,7 @@ void PhysicsWorld::SetEnabled(Collider& c, bool enabled) {
     if (!c._body || c._body->IsEnabled() == enabled) return;
     if (enabled) Push(c, true);
     c._body->SetEnabled(enabled);
+    SetPushed(c, enabled);
 }
 
 void PhysicsWorld::Refilter(Collider& c) {
@@ -294,8 +302,9 @@ void PhysicsWorld::SetSensor(Collider& c) {
 // ---------------------------------------------------------------- stepping
 
 void PhysicsWorld::SyncTransforms() {
-    for (Slot& s : _slots)
-        if (s.Owner && s.Owner->_body && s.Owner->_body->IsEnabled()) Push(*s.Owner, false);
+    for (std::size_t word = 0; word < _pushed.size(); ++word)
+        for (std::uint64_t bits = _pushed[word]; bits != 0; bits &= bits - 1)
+            Push(*_slots[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))].Owner, false);
 }
 
 void PhysicsWorld::Step(float dt) {

@@ -116,6 +116,15 @@ private:
         return (mask & (&world == _world.get() ? _touchingLayers : _queryLayers)) != 0;
     }
     void Count(Collider& c, int delta);
+    // Whether the step pushes the collider's pose: it has a body, and the body is enabled.
+    void SetPushed(const Collider& c, bool pushed) {
+        const std::size_t slot = c._handle.Index - 1;
+        const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+        if (pushed)
+            _pushed[slot / 64] |= bit;
+        else
+            _pushed[slot / 64] &= ~bit;
+    }
     void RebuildFixture(Collider& c);
     void Push(Collider& c, bool force);
     void SetEnabled(Collider& c, bool enabled);
@@ -140,6 +149,8 @@ private:
     };
     std::vector<Slot> _slots;
     std::vector<std::uint32_t> _freeSlots;
+    // A bit per slot (see SetPushed): the step walks these, in slot order, past pooled colliders.
+    std::vector<std::uint64_t> _pushed;
     std::size_t _count = 0;
     std::uint64_t _nextSerial = 1;
 
