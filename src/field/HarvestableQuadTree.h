@@ -75,6 +75,11 @@ public:
 
     // Replaces the whole content by the given elements.
     void ClearAndBulkInsert(std::span<const Element> elements);
+    // Drops every element dead(element) holds for; the others keep their order, cells and grids,
+    // so a query visits what it visited before less the dropped ones, in the same order. Bounds,
+    // MaxRadius (and so the query margin) keep their values from the last bulk insert: the grids'
+    // boxes still enclose what is left. Returns how many were dropped; allocates nothing.
+    template <class Dead> std::size_t RemoveWhere(Dead&& dead);
 
     // Clears results, then appends every element whose position lies in the box grown by
     // QueryMaxRadiusBoost x MaxRadius on both half extents, edges included; order unspecified.
@@ -286,6 +291,26 @@ template <class T> void HarvestableQuadTree<T>::ClearAndBulkInsert(std::span<con
     Shape(plo, phi, finite, static_cast<double>(1u << _maxDepth), columns, rows);
     _grids.push_back(Grid::Over(plo, phi, columns, rows, 0));
     BuildGrid(0, elements.data(), n, 0);
+}
+
+template <class T> template <class Dead> std::size_t HarvestableQuadTree<T>::RemoveWhere(Dead&& dead) {
+    const auto outliers = static_cast<std::size_t>(
+        std::erase_if(_outliers, [&dead](const Element& e) { return static_cast<bool>(dead(e)); }));
+    // Where each element moves: its count of kept elements before it. A cell begins where its
+    // first kept element now is; the closing cells at the end get the new length.
+    const auto finite = static_cast<std::uint32_t>(_elements.size());
+    _keys.resize(finite);
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i < finite; ++i) {
+        _keys[i] = kept;
+        if (!dead(_elements[i])) _elements[kept++] = _elements[i];
+    }
+    for (Cell& cell : _cells)
+        cell.Begin = cell.Begin < finite ? _keys[cell.Begin] : kept;
+    _elements.resize(kept);
+    const std::size_t removed = outliers + (finite - kept);
+    _count -= static_cast<std::int32_t>(removed);
+    return removed;
 }
 
 template <class T>

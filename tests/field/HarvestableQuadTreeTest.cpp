@@ -260,6 +260,44 @@ TEST(HarvestableQuadTreeTest, QueriesReturnExactlyTheBruteForceSet) {
     }
 }
 
+// Dropping elements leaves every query the brute-force set of the rest, in the order it had among
+// the full results, with the margin of the full tree; dropping all leaves nothing to find.
+TEST(HarvestableQuadTreeTest, RemovedElementsLeaveTheRestInTheirOrder) {
+    std::mt19937 rng(7);
+    std::vector<Element> before, after;
+    for (const Dataset& d : MakeDatasets()) {
+        float maxRadius = 0.0f;
+        for (const Element& e : d.elements)
+            if (e.Radius > maxRadius) maxRadius = e.Radius;
+        const std::vector<AABB2D> queries = MakeQueries(d.elements, rng);
+        std::vector<Element> rest;
+        for (const Element& e : d.elements)
+            if (e.Value.Index % 3 != 0) rest.push_back(e);
+        for (const auto& [depth, leaf] : {std::pair{6, 16}, std::pair{8, 1}, std::pair{0, 16}}) {
+            Tree full(depth, leaf, 64), tree(depth, leaf, 64);
+            full.ClearAndBulkInsert(d.elements);
+            tree.ClearAndBulkInsert(d.elements);
+            const auto removed = tree.RemoveWhere([](const Element& e) { return e.Value.Index % 3 == 0; });
+            ASSERT_EQ(removed, d.elements.size() - rest.size()) << d.name;
+            ASSERT_EQ(tree.Count(), static_cast<int>(rest.size()));
+            ASSERT_EQ(tree.MaxRadius(), maxRadius);
+            for (const AABB2D& q : queries) {
+                full.RangeQuery(q, before);
+                tree.RangeQuery(q, after);
+                ASSERT_EQ(Indices(after), BruteForce(rest, maxRadius, q)) << d.name << " depth " << depth;
+                std::erase_if(before, [](const Element& e) { return e.Value.Index % 3 == 0; });
+                ASSERT_EQ(after.size(), before.size());
+                for (std::size_t i = 0; i < after.size(); ++i)
+                    ASSERT_EQ(after[i].Value.Index, before[i].Value.Index) << d.name;
+            }
+            tree.RemoveWhere([](const Element&) { return true; });
+            EXPECT_EQ(tree.Count(), 0);
+            tree.RangeQuery(AABB2D{{0, 0}, {Inf, Inf}}, after);
+            EXPECT_TRUE(after.empty()) << d.name;
+        }
+    }
+}
+
 TEST(HarvestableQuadTreeTest, WarmRebuildsAndQueriesAllocateNothing) {
     // The sheaf index is rebuilt every frame: once warm, neither rebuilding nor querying may allocate.
     Tree tree(6, 16, 6144);
@@ -276,8 +314,10 @@ TEST(HarvestableQuadTreeTest, WarmRebuildsAndQueriesAllocateNothing) {
     for (int i = 0; i < 100; ++i)
         tree.RangeQuery(AABB2D{{float(i), 50}, {4, 1.5f}}, results);
     tree.RangeQuery(AABB2D{{50, 50}, {500, 500}}, results); // the descent path
+    tree.RemoveWhere([](const Element& e) { return e.Value.Index % 2 == 0; });
     EXPECT_EQ(scope.Count(), 0u);
     EXPECT_EQ(results.size(), elements.size());
+    EXPECT_EQ(tree.Count(), 5000);
 }
 
 } // namespace
