@@ -59,6 +59,16 @@ struct DetectionHitTests {
     template <class THits> static void EnsureUniqueHitsOnly(THits& hits) {
         BufferTruncate(hits, UniqueHitsInPlace(BufferView(hits)));
     }
+
+    // Longest list LiveFirstUniqueInPlace splits; longer ones are ordered whole.
+    static constexpr std::size_t MaxLiveFirstHits = 512;
+    // For lists of which readers use only some hits (live[i] set): those are ordered and made
+    // unique as UniqueHitsInPlace does and put first; the others follow in the order they came,
+    // unsorted. The others must hold no copies. Returns the new length; nothing is allocated. A
+    // reel's list is mostly plants mowed in earlier frames, still in the index: only the few it
+    // mows now need the order. Longer lists, or live shorter than hits, are ordered whole, which
+    // puts the live hits in the same order.
+    static std::size_t LiveFirstUniqueInPlace(std::span<Hit> hits, std::span<const bool> live);
 };
 
 } // namespace Detection

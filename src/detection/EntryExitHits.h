@@ -28,6 +28,10 @@ struct EntryExitHits {
         BufferClear(entries);
         for (const auto& hit : hits)
             BufferAdd(entries, Components::ToEntryHit(hit));
+        // The next exits are at most these entries: room for them now, while the entries grow,
+        // so a frame in which many leave at once (harvested plants dropped from the plant index)
+        // needs none.
+        BufferReserve(exits, BufferView(entries).size());
     }
 };
 

@@ -9,6 +9,7 @@
 #include "engine/ecs/World.h"
 #include "field/DynamicBoxHarvestableLookupSystem.h"
 #include "field/StaticHarvestableLookupSystem.h"
+#include "field/components/HarvestableData.h"
 
 namespace Detection::Systems {
 
@@ -47,13 +48,17 @@ void HarvestableBox2DDetectionSystem::OnUpdate() {
     // Made directly: asking the manager would wait for the jobs this one is chained after.
     const ECS::BufferLookup<DetectionBox2DData> boxes(&GetEntityManager(), true);
     const ECS::BufferLookup<DetectionHit2D> hits(&GetEntityManager(), false);
+    // What the collected-plants step keeps of a hit (plants mowed earlier stay in the index).
+    const ECS::ComponentLookup<Field::HarvestableData> standing(&GetEntityManager(), true);
 
     // Each task touches one detector's buffers only.
     const ECS::JobHandle plantJob = PerDetectorJobs::Schedule(
         _detectors, _plantJobDetectors,
-        [plants, boxes, hits](ECS::Entity detector) {
+        [plants, boxes, hits, standing](ECS::Entity detector) {
             ECS::DynamicBuffer<DetectionHit2D> out = hits[detector];
-            HarvestableDetection::TestBoxToCirclePoints(*plants, boxes[detector].AsSpan(), out);
+            HarvestableDetection::TestBoxToCirclePoints(
+                *plants, boxes[detector].AsSpan(), out,
+                [&](ECS::Entity e) { return standing.HasComponent(e); });
         },
         Dependency, PlantDetectorsPerTask);
     // Runs on the sheaf tree even when it is stale: its entries are filtered where hits are used.

@@ -22,22 +22,42 @@ struct HarvestableDetection {
     template <class THits>
     static void TestBoxToCirclePoints(const Field::StaticHarvestableTree& tree,
                                       std::span<const Components::DetectionBox2DData> boxes, THits& hits) {
-        for (const auto& box : boxes)
-            tree.ForEachInRange(box.AABB, [&](const Field::StaticHarvestableTree::Element& c) {
-                DetectionHitTests::TestOBBToCircleHit(box.OBB, c.Pos, c.Radius, c.Value.Entity, hits);
-            });
+        TestBoxes(tree, boxes, hits);
         DetectionHitTests::EnsureUniqueHitsOnly(hits);
     }
+    // The same for an empty hit list, with the hits on entities isLive(entity) holds for (the
+    // plants still standing) first, ordered, and the stale ones after them unsorted (see
+    // DetectionHitTests::LiveFirstUniqueInPlace): what a collector reads comes in the same order.
+    template <class THits, class Live>
+    static void TestBoxToCirclePoints(const Field::StaticHarvestableTree& tree,
+                                      std::span<const Components::DetectionBox2DData> boxes, THits& hits,
+                                      const Live& isLive) {
+        const bool empty = BufferView(hits).empty();
+        TestBoxes(tree, boxes, hits);
+        const auto view = BufferView(hits);
+        // One query visits an element once, and copies share their shape's centre, so with a
+        // centre per box no copies can be among the stale hits.
+        if (!empty || view.size() > DetectionHitTests::MaxLiveFirstHits || !CentresApart(boxes)) {
+            DetectionHitTests::EnsureUniqueHitsOnly(hits);
+            return;
+        }
+        bool live[DetectionHitTests::MaxLiveFirstHits];
+        for (std::size_t i = 0; i < view.size(); ++i)
+            live[i] = isLive(view[i].Entity);
+        BufferTruncate(hits, DetectionHitTests::LiveFirstUniqueInPlace(view, {live, view.size()}));
+    }
 
-    // Sheaves against every box of a detector.
+    // Sheaves against every box of a detector. When none is hit the list stays as it was (it
+    // holds no copies already), whatever order the plant step left it in.
     template <class THits>
     static void TestBoxToBoxPoints(const Field::DynamicHarvestableTree& tree,
                                    std::span<const Components::DetectionBox2DData> boxes, THits& hits) {
+        const std::size_t before = BufferView(hits).size();
         for (const auto& box : boxes)
             tree.ForEachInRange(box.AABB, [&](const Field::DynamicHarvestableTree::Element& c) {
                 DetectionHitTests::TestOBBToOBBHit(box.OBB, c.Value.OBB, c.Value.Entity, hits);
             });
-        DetectionHitTests::EnsureUniqueHitsOnly(hits);
+        if (BufferView(hits).size() != before) DetectionHitTests::EnsureUniqueHitsOnly(hits);
     }
 
     // Plants and sheaves against every circle of a detector.
@@ -57,6 +77,24 @@ struct HarvestableDetection {
             });
         }
         DetectionHitTests::EnsureUniqueHitsOnly(hits);
+    }
+
+private:
+    template <class THits>
+    static void TestBoxes(const Field::StaticHarvestableTree& tree,
+                          std::span<const Components::DetectionBox2DData> boxes, THits& hits) {
+        for (const auto& box : boxes)
+            tree.ForEachInRange(box.AABB, [&](const Field::StaticHarvestableTree::Element& c) {
+                DetectionHitTests::TestOBBToCircleHit(box.OBB, c.Pos, c.Radius, c.Value.Entity, hits);
+            });
+    }
+    static bool CentresApart(std::span<const Components::DetectionBox2DData> boxes) {
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            // A NaN centre equals none, and its hits are copies of none either.
+            for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                if (boxes[i].OBB.Center == boxes[j].OBB.Center) return false;
+        }
+        return true;
     }
 };
 

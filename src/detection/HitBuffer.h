@@ -30,6 +30,13 @@ template <class B> auto BufferView(B& buffer) {
         return std::span{buffer.data(), buffer.size()};
 }
 
+template <class B> void BufferReserve(B& buffer, std::size_t capacity) {
+    if constexpr (requires { buffer.Reserve(0); })
+        buffer.Reserve(static_cast<int>(capacity));
+    else
+        buffer.reserve(capacity);
+}
+
 // Drops elements past length.
 template <class B> void BufferTruncate(B& buffer, std::size_t length) {
     if constexpr (requires { buffer.ResizeUninitialized(0); })

@@ -17,6 +17,8 @@ Engine::SceneObject& ArenaWalls::Build(Engine::SceneObject& root, const FieldLay
         auto& collider = wall.AddComponent<Engine::Physics::BoxCollider>(c.Size);
         collider.SetLayer(WallLayer);
         collider.SetBodyKind(Engine::Physics::BodyKind::Static);
+        // Walls turn harvesters through casts alone; nothing touches them.
+        collider.SetQueryOnly(true);
     }
     return walls;
 }

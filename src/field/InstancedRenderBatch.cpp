@@ -8,39 +8,34 @@
 
 namespace Field {
 
-InstancedRenderBatch::InstancedRenderBatch() : _entityToIndexLookup(Capacity) {}
-
 int InstancedRenderBatch::IndexOf(ECS::Entity entity) const {
-    const std::int32_t* index = _entityToIndexLookup.Find(entity);
-    return index ? *index : -1;
+    for (std::int32_t i = 0; i < _insertionIndex; ++i)
+        if (_indexToEntityLookup[static_cast<std::size_t>(i)] == entity) return i;
+    return -1;
 }
 
-void InstancedRenderBatch::Insert(ECS::Entity entity, const glm::mat4& trs) {
+int InstancedRenderBatch::Insert(ECS::Entity entity, const glm::mat4& trs) {
     assert(HasFreeSpace());
     const std::int32_t slot = _insertionIndex;
     _matrices[static_cast<std::size_t>(slot)] = trs;
-    _entityToIndexLookup.Set(entity, slot);
     _indexToEntityLookup[static_cast<std::size_t>(slot)] = entity;
     ++_insertionIndex;
+    return slot;
 }
 
-void InstancedRenderBatch::Remove(ECS::Entity entity) {
-    std::int32_t slot = 0;
-    if (!_entityToIndexLookup.TryGetValue(entity, slot)) return;
-    // The removed entity's own entries go too: a batch lives as long as the
-    // renderer, across matches, and stale entries would pile up in it and let a
-    // second removal of the same entity take out whoever moved into its slot.
-    _entityToIndexLookup.Remove(entity);
+ECS::Entity InstancedRenderBatch::RemoveAt(int slot) {
+    assert(slot >= 0 && slot < _insertionIndex);
     const std::int32_t last = _insertionIndex - 1;
+    ECS::Entity moved = ECS::Entity::Null();
     if (slot != last) {
-        const ECS::Entity moved = _indexToEntityLookup[static_cast<std::size_t>(last)];
+        moved = _indexToEntityLookup[static_cast<std::size_t>(last)];
         _matrices[static_cast<std::size_t>(slot)] = _matrices[static_cast<std::size_t>(last)];
         _indexToEntityLookup[static_cast<std::size_t>(slot)] = moved;
-        _entityToIndexLookup.Set(moved, slot);
     }
     _indexToEntityLookup[static_cast<std::size_t>(last)] = ECS::Entity::Null();
     _insertionIndex = last;
     if (_insertionIndex == 0) _boundsRadius = -1.0f;
+    return moved;
 }
 
 void InstancedRenderBatch::GrowBounds(const Engine::BoundingSphere& instance) {
@@ -57,13 +52,6 @@ void InstancedRenderBatch::GrowBounds(const Engine::BoundingSphere& instance) {
 Engine::BoundingSphere InstancedRenderBatch::Bounds() const {
     if (_boundsRadius < 0.0f) return {};
     return {(_boundsMin + _boundsMax) * 0.5f, glm::length(_boundsMax - _boundsMin) * 0.5f + _boundsRadius};
-}
-
-bool InstancedRenderBatch::ReplaceTRS(ECS::Entity entity, const glm::mat4& trs) {
-    const std::int32_t* slot = _entityToIndexLookup.Find(entity);
-    if (!slot) return false;
-    _matrices[static_cast<std::size_t>(*slot)] = trs;
-    return true;
 }
 
 } // namespace Field

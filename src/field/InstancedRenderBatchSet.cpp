@@ -18,20 +18,39 @@ void InstancedRenderBatchSet::Setup(const InstancedMeshData& meshData, std::int3
     _layer = layer;
 }
 
+const InstancedRenderBatchSet::Placement* InstancedRenderBatchSet::Find(ECS::Entity entity) const {
+    const auto index = static_cast<std::size_t>(entity.Index);
+    if (entity.Index >= 0 && index < _placements.size()) {
+        const Placement& p = _placements[index];
+        if (p.Batch >= 0 && p.Version == entity.Version) return &p;
+    }
+    return _others.IsEmpty() ? nullptr : _others.Find(entity);
+}
+
+void InstancedRenderBatchSet::Forget(ECS::Entity entity) {
+    const auto index = static_cast<std::size_t>(entity.Index);
+    if (entity.Index >= 0 && index < _placements.size() && _placements[index].Batch >= 0 &&
+        _placements[index].Version == entity.Version)
+        _placements[index] = Placement{};
+    else
+        _others.Remove(entity);
+}
+
 const InstancedRenderBatch* InstancedRenderBatchSet::BatchOf(ECS::Entity entity) const {
-    InstancedRenderBatch* const* batch = _entityToBatchLookup.Find(entity);
-    return batch ? *batch : nullptr;
+    const Placement* p = Find(entity);
+    return p ? _batchesToDraw[static_cast<std::size_t>(p->Batch)].get() : nullptr;
 }
 
 void InstancedRenderBatchSet::Insert(ECS::Entity entity, const glm::mat4& trs) {
     // An entity lives in one slot of one batch: a repeated insert only moves its matrix.
-    if (InstancedRenderBatch** known = _entityToBatchLookup.Find(entity)) {
-        (*known)->ReplaceTRS(entity, trs);
+    if (const Placement* known = Find(entity)) {
+        _batchesToDraw[static_cast<std::size_t>(known->Batch)]->SetMatrix(known->Slot, trs);
         return;
     }
     InstancedRenderBatch* batch = nullptr;
     if (_freeBatches.Empty()) {
-        _batchesToDraw.push_back(std::make_unique<InstancedRenderBatch>());
+        _batchesToDraw.push_back(
+            std::make_unique<InstancedRenderBatch>(static_cast<int>(_batchesToDraw.size())));
         batch = _batchesToDraw.back().get();
         // Every batch may have room again once plants are harvested: the free set never grows then.
         _freeBatches.Reserve(_batchesToDraw.size());
@@ -39,23 +58,41 @@ void InstancedRenderBatchSet::Insert(ECS::Entity entity, const glm::mat4& trs) {
     } else {
         batch = _freeBatches[0];
     }
-    batch->Insert(entity, trs);
+    const int slot = batch->Insert(entity, trs);
     batch->GrowBounds(InstanceBounds(trs));
     if (!batch->HasFreeSpace()) _freeBatches.Erase(batch);
-    _entityToBatchLookup.Set(entity, batch);
+    const Placement placed{entity.Version, batch->Number(), slot};
+    ++_instanceCount;
+    if (entity.Index < 0) {
+        _others.Set(entity, placed);
+        return;
+    }
+    const auto index = static_cast<std::size_t>(entity.Index);
+    // Grown by doubling, so a match's entities stop growing it early.
+    if (index >= _placements.size()) _placements.resize(std::max(index + 1, 2 * _placements.size()));
+    if (_placements[index].Batch < 0)
+        _placements[index] = placed;
+    else
+        _others.Set(entity, placed);
 }
 
 void InstancedRenderBatchSet::Remove(ECS::Entity entity) {
-    InstancedRenderBatch* batch = nullptr;
-    if (!_entityToBatchLookup.TryGetValue(entity, batch)) return;
-    batch->Remove(entity);
-    _entityToBatchLookup.Remove(entity);
+    const Placement* p = Find(entity);
+    if (p == nullptr) return;
+    const std::int32_t batchIndex = p->Batch, slot = p->Slot;
+    InstancedRenderBatch* batch = _batchesToDraw[static_cast<std::size_t>(batchIndex)].get();
+    Forget(entity);
+    --_instanceCount;
+    if (const ECS::Entity moved = batch->RemoveAt(slot); moved != ECS::Entity::Null())
+        Find(moved)->Slot = slot;
     _freeBatches.Insert(batch);
 }
 
 bool InstancedRenderBatchSet::ReplaceTRS(ECS::Entity entity, const glm::mat4& trs) {
-    InstancedRenderBatch* batch = nullptr;
-    if (!_entityToBatchLookup.TryGetValue(entity, batch) || !batch->ReplaceTRS(entity, trs)) return false;
+    const Placement* p = Find(entity);
+    if (p == nullptr) return false;
+    InstancedRenderBatch* batch = _batchesToDraw[static_cast<std::size_t>(p->Batch)].get();
+    batch->SetMatrix(p->Slot, trs);
     batch->GrowBounds(InstanceBounds(trs));
     return true;
 }

@@ -39,7 +39,7 @@ public:
     void Remove(ECS::Entity entity);
     // Overwrites the entity's matrix; false when the set does not hold it.
     bool ReplaceTRS(ECS::Entity entity, const glm::mat4& trs);
-    bool Contains(ECS::Entity entity) const { return _entityToBatchLookup.ContainsKey(entity); }
+    bool Contains(ECS::Entity entity) const { return Find(entity) != nullptr; }
 
     // One instanced draw per non-empty batch: sub-mesh 0, no property block, no
     // shadow casting, receiving shadows. camera nullptr: every camera.
@@ -72,7 +72,7 @@ public:
         return *_batchesToDraw[static_cast<std::size_t>(index)];
     }
     // Instances held, over every batch.
-    int InstanceCount() const { return _entityToBatchLookup.Count(); }
+    int InstanceCount() const { return _instanceCount; }
     // Batch holding the entity, or nullptr.
     const InstancedRenderBatch* BatchOf(ECS::Entity entity) const;
 
@@ -80,7 +80,23 @@ private:
     std::int32_t _layer = 0;
     InstancedMeshData _meshData;
     std::vector<std::unique_ptr<InstancedRenderBatch>> _batchesToDraw;
-    ECS::HashMap<ECS::Entity, InstancedRenderBatch*> _entityToBatchLookup;
+    // Where a held entity's matrix is: batch and slot. 12 bytes
+    struct Placement {
+        std::int32_t Version = 0;
+        std::int32_t Batch = -1; // -1: nothing held here
+        std::int32_t Slot = -1;
+    };
+    // By entity index, so a removal finds its entity with one look: plants are harvested by the
+    // dozen every frame out of tens of thousands. The rare entity held while another version of
+    // its index still is goes into _others instead.
+    std::vector<Placement> _placements;
+    ECS::HashMap<ECS::Entity, Placement> _others;
+    int _instanceCount = 0;
+    const Placement* Find(ECS::Entity entity) const;
+    Placement* Find(ECS::Entity entity) {
+        return const_cast<Placement*>(static_cast<const InstancedRenderBatchSet*>(this)->Find(entity));
+    }
+    void Forget(ECS::Entity entity);
     // Batches with room, in the order they got it (deterministic: never by address).
     Engine::IdentitySet<InstancedRenderBatch> _freeBatches;
 };

@@ -19,6 +19,10 @@ namespace {
 // one takes about 3 ns (200 us for golden_prairie's 63,000), so a part of this
 // many is some 50 us of work.
 constexpr int PlantsPerFillTask = 16384;
+// The index drops its harvested plants once they are this share of its entries: every reel visits
+// them each frame until then (a 63,000-plant field is some 95 % mowed by the end of a match), and
+// dropping them is one pass over the index.
+constexpr int StaleShareNumerator = 1, StaleShareDenominator = 4;
 } // namespace
 
 void StaticHarvestableLookupSystem::OnCreate() {
@@ -32,11 +36,33 @@ void StaticHarvestableLookupSystem::OnCreate() {
                                                  .WithAllRO<HarvestableData, Position2D, RadiusData>()
                                                  .WithNone<Dynamic_Tag>());
     _rebuildQuery = GetEntityQuery(ECS::EntityQueryBuilder().WithAllRO<RebuildHarvestableRequest>());
+    // Runs without a request too, to drop harvested plants.
+    AlwaysUpdate = true;
+}
+
+void StaticHarvestableLookupSystem::DropHarvested() {
+    // Harvested plants are destroyed, so they have no HarvestableData any more.
+    const std::int64_t entries = _lookup.Count();
+    const std::int64_t standing = _harvestableQuery.CalculateEntityCount();
+    if (entries == 0 || (entries - standing) * StaleShareDenominator < entries * StaleShareNumerator) return;
+    const ECS::ComponentLookup<HarvestableData> harvestable =
+        GetEntityManager().GetComponentLookup<HarvestableData>(true);
+    StaticHarvestableTree* tree = &_lookup;
+    const ECS::JobHandle drop = ECS::Jobs::Schedule(
+        [tree, harvestable] {
+            tree->RemoveWhere([&](const Element& e) { return !harvestable.HasComponent(e.Value.Entity); });
+        },
+        ECS::JobHandle::CombineDependencies(Dependency, DependencyHandle));
+    DependencyHandle = drop;
 }
 
 void StaticHarvestableLookupSystem::OnUpdate() {
     // A build still running reads the array about to be refilled.
     DependencyHandle.Complete();
+    if (_rebuildQuery.IsEmpty()) {
+        DropHarvested();
+        return;
+    }
     const int count = _harvestableQuery.CalculateEntityCount();
     _elements.resize(static_cast<std::size_t>(count));
     Element* out = _elements.data();

@@ -2,7 +2,8 @@
 // The index of every harvestable that does not move (the plants). It is rebuilt only in a frame
 // in which a RebuildHarvestableRequest entity exists: the field generator queues one per filled
 // group, so a whole field costs one bulk insert in the frame after generation. Plants harvested
-// later stay in the index as stale entries until the next rebuild; users of hits filter them.
+// later stay in the index as stale entries (users of hits filter them) until they are a quarter of
+// it; then one pass drops them, leaving the rest where they were.
 #include "engine/ecs/EntityQuery.h"
 #include "engine/ecs/SystemBase.h"
 #include "field/HarvestableQuadData.h"
@@ -36,6 +37,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Drops the harvested plants from the index once enough of them are stale.
+    void DropHarvested();
+
     ECS::BeginSimulationEntityCommandBufferSystem* _ecbSystem = nullptr;
     StaticHarvestableTree _lookup;
     ECS::EntityQuery _harvestableQuery;

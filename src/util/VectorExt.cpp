@@ -53,7 +53,11 @@ double VectorExt::RoundHalfEven(double value) {
 }
 
 double VectorExt::RoundHalfEven(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
+    // Powers of ten up to 1e22 are exact doubles, the same pow gives: looked up, as the leaderboard
+    // rounds every share every frame.
+    static constexpr double Exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double scale = decimals >= 0 && decimals <= 22 ? Exact[decimals] : std::pow(10.0, decimals);
     return std::nearbyint(value * scale) / scale;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -91,7 +92,8 @@ TEST(DetectionHitTestsTest, UniqueHitsAreOrderedWhateverOrderTheyCameIn) {
         int ordered; // hits in order at the front
         int after;   // hits in any order after them
     };
-    for (const Shape shape : {Shape{40, 0}, Shape{40, 1}, Shape{60, 16}, Shape{60, 17}, Shape{0, 120}}) {
+    for (const Shape shape :
+         {Shape{40, 0}, Shape{40, 1}, Shape{60, 16}, Shape{60, 17}, Shape{0, 120}, Shape{0, 900}}) {
         std::vector<DetectionHit2D> hits;
         for (int i = 0; i < shape.ordered + shape.after; ++i)
             hits.push_back(hitOf());
@@ -104,6 +106,60 @@ TEST(DetectionHitTestsTest, UniqueHitsAreOrderedWhateverOrderTheyCameIn) {
 
         DetectionHitTests::EnsureUniqueHitsOnly(hits);
         EXPECT_EQ(hits, expected) << shape.ordered << " in order, " << shape.after << " after";
+    }
+}
+
+// Only the live hits are put in order and made unique, in front; the rest keep their order.
+// Lists too long to split, or without a flag per hit, are ordered whole.
+TEST(DetectionHitTestsTest, LiveHitsComeFirstInOrderAndTheRestKeepTheirs) {
+    std::mt19937 random(5);
+    const auto hitOn = [](int index) {
+        return DetectionHit2D{ECS::Entity{index, 1}, {0, 0}, {float(index), 0}};
+    };
+    struct Case {
+        int count;
+        int liveEvery; // every liveEvery-th hit is live; 0: none
+        int copies;    // live hits added a second time
+        bool flagEach;
+    };
+    const Case cases[] = {{60, 7, 3, true}, {60, 1, 5, true},  {60, 0, 0, true}, {1, 1, 0, true},
+                          {0, 0, 0, true},  {600, 7, 3, true}, {40, 3, 2, false}};
+    for (const Case& c : cases) {
+        std::vector<int> order(static_cast<std::size_t>(c.count));
+        for (int i = 0; i < c.count; ++i)
+            order[static_cast<std::size_t>(i)] = i + 1;
+        std::shuffle(order.begin(), order.end(), random);
+        const auto isLive = [&](int index) { return c.liveEvery > 0 && index % c.liveEvery == 0; };
+        std::vector<DetectionHit2D> hits;
+        for (const int index : order)
+            hits.push_back(hitOn(index));
+        for (int k = 0, added = 0; k < c.count && added < c.copies; ++k)
+            if (isLive(order[static_cast<std::size_t>(k)])) {
+                hits.push_back(hitOn(order[static_cast<std::size_t>(k)]));
+                ++added;
+            }
+        std::vector<bool> flags;
+        for (const DetectionHit2D& h : hits)
+            flags.push_back(isLive(h.Entity.Index));
+        std::unique_ptr<bool[]> live(new bool[hits.size() + 1]);
+        std::copy(flags.begin(), flags.end(), live.get());
+
+        std::vector<int> expectedLive, expectedRest;
+        for (const DetectionHit2D& h : hits)
+            (isLive(h.Entity.Index) ? expectedLive : expectedRest).push_back(h.Entity.Index);
+        std::sort(expectedLive.begin(), expectedLive.end());
+        expectedLive.erase(std::unique(expectedLive.begin(), expectedLive.end()), expectedLive.end());
+        const bool whole = !c.flagEach || hits.size() > DetectionHitTests::MaxLiveFirstHits;
+        std::vector<int> expected = expectedLive;
+        expected.insert(expected.end(), expectedRest.begin(), expectedRest.end());
+        if (whole) std::sort(expected.begin(), expected.end());
+
+        const std::size_t kept = DetectionHitTests::LiveFirstUniqueInPlace(
+            hits, {live.get(), c.flagEach ? hits.size() : hits.size() / 2});
+        std::vector<int> got;
+        for (std::size_t i = 0; i < kept; ++i)
+            got.push_back(hits[i].Entity.Index);
+        EXPECT_EQ(got, expected) << c.count << " hits, live every " << c.liveEvery;
     }
 }
 

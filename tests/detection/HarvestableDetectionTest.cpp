@@ -11,6 +11,7 @@ namespace {
 
 using Detection::HarvestableDetection;
 using namespace Detection::Components;
+using Detection::DetectionHitTests;
 using Field::OBB2DData;
 
 constexpr float PlantRadius = 0.3f;
@@ -101,6 +102,57 @@ TEST(HarvestableDetectionTest, SheavesAreHitByOverlapAndAppendToThePlantHits) {
     f.TestBoxToCirclePoints(reel);
     HarvestableDetection::TestBoxToBoxPoints(f.sheaves, reel, f.hits);
     EXPECT_EQ(f.HitIndices(), (std::vector<int>{1, 20, 22}));
+}
+
+// With a liveness test the reel's list holds the same hits, the standing plants first in entity
+// order; a sheaf step that hits nothing leaves it as it is, one that hits orders it whole; boxes
+// sharing a centre order it whole too, so their copies still go.
+TEST(HarvestableDetectionTest, StandingPlantsComeFirstInOrderAndNothingIsLost) {
+    std::vector<std::pair<int, glm::vec2>> placed;
+    for (int i = 0; i < 40; ++i)
+        placed.push_back({(i * 17) % 40 + 1, {-3.9f + 0.2f * float(i), 0.3f * float(i % 9) - 1.2f}});
+    const auto standing = [](ECS::Entity e) { return e.Index % 3 == 0; };
+    struct Case {
+        std::vector<DetectionBox2DData> boxes;
+        bool sheafHit;
+        bool split; // standing plants first, the rest unsorted after them
+    };
+    const Case cases[] = {{{Reel({0.0f, 0.0f})}, false, true},
+                          {{Reel({0.0f, 0.0f})}, true, false},
+                          {{Reel({0.0f, 0.0f}), Reel({0.5f, 0.0f}, 30.0f)}, false, true},
+                          {{Reel({0.0f, 0.0f}), Reel({0.0f, 0.0f})}, false, false}};
+    for (const Case& c : cases) {
+        Fixture plain, live;
+        plain.Plant(placed);
+        live.Plant(placed);
+        std::vector<Field::DynamicHarvestableTree::Element> sheaf;
+        if (c.sheafHit)
+            sheaf.push_back(
+                {{1.0f, 0.0f}, 0.5f, {ECS::Entity{500, 1}, OBB2DData({1.0f, 0.0f}, {0.5f, 0.25f}, 0.0f)}});
+        plain.sheaves.ClearAndBulkInsert(sheaf);
+        live.sheaves.ClearAndBulkInsert(sheaf);
+        HarvestableDetection::TestBoxToCirclePoints(plain.plants, c.boxes, plain.hits);
+        HarvestableDetection::TestBoxToBoxPoints(plain.sheaves, c.boxes, plain.hits);
+        HarvestableDetection::TestBoxToCirclePoints(live.plants, c.boxes, live.hits, standing);
+        HarvestableDetection::TestBoxToBoxPoints(live.sheaves, c.boxes, live.hits);
+
+        ASSERT_GT(plain.hits.size(), 10u);
+        std::vector<DetectionHit2D> same = live.hits;
+        DetectionHitTests::EnsureUniqueHitsOnly(same);
+        EXPECT_EQ(same, plain.hits) << "the same hits, none lost or copied";
+        std::vector<DetectionHit2D> front, plainFront;
+        for (const auto& h : live.hits)
+            if (standing(h.Entity)) front.push_back(h);
+        for (const auto& h : plain.hits)
+            if (standing(h.Entity)) plainFront.push_back(h);
+        EXPECT_EQ(front, plainFront) << "standing plants in the order of the plain list";
+        if (c.split) {
+            EXPECT_TRUE(std::equal(front.begin(), front.end(), live.hits.begin()));
+            EXPECT_NE(live.hits, plain.hits) << "the mowed ones were left unsorted";
+        } else {
+            EXPECT_EQ(live.hits, plain.hits);
+        }
+    }
 }
 
 TEST(HarvestableDetectionTest, CirclesHitPlantsWithinBothRadiiAndSheavesWithinTheirOwn) {

@@ -1,6 +1,6 @@
 // The plant index is rebuilt only on request (once however many requests a frame holds) and keeps
-// harvested plants until the next rebuild; the sheaf index follows the sheaves every frame and keeps
-// its last entries when they are all gone.
+// harvested plants until the next rebuild or until they are a quarter of it; the sheaf index follows the
+// sheaves every frame and keeps its last entries when they are all gone.
 #include "HarvestablesWorld.h"
 
 #include "field/DynamicBoxHarvestableLookupSystem.h"
@@ -53,6 +53,23 @@ TEST_F(HarvestableLookupSystemTest, APlantRebuildIndexesEveryStillPlantOnceAndAn
     Frames(1);
     plants.front() = late;
     EXPECT_EQ(PlantIndex(), Sorted(plants));
+
+    // Harvested plants are dropped, without a request, once they are a quarter of the index.
+    const float margin =
+        world->GetExistingSystem<Field::Systems::StaticHarvestableLookupSystem>()->Lookup().MaxRadius();
+    std::vector<ECS::Entity> standing(plants.begin() + 74, plants.end());
+    for (int i = 0; i < 74; ++i)
+        em().DestroyEntity(plants[static_cast<std::size_t>(i)]);
+    Frames(1);
+    EXPECT_EQ(PlantIndex(), Sorted(plants)) << "74 of 300 are fewer than a quarter";
+    em().DestroyEntity(plants[74]);
+    standing.erase(standing.begin());
+    Frames(1);
+    EXPECT_EQ(PlantIndex(), Sorted(standing));
+    EXPECT_EQ(world->GetExistingSystem<Field::Systems::StaticHarvestableLookupSystem>()->Lookup().Count(),
+              225);
+    EXPECT_EQ(world->GetExistingSystem<Field::Systems::StaticHarvestableLookupSystem>()->Lookup().MaxRadius(),
+              margin);
 }
 
 TEST_F(HarvestableLookupSystemTest, TheSheafIndexFollowsEveryFrameAndKeepsItsLastEntriesWhenAllAreGone) {

@@ -218,6 +218,8 @@ std::vector<AABB2D> MakeQueries(const std::vector<Element>& elements, std::mt199
         boxes.push_back(AABB2D{at + glm::vec2{unit(rng) - 0.5f, unit(rng) - 0.5f} * 4.0f, half});
         // Edges exactly on element coordinates (exact when radii are zero and coordinates integral).
         boxes.push_back(AABB2D{glm::floor(at) + glm::vec2{0.5f, 0.0f}, {1.5f, 2.0f}});
+        // Wide enough to hold whole cells, nested grids among them, with a border all round.
+        if (i % 6 == 0) boxes.push_back(AABB2D{at, half * 8.0f});
     }
     boxes.push_back(AABB2D{{0, 0}, {Inf, Inf}});
     boxes.push_back(AABB2D{{0, 0}, {1e30f, 1e30f}});
@@ -230,6 +232,7 @@ std::vector<AABB2D> MakeQueries(const std::vector<Element>& elements, std::mt199
 TEST(HarvestableQuadTreeTest, QueriesReturnExactlyTheBruteForceSet) {
     std::mt19937 rng(99);
     std::vector<Element> results;
+    std::vector<int> visited;
     for (const Dataset& d : MakeDatasets()) {
         float maxRadius = 0.0f;
         for (const Element& e : d.elements)
@@ -246,7 +249,51 @@ TEST(HarvestableQuadTreeTest, QueriesReturnExactlyTheBruteForceSet) {
                 ASSERT_EQ(Indices(results), BruteForce(d.elements, maxRadius, q))
                     << d.name << " depth " << depth << " leaf " << leaf << " box " << q.Center.x << ","
                     << q.Center.y << " +- " << q.Extents.x << "," << q.Extents.y;
+                // The visiting form walks the same elements in the same order.
+                visited.clear();
+                tree.ForEachInRange(q, [&visited](const Element& e) { visited.push_back(e.Value.Index); });
+                ASSERT_EQ(visited.size(), results.size()) << d.name;
+                for (std::size_t i = 0; i < visited.size(); ++i)
+                    ASSERT_EQ(visited[i], results[i].Value.Index) << d.name;
             }
+        }
+    }
+}
+
+// Dropping elements leaves every query the brute-force set of the rest, in the order it had among
+// the full results, with the margin of the full tree; dropping all leaves nothing to find.
+TEST(HarvestableQuadTreeTest, RemovedElementsLeaveTheRestInTheirOrder) {
+    std::mt19937 rng(7);
+    std::vector<Element> before, after;
+    for (const Dataset& d : MakeDatasets()) {
+        float maxRadius = 0.0f;
+        for (const Element& e : d.elements)
+            if (e.Radius > maxRadius) maxRadius = e.Radius;
+        const std::vector<AABB2D> queries = MakeQueries(d.elements, rng);
+        std::vector<Element> rest;
+        for (const Element& e : d.elements)
+            if (e.Value.Index % 3 != 0) rest.push_back(e);
+        for (const auto& [depth, leaf] : {std::pair{6, 16}, std::pair{8, 1}, std::pair{0, 16}}) {
+            Tree full(depth, leaf, 64), tree(depth, leaf, 64);
+            full.ClearAndBulkInsert(d.elements);
+            tree.ClearAndBulkInsert(d.elements);
+            const auto removed = tree.RemoveWhere([](const Element& e) { return e.Value.Index % 3 == 0; });
+            ASSERT_EQ(removed, d.elements.size() - rest.size()) << d.name;
+            ASSERT_EQ(tree.Count(), static_cast<int>(rest.size()));
+            ASSERT_EQ(tree.MaxRadius(), maxRadius);
+            for (const AABB2D& q : queries) {
+                full.RangeQuery(q, before);
+                tree.RangeQuery(q, after);
+                ASSERT_EQ(Indices(after), BruteForce(rest, maxRadius, q)) << d.name << " depth " << depth;
+                std::erase_if(before, [](const Element& e) { return e.Value.Index % 3 == 0; });
+                ASSERT_EQ(after.size(), before.size());
+                for (std::size_t i = 0; i < after.size(); ++i)
+                    ASSERT_EQ(after[i].Value.Index, before[i].Value.Index) << d.name;
+            }
+            tree.RemoveWhere([](const Element&) { return true; });
+            EXPECT_EQ(tree.Count(), 0);
+            tree.RangeQuery(AABB2D{{0, 0}, {Inf, Inf}}, after);
+            EXPECT_TRUE(after.empty()) << d.name;
         }
     }
 }
@@ -267,8 +314,10 @@ TEST(HarvestableQuadTreeTest, WarmRebuildsAndQueriesAllocateNothing) {
     for (int i = 0; i < 100; ++i)
         tree.RangeQuery(AABB2D{{float(i), 50}, {4, 1.5f}}, results);
     tree.RangeQuery(AABB2D{{50, 50}, {500, 500}}, results); // the descent path
+    tree.RemoveWhere([](const Element& e) { return e.Value.Index % 2 == 0; });
     EXPECT_EQ(scope.Count(), 0u);
     EXPECT_EQ(results.size(), elements.size());
+    EXPECT_EQ(tree.Count(), 5000);
 }
 
 } // namespace

@@ -134,6 +134,30 @@ TEST(InstancedRenderBatchSet, MatricesFollowTheirEntityThroughRemovalsAndReplace
     ExpectSlotsMatch(set, [&](ECS::Entity e) { return expected[static_cast<std::size_t>(e.Index - 1)]; });
 }
 
+// Two versions of one entity index can be held at once (one was never removed): each keeps its
+// own slot and matrix through the other's removal and through slots moving under them.
+TEST(InstancedRenderBatchSet, TwoVersionsOfOneIndexAreHeldApart) {
+    InstancedRenderBatchSet set;
+    const ECS::Entity older{3, 1}, newer{3, 2}, other{4, 1};
+    const auto matrixOf = [&](ECS::Entity e) { return At(static_cast<float>(10 * e.Index + e.Version)); };
+    for (const ECS::Entity e : {older, other, ECS::Entity{9, 1}, newer})
+        set.Insert(e, matrixOf(e));
+    EXPECT_EQ(set.InstanceCount(), 4);
+    set.Remove(other); // the last slot, which the newer version holds from the side table, moves
+    ExpectSlotsMatch(set, matrixOf);
+    set.Remove(older);
+    EXPECT_FALSE(set.Contains(older));
+    EXPECT_TRUE(set.Contains(newer));
+    ExpectSlotsMatch(set, matrixOf);
+    set.Insert(ECS::Entity{3, 3}, matrixOf({3, 3})); // the index's own entry is free again
+    ExpectSlotsMatch(set, matrixOf);
+    set.Remove(newer);
+    set.Remove(ECS::Entity{9, 1});
+    EXPECT_EQ(set.InstanceCount(), 1);
+    EXPECT_TRUE(set.Contains(ECS::Entity{3, 3}));
+    ExpectSlotsMatch(set, matrixOf);
+}
+
 TEST(InstancedRenderBatchSet, InsertingAHeldEntityAgainMovesItInsteadOfDrawingItTwice) {
     InstancedRenderBatchSet set;
     set.Insert(E(0), At(0));

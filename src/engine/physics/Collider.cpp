@@ -29,6 +29,12 @@ void Collider::SetTrigger(bool trigger) {
     if (_world) _world->SetSensor(*this);
 }
 
+void Collider::SetQueryOnly(bool queryOnly) {
+    if (queryOnly == _queryOnly) return;
+    _queryOnly = queryOnly;
+    if (_world) _world->MoveToItsWorld(*this);
+}
+
 void Collider::SetBodyKind(BodyKind kind) {
     _kind = kind;
     if (_world) _world->SetBodyKind(*this);

@@ -13,6 +13,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/scene/Behaviour.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -45,6 +46,11 @@ public:
     void SetTrigger(bool trigger);
     BodyKind Kind() const { return _kind; }
     void SetBodyKind(BodyKind kind);
+    // A query-only collider answers casts and overlaps but never touches anything, and nothing
+    // touches it: static geometry that only queries look at (the arena's walls). It sits apart
+    // from the colliders that touch, so their steps and its queries each look at fewer.
+    bool IsQueryOnly() const { return _queryOnly; }
+    void SetQueryOnly(bool queryOnly);
     // Offset of the shape in the object's local space (y only shifts the bounds).
     const glm::vec3& Center() const { return _center; }
     void SetCenter(const glm::vec3& center);
@@ -93,14 +99,17 @@ private:
     int _layer = 0;
     LayerMask _mask = AllLayers;
     bool _isTrigger = false;
+    bool _queryOnly = false;
     BodyKind _kind = BodyKind::Static;
     glm::vec3 _center{0.0f};
 
     // Owned by the world.
     b2Body* _body = nullptr;
     b2Fixture* _fixture = nullptr;
+    int _countedLayer = -1; // the layer its world counts it on while it has a body
     glm::vec2 _pushedPosition{0.0f};
     float _pushedAngle = 0.0f;
+    glm::quat _angleRotation{1.0f, 0.0f, 0.0f, 0.0f}; // world rotation _pushedAngle was taken from
     glm::vec3 _pushedScale{1.0f};
 };
 

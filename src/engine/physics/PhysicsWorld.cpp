@@ -8,6 +8,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -74,8 +75,14 @@ void WarmBroadPhase(b2World& world) {
 } // namespace
 
 PhysicsWorld::PhysicsWorld()
-    : _world(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))), _callbacks(std::make_unique<Callbacks>(*this)) {
+    : _world(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
+      _queryWorld(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
+      _callbacks(std::make_unique<Callbacks>(*this)) {
     WarmBroadPhase(*_world);
+    // Room for far more touches starting and ending in one step than an arena sees, so recording
+    // them never allocates in play (the two lists trade places at every delivery).
+    _events.reserve(EventRoom);
+    _delivering.reserve(EventRoom);
     _world->SetContactListener(_callbacks.get());
     _world->SetContactFilter(_callbacks.get());
     _world->SetAllowSleeping(false);
@@ -117,6 +124,7 @@ void PhysicsWorld::Register(Collider& c) {
     } else {
         _slots.emplace_back();
         index = static_cast<std::uint32_t>(_slots.size() - 1);
+        _pushed.resize((_slots.size() + 63) / 64);
     }
     _slots[index].Owner = &c;
     c._handle = {index + 1, _slots[index].Generation};
@@ -170,18 +178,50 @@ void PhysicsWorld::CreateBody(Collider& c) {
     def.fixedRotation = true;
     def.gravityScale = 0.0f;
     def.userData.pointer = c._handle.Index;
-    c._body = _world->CreateBody(&def);
+    c._body = WorldFor(c).CreateBody(&def);
+    Count(c, +1);
+    SetPushed(c, true);
     c._pushedPosition = {p.x, p.z};
     c._pushedAngle = def.angle;
+    c._angleRotation = t.Rotation();
     c._pushedScale = t.LossyScale();
     RebuildFixture(c);
 }
 
 void PhysicsWorld::DestroyBody(Collider& c) {
     if (!c._body) return;
-    _world->DestroyBody(c._body); // ends its contacts (recorded as exits)
+    Count(c, -1);
+    SetPushed(c, false);
+    c._body->GetWorld()->DestroyBody(c._body); // ends its contacts (recorded as exits)
     c._body = nullptr;
     c._fixture = nullptr;
+}
+
+void PhysicsWorld::MoveToItsWorld(Collider& c) {
+    if (!c._body) return;
+    const bool enabled = c._body->IsEnabled();
+    // Taken out of the world it was in, then made again in its own.
+    c._queryOnly = !c._queryOnly;
+    DestroyBody(c);
+    c._queryOnly = !c._queryOnly;
+    CreateBody(c);
+    if (!enabled) {
+        c._body->SetEnabled(false);
+        SetPushed(c, false);
+    }
+}
+
+void PhysicsWorld::Count(Collider& c, int delta) {
+    const int layer = delta > 0 ? c._layer : c._countedLayer;
+    if (layer < 0) return;
+    std::uint32_t* counts = c._queryOnly ? _queryCount : _touchingCount;
+    LayerMask& layers = c._queryOnly ? _queryLayers : _touchingLayers;
+    counts[layer] = static_cast<std::uint32_t>(static_cast<int>(counts[layer]) + delta);
+    if (counts[layer] == 0)
+        layers &= ~MaskOf(layer);
+    else
+        layers |= MaskOf(layer);
+    c._countedLayer = delta > 0 ? c._layer : -1;
 }
 
 void PhysicsWorld::RebuildFixture(Collider& c) {
@@ -217,12 +257,15 @@ void PhysicsWorld::Push(Collider& c, bool force) {
     }
     const glm::vec3 p = t.Position();
     const glm::vec2 position(p.x, p.z);
-    const float angle = -glm::radians(t.Yaw());
+    // The yaw costs an arc tangent: taken again only when the rotation it comes from changed.
+    const glm::quat rotation = t.Rotation();
+    const float angle = rotation == c._angleRotation ? c._pushedAngle : -glm::radians(t.Yaw());
     if (force || position != c._pushedPosition || angle != c._pushedAngle) {
         c._body->SetTransform(b2Vec2(position.x, position.y), angle);
         c._pushedPosition = position;
         c._pushedAngle = angle;
     }
+    c._angleRotation = rotation;
     if (c._kind == BodyKind::Dynamic) {
         // Scene objects move the bodies; nothing in the step may carry them on.
         c._body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
@@ -234,9 +277,14 @@ void PhysicsWorld::SetEnabled(Collider& c, bool enabled) {
     if (!c._body || c._body->IsEnabled() == enabled) return;
     if (enabled) Push(c, true);
     c._body->SetEnabled(enabled);
+    SetPushed(c, enabled);
 }
 
 void PhysicsWorld::Refilter(Collider& c) {
+    if (c._body && c._countedLayer != c._layer) {
+        Count(c, -1);
+        Count(c, +1);
+    }
     if (c._fixture) c._fixture->Refilter();
 }
 
@@ -254,8 +302,9 @@ void PhysicsWorld::SetSensor(Collider& c) {
 // ---------------------------------------------------------------- stepping
 
 void PhysicsWorld::SyncTransforms() {
-    for (Slot& s : _slots)
-        if (s.Owner && s.Owner->_body && s.Owner->_body->IsEnabled()) Push(*s.Owner, false);
+    for (std::size_t word = 0; word < _pushed.size(); ++word)
+        for (std::uint64_t bits = _pushed[word]; bits != 0; bits &= bits - 1)
+            Push(*_slots[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))].Owner, false);
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -402,7 +451,10 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     } cb;
     cb.Filter = {this, mask, triggers};
     cb.R = &ray;
-    _world->RayCast(&cb, b2Vec2(ray.From.x, ray.From.y), b2Vec2(ray.To.x, ray.To.y));
+    // The nearest over both worlds: the order of fraction, then serial, does not depend on theirs.
+    for (b2World* world : {_world.get(), _queryWorld.get()})
+        if (MayHold(*world, mask))
+            world->RayCast(&cb, b2Vec2(ray.From.x, ray.From.y), b2Vec2(ray.To.x, ray.To.y));
     return cb.Best;
 }
 
@@ -434,7 +486,9 @@ std::size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& d
     cb.Filter = {this, mask, triggers};
     cb.R = &ray;
     cb.Out = &out;
-    _world->RayCast(&cb, b2Vec2(ray.From.x, ray.From.y), b2Vec2(ray.To.x, ray.To.y));
+    for (b2World* world : {_world.get(), _queryWorld.get()})
+        if (MayHold(*world, mask))
+            world->RayCast(&cb, b2Vec2(ray.From.x, ray.From.y), b2Vec2(ray.To.x, ray.To.y));
     std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
         if (a.Distance != b.Distance) return a.Distance < b.Distance;
         return a.Hit->Serial() < b.Hit->Serial();
@@ -469,7 +523,8 @@ std::size_t PhysicsWorld::Overlaps(const glm::vec3& center, float radius, LayerM
     b2AABB box;
     box.lowerBound.Set(center.x - radius, center.z - radius);
     box.upperBound.Set(center.x + radius, center.z + radius);
-    _world->QueryAABB(&cb, box);
+    for (b2World* world : {_world.get(), _queryWorld.get()})
+        if (MayHold(*world, mask)) world->QueryAABB(&cb, box);
     std::sort(_scratch.begin(), _scratch.end(),
               [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
     _scratch.erase(std::unique(_scratch.begin(), _scratch.end()), _scratch.end());

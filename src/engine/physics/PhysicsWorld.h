@@ -109,6 +109,22 @@ private:
     void Unregister(Collider& c);
     void CreateBody(Collider& c);
     void DestroyBody(Collider& c);
+    void MoveToItsWorld(Collider& c);
+    b2World& WorldFor(const Collider& c) const { return c._queryOnly ? *_queryWorld : *_world; }
+    // Queries skip a Box2D world that holds no collider on any layer of their mask.
+    bool MayHold(const b2World& world, LayerMask mask) const {
+        return (mask & (&world == _world.get() ? _touchingLayers : _queryLayers)) != 0;
+    }
+    void Count(Collider& c, int delta);
+    // Whether the step pushes the collider's pose: it has a body, and the body is enabled.
+    void SetPushed(const Collider& c, bool pushed) {
+        const std::size_t slot = c._handle.Index - 1;
+        const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+        if (pushed)
+            _pushed[slot / 64] |= bit;
+        else
+            _pushed[slot / 64] &= ~bit;
+    }
     void RebuildFixture(Collider& c);
     void Push(Collider& c, bool force);
     void SetEnabled(Collider& c, bool enabled);
@@ -121,17 +137,24 @@ private:
     bool Accepts(const Collider& c, LayerMask mask, QueryTriggers triggers) const;
     std::size_t Overlaps(const glm::vec3& center, float radius, LayerMask mask, QueryTriggers triggers) const;
 
-    std::unique_ptr<b2World> _world;
+    std::unique_ptr<b2World> _world;      // colliders that touch: stepped, with contacts
+    std::unique_ptr<b2World> _queryWorld; // query-only colliders: never stepped
     std::unique_ptr<Callbacks> _callbacks;
+    // Colliders with bodies per layer in each world, and the layers that have any.
+    std::uint32_t _touchingCount[LayerCount] = {}, _queryCount[LayerCount] = {};
+    LayerMask _touchingLayers = NoLayers, _queryLayers = NoLayers;
     struct Slot {
         Collider* Owner = nullptr;
         std::uint32_t Generation = 1;
     };
     std::vector<Slot> _slots;
     std::vector<std::uint32_t> _freeSlots;
+    // A bit per slot (see SetPushed): the step walks these, in slot order, past pooled colliders.
+    std::vector<std::uint64_t> _pushed;
     std::size_t _count = 0;
     std::uint64_t _nextSerial = 1;
 
+    static constexpr std::size_t EventRoom = 1024;
     std::vector<Event> _events;     // recorded, not yet delivered
     std::vector<Event> _delivering; // being delivered
     std::uint32_t _eventOrder = 0;

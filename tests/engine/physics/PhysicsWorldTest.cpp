@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 
 using namespace Engine;
@@ -236,6 +237,72 @@ TEST_F(CastTest, AllHitsLinecastsAndSlantedRays) {
         << "a vertical ray enters no prism";
     EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 0}, 100.0f, AllLayers));
     EXPECT_FALSE(world.Linecast({1, 0, 0}, {1, 0, 0}, AllLayers));
+}
+
+// Every query answers alike whichever colliders are query-only: the nearest hit by distance and
+// then serial across both kinds, every hit along a ray, and overlaps in registration order. A
+// query-only collider keeps answering for its layer when the layer changes.
+TEST_F(CastTest, QueryOnlyCollidersAnswerEveryQueryAlike) {
+    // A twin of near_, registered after it: equally near, it loses on serial.
+    BoxCollider& twin = Make<BoxCollider>("twin", {5.5f, 0, 0}, BodyKind::Static, glm::vec3(1, 2, 4));
+    twin.SetLayer(1);
+    twin.SetTrigger(false);
+    const auto answers = [&] {
+        std::string out;
+        const auto name = [](const std::optional<RaycastHit>& h) {
+            return h ? h->Hit->Object().Name() + "@" + std::to_string(h->Distance) : std::string("none");
+        };
+        for (const LayerMask mask : {MaskOf(1), MaskOf(2), MaskOf(1) | MaskOf(2), MaskOf(3), AllLayers}) {
+            out += name(world.Raycast({0, 1, 0}, {1, 0, 0}, 100.0f, mask)) + " ";
+            out += name(world.Raycast({0, 1, 0}, {1, 0, 0}, 100.0f, mask, QueryTriggers::Ignore)) + " ";
+            out += name(world.Linecast({20, 0, 0}, {0, 0, 0}, mask)) + " ";
+            std::vector<RaycastHit> hits;
+            world.RaycastAll({0, 0, 0}, {1, 0, 0}, 20.0f, hits, mask);
+            for (const RaycastHit& h : hits)
+                out += h.Hit->Object().Name() + ",";
+            std::vector<Collider*> overlaps;
+            world.OverlapCircle({9, 0, 0}, 4.0f, overlaps, mask);
+            for (const Collider* c : overlaps)
+                out += c->Object().Name() + ";";
+            out += "| ";
+        }
+        return out;
+    };
+    const std::string touching = answers();
+    ASSERT_NE(touching.find("near@5"), std::string::npos) << touching;
+    Collider* const n = near_;
+    Collider* const t = &twin;
+    Collider* const m = sensor;
+    Collider* const f = far_;
+    const std::vector<std::vector<Collider*>> apart = {{n}, {t}, {m}, {n, f}, {n, m, f, t}};
+    for (const auto& set : apart) {
+        for (Collider* c : set)
+            c->SetQueryOnly(true);
+        EXPECT_EQ(answers(), touching) << set.size() << " query-only, first " << set[0]->Object().Name();
+        for (Collider* c : set)
+            c->SetQueryOnly(false);
+    }
+    near_->SetQueryOnly(true);
+    near_->SetLayer(3);
+    const auto hit = world.Raycast({0, 1, 0}, {1, 0, 0}, 100.0f, MaskOf(3));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->Hit, near_);
+    EXPECT_FALSE(world.Raycast({0, 1, 0}, {-1, 0, 0}, 100.0f, MaskOf(3)));
+}
+
+// A query-only collider is never touched; made to touch again, it is.
+TEST_F(PhysicsTest, QueryOnlyCollidersTouchNothing) {
+    Collider& wall = Make<BoxCollider>("W", {0, 0, 0}, BodyKind::Static, glm::vec3(2, 2, 2));
+    wall.SetTrigger(false);
+    wall.SetQueryOnly(true);
+    Collider& harvester = Make("H", {10, 0, 0}, BodyKind::Dynamic, 1.0f);
+    EXPECT_EQ(StepAndDeliver(), "");
+    Move(harvester, {0, 0, 0});
+    EXPECT_EQ(StepAndDeliver(), "");
+    wall.SetQueryOnly(false);
+    EXPECT_EQ(StepAndDeliver(), "W+H H+W");
+    wall.SetQueryOnly(true);
+    EXPECT_EQ(StepAndDeliver(), "W-H H-W");
 }
 
 TEST_F(CastTest, HitLeadsToTheOwningBehaviour) {
