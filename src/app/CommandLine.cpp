@@ -69,6 +69,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
                    "Write the visible screens and widgets as JSON to PATH at the end");
     cli.add_option("--input", out.InputScript,
                    "Replay timed taps, pointer moves and keys from a JSON-lines FILE");
+    // Test hooks: kept out of --help, described in docs/test-hooks.md.
+    cli.add_option("--save-every", out.SaveEvery)->check(WholeNumber)->group("");
+    cli.add_option("--save-report", out.SaveReport)->group("");
+    cli.add_flag("--check-save", out.CheckSave)->group("");
+    cli.add_option("--matches", out.Matches)->check(WholeNumber)->group("");
+    cli.add_option("--match-stats", out.MatchStats)->group("");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -90,7 +96,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
 }
 
 std::optional<std::string> CommandLineProblem(const CommandLine& o) {
-    if (o.PrintWorld) return std::nullopt;
+    if (o.PrintWorld || o.CheckSave) return std::nullopt;
+    if (o.Matches == 0) return std::string("--matches: must be 1 or more");
+    if (o.Matches > 1 && !(o.Headless && o.Autopilot))
+        return std::string("--matches needs a headless autopilot run (--headless --autopilot)");
+    if (o.SaveReport && o.SaveReport->empty()) return std::string("--save-report: the file name is empty");
+    if (o.MatchStats && o.MatchStats->empty()) return std::string("--match-stats: the file name is empty");
     // A headless run has nobody to close a window: something must end it. A
     // match (--level, --autopilot or --result-json) ends at its game over.
     if (o.Headless && !o.Level && !o.Frames && !o.Duration && !o.Autopilot && !o.ResultJson)
