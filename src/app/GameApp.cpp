@@ -266,6 +266,11 @@ int GameApp::Run() {
         match.MatchStats = _options.MatchStats;
         if (match.Matches > 1 || match.MatchStats) {
             match.LeaveEndScreens = [this] { LeaveEndScreens(); };
+            // The menu takes no taps while it credits the match (the plants fly into its panel).
+            match.MenuBusy = [this] {
+                const UI::MainMenu::MainMenuUI* menu = _screens->Menu;
+                return menu && (menu->AllocatingPlants() || menu->InputBlocked());
+            };
             match.SceneFigures = [this](nlohmann::ordered_json& line) {
                 line["objects"] = _scene->ObjectCount();
                 line["poolInUse"] = _scene->Pooler().InUseCount();

@@ -10,7 +10,6 @@
 #include "core/ResourcesSystem.h"
 #include "core/signals/Hub.h"
 #include "engine/app/AppLoop.h"
-#include "engine/app/Random.h"
 #include "engine/ecs/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/AtomicFile.h"
@@ -72,9 +71,6 @@ constexpr int MenuSettleFrames = 30;
 int MatchRunner::Run(const Options& options) {
     if (options.Autopilot) _scene.EnableAutopilot();
     for (std::uint64_t m = 1; m <= options.Matches; ++m) {
-        // Every match of a long run plays from the same seed: a match late in the run
-        // then does the same work as an early one, so its figures can be compared.
-        if (options.Matches > 1) Engine::Random::InitState(options.Seed);
         _startTime = -1.0;
         _reason.reset();
         const std::uint64_t firstFrame = _loop.Time().FrameCount;
@@ -106,6 +102,15 @@ bool MatchRunner::ReturnToMenu(const Options& options) {
             return false;
         }
         if (options.LeaveEndScreens) options.LeaveEndScreens();
+        _loop.RunFrame();
+    }
+    while (options.MenuBusy && options.MenuBusy()) {
+        if (_loop.QuitRequested()) return false;
+        if (_loop.Time().GameTime > until) {
+            std::cerr << "cropchain: --matches: the main menu still took no taps after " << EndScreensTimeout
+                      << " game seconds\n";
+            return false;
+        }
         _loop.RunFrame();
     }
     for (int i = 0; i < MenuSettleFrames && !_loop.QuitRequested(); ++i)

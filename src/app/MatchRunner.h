@@ -46,6 +46,8 @@ public:
         // Called once a frame between a game over and the main menu: taps whatever
         // leaves the screen shown. Needed when Matches > 1.
         std::function<void()> LeaveEndScreens;
+        // True while the main menu takes no taps yet; the next match waits for it.
+        std::function<bool()> MenuBusy;
         // The figures of the scene and the world that must return to their baseline
         // in the menu, as JSON object members (objects, pools); filled by the app.
         std::function<void(nlohmann::ordered_json&)> SceneFigures;
