@@ -75,6 +75,7 @@ void BoosterEffect::DelayedDecommission() {
 }
 
 void BoosterEffect::Commission() {
+    ++_commissions;
     Object().SetActive(true);
 }
 

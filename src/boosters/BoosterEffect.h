@@ -12,6 +12,8 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
+
 namespace Engine {
 class Transform;
 }
@@ -50,6 +52,8 @@ public:
     bool IsAvailable() const override { return !_playing && !_shrinking; }
     void Commission() override;
     void Decommission() override;
+    // How many times the effect was taken from its pool: tells one use from the next.
+    std::uint32_t Commissions() const { return _commissions; }
 
 protected:
     void Awake() override;
@@ -64,6 +68,7 @@ private:
     bool _shrinking = false;
     bool _paused = false;
     bool _updating = false;
+    std::uint32_t _commissions = 0;
 };
 
 } // namespace Boosters

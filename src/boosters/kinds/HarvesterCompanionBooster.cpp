@@ -33,16 +33,21 @@ void HarvesterCompanionBooster::OnDestroy() {
 }
 
 Engine::Transform& HarvesterCompanionBooster::FXTargetTrm() {
-    return _skinModel ? _skinModel->GetTransform() : GetTransform();
+    BoosterEffect* model = _skinModel.Get();
+    return model ? model->GetTransform() : GetTransform();
 }
 
 void HarvesterCompanionBooster::AttachModel(BoosterEffect& model, const glm::vec3& offset) {
-    _skinModel = &model;
-    model.AttachTo(_modelTarget ? _modelTarget : &GetTransform(), offset);
+    _skinModel = EffectLease(model);
+    Engine::Transform* holder = _modelTarget ? _modelTarget : &GetTransform();
+    model.AttachTo(holder, offset);
     model.Play();
+    // The collection circle hangs where the model does, but under the companion's own target: the
+    // model is a pooled object of its own, which the match cleanup gives back and destroys while the
+    // companion may still be out, and a child would go with it.
     if (_detectorTrm) {
-        _detectorTrm->SetParent(&model.GetTransform(), false);
-        _detectorTrm->SetLocalPosition(glm::vec3(0.0f));
+        _detectorTrm->SetParent(holder, false);
+        _detectorTrm->SetLocalPosition(offset);
         _detectorTrm->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     }
 }
@@ -98,8 +103,8 @@ void HarvesterCompanionBooster::Decommission() {
         _detectorTrm->SetParent(&GetTransform(), false);
         _detectorTrm->SetLocalPosition(glm::vec3(0.0f));
     }
-    if (_skinModel) _skinModel->Decommission();
-    _skinModel = nullptr;
+    if (BoosterEffect* model = _skinModel.Get()) model->Decommission();
+    _skinModel = {};
     _harvester = nullptr;
     _rotating = false;
     _removing = false;
