@@ -23,6 +23,7 @@
 #include <ctime>
 
 #include <iostream>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace App {
@@ -63,7 +64,9 @@ std::uint64_t ResidentKiB() {
 // Game seconds the end screens may take before the run counts as stuck.
 constexpr double EndScreensTimeout = 120.0;
 // Frames run in the menu before the figures are taken: pooled objects go back a frame
-// after the cleanup, destroyed objects at the end of that frame.
+// after the cleanup, destroyed objects at the end of that frame. The figures come before
+// the menu credits the match: what its own animations take from the pools (an unlocked
+// field's gift) goes back at the next match's cleanup and shows in the next figures.
 constexpr int MenuSettleFrames = 30;
 
 } // namespace
@@ -87,6 +90,7 @@ int MatchRunner::Run(const Options& options) {
         if (options.Matches == 1 && !options.MatchStats) break;
         if (!ReturnToMenu(options)) return 1;
         WriteMatchStats(options, m, frames, cpuUsed, mainCpuUsed);
+        if (!WaitForMenu(options)) return 1;
     }
     if (!options.ResultJson) return Write("-", FormatLeaderboard(_result));
     return Write(*options.ResultJson, _result.dump(2) + "\n");
@@ -104,6 +108,13 @@ bool MatchRunner::ReturnToMenu(const Options& options) {
         if (options.LeaveEndScreens) options.LeaveEndScreens();
         _loop.RunFrame();
     }
+    for (int i = 0; i < MenuSettleFrames && !_loop.QuitRequested(); ++i)
+        _loop.RunFrame();
+    return true;
+}
+
+bool MatchRunner::WaitForMenu(const Options& options) {
+    const double until = _loop.Time().GameTime + EndScreensTimeout;
     while (options.MenuBusy && options.MenuBusy()) {
         if (_loop.QuitRequested()) return false;
         if (_loop.Time().GameTime > until) {
@@ -113,8 +124,6 @@ bool MatchRunner::ReturnToMenu(const Options& options) {
         }
         _loop.RunFrame();
     }
-    for (int i = 0; i < MenuSettleFrames && !_loop.QuitRequested(); ++i)
-        _loop.RunFrame();
     return true;
 }
 
@@ -129,6 +138,7 @@ void MatchRunner::WriteMatchStats(const Options& options, std::uint64_t match, s
     line["cpuMsPerFrame"] = frames ? cpuSeconds * 1000.0 / static_cast<double>(frames) : 0.0;
     line["mainCpuMsPerFrame"] = frames ? mainCpuSeconds * 1000.0 / static_cast<double>(frames) : 0.0;
     line["rssKiB"] = ResidentKiB();
+    line["heapKiB"] = mallinfo2().uordblks / 1024;
     if (ECS::World* world = ECS::World::DefaultGameObjectInjectionWorld)
         line["entities"] = world->GetEntityManager().EntityCount();
     if (options.SceneFigures) options.SceneFigures(line);

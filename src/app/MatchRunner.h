@@ -73,6 +73,8 @@ public:
 private:
     // Runs frames until the main menu is back (false when a quit or the time-out came first).
     bool ReturnToMenu(const Options& options);
+    // Runs frames until the menu takes taps again (false when a quit or the time-out came first).
+    bool WaitForMenu(const Options& options);
     void WriteMatchStats(const Options& options, std::uint64_t match, std::uint64_t frames, double cpuSeconds,
                          double mainCpuSeconds) const;
     nlohmann::ordered_json BuildResult(const Options& options) const;
