@@ -28,6 +28,8 @@ void HarvesterCompanionBooster::Awake() {
 }
 
 void HarvesterCompanionBooster::OnDestroy() {
+    // The circle goes with the companion, not with a model that outlives it.
+    if (BoosterEffect* model = _skinModel.Get()) model->ReturnGuest();
     _ltt.Dispose();
     BoosterLogicBase::OnDestroy();
 }
@@ -39,17 +41,10 @@ Engine::Transform& HarvesterCompanionBooster::FXTargetTrm() {
 
 void HarvesterCompanionBooster::AttachModel(BoosterEffect& model, const glm::vec3& offset) {
     _skinModel = EffectLease(model);
-    Engine::Transform* holder = _modelTarget ? _modelTarget : &GetTransform();
-    model.AttachTo(holder, offset);
+    model.AttachTo(_modelTarget ? _modelTarget : &GetTransform(), offset);
     model.Play();
-    // The collection circle hangs where the model does, but under the companion's own target: the
-    // model is a pooled object of its own, which the match cleanup gives back and destroys while the
-    // companion may still be out, and a child would go with it.
-    if (_detectorTrm) {
-        _detectorTrm->SetParent(holder, false);
-        _detectorTrm->SetLocalPosition(offset);
-        _detectorTrm->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    }
+    // The collection circle travels with the model, and comes home when the model leaves first.
+    if (_detectorTrm) model.Carry(*_detectorTrm, GetTransform());
 }
 
 void HarvesterCompanionBooster::StartCompanion(Harvesters::HarvesterMachine& harvester, float rotationSpeed,
@@ -99,11 +94,10 @@ void HarvesterCompanionBooster::Decommission() {
     StopUpdates();
     DropEffects();
     if (_collector) _collector->SetActive(false);
-    if (_detectorTrm) {
-        _detectorTrm->SetParent(&GetTransform(), false);
-        _detectorTrm->SetLocalPosition(glm::vec3(0.0f));
+    if (BoosterEffect* model = _skinModel.Get()) {
+        model->ReturnGuest();
+        model->Decommission();
     }
-    if (BoosterEffect* model = _skinModel.Get()) model->Decommission();
     _skinModel = {};
     _harvester = nullptr;
     _rotating = false;

@@ -38,7 +38,7 @@ public:
     // Grows the companion in (B) and away (A).
     Util::ABTweener* _removalTweener = nullptr;
 
-    // Hangs model under the spinning target at offset, and the collection circle at the same place.
+    // Hangs model under the spinning target at offset and moves the collection circle onto it.
     void AttachModel(BoosterEffect& model, const glm::vec3& offset);
     // Starts orbiting harvester at rotationSpeed (radians per second), collecting within gatheringRadius.
     void StartCompanion(Harvesters::HarvesterMachine& harvester, float rotationSpeed, float gatheringRadius);
