@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <tuple>
 
 namespace App {
 
@@ -78,6 +80,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
                    "Write the visible screens and widgets as JSON to PATH at the end");
     cli.add_option("--input", out.InputScript,
                    "Replay timed taps, pointer moves and keys from a JSON-lines FILE");
+    // Test hooks: kept out of --help, described in docs/test-hooks.md. CLI11 leaves the
+    // name of a hidden option out of its messages, so their numbers are checked below.
+    std::optional<std::string> saveEvery, matches;
+    cli.add_option("--save-every", saveEvery)->group("");
+    cli.add_option("--save-report", out.SaveReport)->group("");
+    cli.add_flag("--check-save", out.CheckSave)->group("");
+    cli.add_option("--matches", matches)->group("");
+    cli.add_option("--match-stats", out.MatchStats)->group("");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -90,6 +100,21 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
         std::cerr << "cropchain: " << message << " (see --help)\n";
         return 2;
     }
+    for (auto [name, text, value] : {std::tuple{"--save-every", &saveEvery, &out.SaveEvery},
+                                     std::tuple{"--matches", &matches, &out.Matches}}) {
+        if (!*text) continue;
+        std::string checked = **text;
+        if (std::string problem = WholeNumber(checked); !problem.empty()) {
+            std::cerr << "cropchain: " << name << ": " << problem << " (see --help)\n";
+            return 2;
+        }
+        errno = 0;
+        *value = std::strtoull(checked.c_str(), nullptr, 10);
+        if (errno == ERANGE) {
+            std::cerr << "cropchain: " << name << ": " << checked << " is too large (see --help)\n";
+            return 2;
+        }
+    }
     out.FixedFrameRate = fps->count() > 0;
     if (auto problem = CommandLineProblem(out)) {
         std::cerr << "cropchain: " << *problem << " (see --help)\n";
@@ -99,7 +124,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
 }
 
 std::optional<std::string> CommandLineProblem(const CommandLine& o) {
-    if (o.PrintWorld) return std::nullopt;
+    if (o.PrintWorld || o.CheckSave) return std::nullopt;
+    if (o.Matches == 0) return std::string("--matches: must be 1 or more");
+    if (o.Matches > 1 && !(o.Headless && o.Autopilot))
+        return std::string("--matches needs a headless autopilot run (--headless --autopilot)");
+    if (o.SaveReport && o.SaveReport->empty()) return std::string("--save-report: the file name is empty");
+    if (o.MatchStats && o.MatchStats->empty()) return std::string("--match-stats: the file name is empty");
     // A headless run has nobody to close a window: something must end it. A
     // match (--level, --autopilot or --result-json) ends at its game over.
     if (o.Headless && !o.Level && !o.Frames && !o.Duration && !o.Autopilot && !o.ResultJson)

@@ -35,6 +35,19 @@ struct CommandLine {
     std::optional<std::string> DumpUi;
     // Replay timed input from this JSON-lines file.
     std::optional<std::string> InputScript;
+
+    // Test hooks left out of --help (docs/test-hooks.md):
+    // save as a focus loss would, every this many frames (0: never).
+    std::uint64_t SaveEvery = 0;
+    // Append one JSON line per save that reached the disk to this file.
+    std::optional<std::string> SaveReport;
+    // Read the data folder's saved game, print what it holds as one JSON line and exit.
+    bool CheckSave = false;
+    // A headless autopilot run plays this many matches one after another, back
+    // through the end screens to the main menu each time.
+    std::uint64_t Matches = 1;
+    // Append one JSON line of memory and frame-time figures per match to this file.
+    std::optional<std::string> MatchStats;
 };
 
 // A command line that parses but cannot be run (a data folder that is a file,

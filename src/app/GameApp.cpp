@@ -4,6 +4,7 @@
 #include "app/PlatformServices.h"
 #include "engine/input/Input.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/scene/ObjectPooler.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/AtomicFile.h"
 #include "engine/ui/EventSystem.h"
@@ -23,6 +24,7 @@
 #include "app/MatchRunner.h"
 #include "app/MatchScene.h"
 #include "app/PlatformError.h"
+#include "app/SavedProgress.h"
 #include "app/SceneAssets.h"
 #include "app/SystemRegistration.h"
 #if CROPCHAIN_WINDOW
@@ -48,6 +50,7 @@
 #include "world/CustomBootstrap.h"
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdlib>
@@ -154,6 +157,7 @@ void GameApp::StartUp() {
     _flow = Core::GameFlow::Create(*_scene, flow);
     _services->Install(*_scene, _content->Levels, _content->Monetization);
     if (_options.InputScript) StartInputScript();
+    if (_options.Headless && (_options.Matches > 1 || _options.MatchStats)) StartEndScreenTaps();
     _match = std::make_unique<MatchScene>(_assetsDir, *_content, _sceneAssets->Models());
     _match->UseBoosters(&_sceneAssets->Boosters());
     MatchScene::Cameras cameras;
@@ -209,6 +213,35 @@ void GameApp::StartUp() {
         });
     }
 #endif
+    StartFrequentSaves();
+}
+
+void GameApp::StartFrequentSaves() {
+    if (_options.SaveReport) CheckWritableOutput("--save-report", *_options.SaveReport);
+    if (_options.SaveEvery == 0) return;
+    // After the platform's events of the frame, where a real focus change arrives.
+    _loop->AddHandler(
+        Engine::FramePhase::Input,
+        [this] {
+            if (_loop->Time().FrameCount % _options.SaveEvery != 0) return;
+            _loop->App().RaiseFocus(false);
+            ReportCompletedSave("focus");
+            _loop->App().RaiseFocus(true);
+        },
+        100);
+}
+
+void GameApp::ReportCompletedSave(const char* when) {
+    if (!_options.SaveReport) return;
+    // A store that is clean and has no error holds on disk what is in memory now.
+    if (_preferences->IsDirty() || !_preferences->LastFlushError().empty()) return;
+    nlohmann::ordered_json head;
+    head["save"] = ++_savesReported;
+    head["when"] = when;
+    head["frame"] = _loop->Time().FrameCount;
+    if (!AppendLine(*_options.SaveReport,
+                    SavedProgress::Of(Progress::GameData::Data()).ToJson(std::move(head))))
+        std::cerr << "cropchain: --save-report " << *_options.SaveReport << ": cannot be written\n";
 }
 
 void GameApp::PrepareDataDir() const {
@@ -244,6 +277,21 @@ int GameApp::Run() {
         match.Duration = duration;
         match.Frames = frames;
         match.ResultJson = _options.ResultJson;
+        match.Matches = _options.Matches;
+        match.MatchStats = _options.MatchStats;
+        if (match.Matches > 1 || match.MatchStats) {
+            match.LeaveEndScreens = [this] { LeaveEndScreens(); };
+            // The menu takes no taps while it credits the match (the plants fly into its panel).
+            match.MenuBusy = [this] {
+                const UI::MainMenu::MainMenuUI* menu = _screens->Menu;
+                return menu && (menu->AllocatingPlants() || menu->InputBlocked());
+            };
+            match.SceneFigures = [this](nlohmann::ordered_json& line) {
+                line["objects"] = _scene->ObjectCount();
+                line["poolInUse"] = _scene->Pooler().InUseCount();
+                line["poolIdle"] = _scene->Pooler().IdleCount();
+            };
+        }
         return MatchRunner(*_loop, _flow, *_match).Run(match);
     }
 #if CROPCHAIN_WINDOW
@@ -295,8 +343,7 @@ int GameApp::FinishWindowed() {
 }
 #endif
 
-void GameApp::StartInputScript() {
-    Engine::InputScript script = Engine::InputScript::Load(*_options.InputScript);
+void GameApp::StartHeadlessInput() {
     if (!Engine::Input::Current()) {
         // Headless: an input of our own, at a phone's size, fed by the script only, and
         // an event system that hands its presses to the interface as the window's does.
@@ -306,6 +353,11 @@ void GameApp::StartInputScript() {
             Engine::FramePhase::Input, [this] { _scriptInput->BeginFrame(); }, -100);
         _scriptEvents = std::make_unique<Engine::EventSystem>(*_loop);
     }
+}
+
+void GameApp::StartInputScript() {
+    Engine::InputScript script = Engine::InputScript::Load(*_options.InputScript);
+    StartHeadlessInput();
     _inputPlayer =
         std::make_unique<Engine::InputScriptPlayer>(*_scene, *Engine::Input::Current(), std::move(script));
 #if CROPCHAIN_WINDOW
@@ -316,6 +368,34 @@ void GameApp::StartInputScript() {
     // After the platform's events of the frame were taken.
     _loop->AddHandler(
         Engine::FramePhase::Input, [this] { _inputPlayer->Tick(_loop->Time().GameTime); }, -50);
+}
+
+void GameApp::StartEndScreenTaps() {
+    StartHeadlessInput();
+    _loop->AddHandler(
+        Engine::FramePhase::Input,
+        [this] {
+            if (_tapPlayer) _tapPlayer->Tick(_loop->Time().GameTime);
+        },
+        -40);
+}
+
+void GameApp::LeaveEndScreens() {
+    // One tap at a time, and a pause after it while the screen animates away, as a person taps.
+    constexpr double TapPause = 1.0;
+    if (_tapPlayer && !_tapPlayer->Finished()) return;
+    if (_loop->Time().GameTime < _nextTapTime) return;
+    // The ways out of the result screens and the rating prompt, topmost first.
+    static const char* const exits[] = {"RateUsScreen/Card/Cancel", "GameOverUI/Buttons/Collect",
+                                        "TimeoutUI/Buttons/Collect"};
+    for (const char* path : exits) {
+        if (!Engine::FindVisibleWidget(*_scene, path)) continue;
+        const std::string line = nlohmann::json{{"t", 0.0}, {"tap", path}}.dump();
+        _tapPlayer = std::make_unique<Engine::InputScriptPlayer>(
+            *_scene, *Engine::Input::Current(), Engine::InputScript::Parse(line, "--matches"));
+        _nextTapTime = _loop->Time().GameTime + TapPause;
+        return;
+    }
 }
 
 void GameApp::WriteUIDump() const {
@@ -334,6 +414,7 @@ void GameApp::ShutDown() {
     // left the store changed, so flushing again fails again and tells why.
     _loop->App().RaiseFocus(false);
     if (_scene && _preferences && !_preferences->Flush()) _saveError = _preferences->LastFlushError();
+    if (_scene && _preferences) ReportCompletedSave("quit");
     if (_services) _services->Stop();
     _scene.reset();
     _screens.reset();
@@ -346,6 +427,7 @@ void GameApp::ShutDown() {
 #endif
     _sceneAssets.reset();
     _inputPlayer.reset();
+    _tapPlayer.reset();
     _scriptEvents.reset();
     _scriptInput.reset();
     _services.reset();

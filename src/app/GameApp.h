@@ -116,10 +116,22 @@ private:
     // Creates the data folder; throws CommandLineError when it is a file or cannot be made.
     void PrepareDataDir() const;
     void StartInputScript();
+    // Headless runs: an input of their own for scripted taps, and the event system that delivers them.
+    void StartHeadlessInput();
+    // --matches: taps the way out of the end screens, one tap at a time.
+    void StartEndScreenTaps();
+    void LeaveEndScreens();
+    std::unique_ptr<Engine::InputScriptPlayer> _tapPlayer;
+    double _nextTapTime = 0.0;
     void WriteUIDump() const;
     std::string _saveError;
     // Prints a failed save once, when the store's last error changes.
     void ReportSaveFailure();
+    // --save-every: a focus loss and regain every that many frames, so the game saves as it
+    // does when sent away; --save-report: a line for each save that reached the disk.
+    void StartFrequentSaves();
+    void ReportCompletedSave(const char* when);
+    std::uint64_t _savesReported = 0;
     std::string _reportedSaveError;
     bool _started = false;
     bool _shutDown = false;

@@ -1,6 +1,7 @@
 #include "app/MatchRunner.h"
 
 #include "app/MatchScene.h"
+#include "app/SavedProgress.h"
 #include "boosters/BoosterReactions.h"
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
@@ -9,6 +10,7 @@
 #include "core/ResourcesSystem.h"
 #include "core/signals/Hub.h"
 #include "engine/app/AppLoop.h"
+#include "engine/ecs/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/AtomicFile.h"
 #include "harvesters/HarvesterMachine.h"
@@ -18,7 +20,11 @@
 #include "progress/SkinSystem.h"
 
 #include <cstdio>
+#include <ctime>
+
 #include <iostream>
+#include <malloc.h>
+#include <unistd.h>
 
 namespace App {
 
@@ -35,15 +41,109 @@ MatchRunner::MatchRunner(Engine::AppLoop& loop, const Core::GameFlow& flow, Matc
 
 MatchRunner::~MatchRunner() = default;
 
+namespace {
+
+// CPU seconds of the whole process (every job thread) and of the calling thread.
+double CpuSeconds(clockid_t clock) {
+    timespec t{};
+    ::clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Resident memory in KiB, from /proc/self/statm (0 where there is none).
+std::uint64_t ResidentKiB() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    unsigned long long size = 0, resident = 0;
+    const int n = std::fscanf(f, "%llu %llu", &size, &resident);
+    std::fclose(f);
+    if (n != 2) return 0;
+    return resident * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)) / 1024;
+}
+
+// Game seconds the end screens may take before the run counts as stuck.
+constexpr double EndScreensTimeout = 120.0;
+// Frames run in the menu before the figures are taken: pooled objects go back a frame
+// after the cleanup, destroyed objects at the end of that frame. The figures come before
+// the menu credits the match: what its own animations take from the pools (an unlocked
+// field's gift) goes back at the next match's cleanup and shows in the next figures.
+constexpr int MenuSettleFrames = 30;
+
+} // namespace
+
 int MatchRunner::Run(const Options& options) {
     if (options.Autopilot) _scene.EnableAutopilot();
-    _startTime = -1.0;
-    _reason.reset();
-    Core::HeadlessMatch match(_loop, *_flow.Manager, *_flow.Ingame);
-    match.Run(options.Level, options.Duration, options.Frames);
-    _result = BuildResult(options);
+    for (std::uint64_t m = 1; m <= options.Matches; ++m) {
+        _startTime = -1.0;
+        _reason.reset();
+        const std::uint64_t firstFrame = _loop.Time().FrameCount;
+        const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double mainCpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        Core::HeadlessMatch match(_loop, *_flow.Manager, *_flow.Ingame);
+        const Core::HeadlessMatch::Outcome outcome =
+            match.Run(options.Level, options.Duration, options.Frames);
+        const std::uint64_t frames = _loop.Time().FrameCount - firstFrame;
+        const double cpuUsed = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu;
+        const double mainCpuUsed = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainCpu;
+        _result = BuildResult(options);
+        if (outcome != Core::HeadlessMatch::Outcome::GameOver) break;
+        if (options.Matches == 1 && !options.MatchStats) break;
+        if (!ReturnToMenu(options)) return 1;
+        WriteMatchStats(options, m, frames, cpuUsed, mainCpuUsed);
+        if (!WaitForMenu(options)) return 1;
+    }
     if (!options.ResultJson) return Write("-", FormatLeaderboard(_result));
     return Write(*options.ResultJson, _result.dump(2) + "\n");
+}
+
+bool MatchRunner::ReturnToMenu(const Options& options) {
+    const double until = _loop.Time().GameTime + EndScreensTimeout;
+    while (_flow.Manager->CurrentState() != Core::GameState::MainMenu) {
+        if (_loop.QuitRequested()) return false;
+        if (_loop.Time().GameTime > until) {
+            std::cerr << "cropchain: --matches: the end screens did not lead back to the main menu within "
+                      << EndScreensTimeout << " game seconds\n";
+            return false;
+        }
+        if (options.LeaveEndScreens) options.LeaveEndScreens();
+        _loop.RunFrame();
+    }
+    for (int i = 0; i < MenuSettleFrames && !_loop.QuitRequested(); ++i)
+        _loop.RunFrame();
+    return true;
+}
+
+bool MatchRunner::WaitForMenu(const Options& options) {
+    const double until = _loop.Time().GameTime + EndScreensTimeout;
+    while (options.MenuBusy && options.MenuBusy()) {
+        if (_loop.QuitRequested()) return false;
+        if (_loop.Time().GameTime > until) {
+            std::cerr << "cropchain: --matches: the main menu still took no taps after " << EndScreensTimeout
+                      << " game seconds\n";
+            return false;
+        }
+        _loop.RunFrame();
+    }
+    return true;
+}
+
+void MatchRunner::WriteMatchStats(const Options& options, std::uint64_t match, std::uint64_t frames,
+                                  double cpuSeconds, double mainCpuSeconds) const {
+    if (!options.MatchStats) return;
+    nlohmann::ordered_json line;
+    line["match"] = match;
+    line["reason"] = _result["reason"];
+    line["time"] = _result["time"];
+    line["frames"] = frames;
+    line["cpuMsPerFrame"] = frames ? cpuSeconds * 1000.0 / static_cast<double>(frames) : 0.0;
+    line["mainCpuMsPerFrame"] = frames ? mainCpuSeconds * 1000.0 / static_cast<double>(frames) : 0.0;
+    line["rssKiB"] = ResidentKiB();
+    line["heapKiB"] = mallinfo2().uordblks / 1024;
+    if (ECS::World* world = ECS::World::DefaultGameObjectInjectionWorld)
+        line["entities"] = world->GetEntityManager().EntityCount();
+    if (options.SceneFigures) options.SceneFigures(line);
+    if (!AppendLine(*options.MatchStats, line.dump()))
+        std::cerr << "cropchain: --match-stats " << *options.MatchStats << ": cannot be written\n";
 }
 
 namespace {

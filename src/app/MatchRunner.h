@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,20 @@ public:
         std::uint64_t Frames = 0;
         // A file path, "-" for standard output, or nothing.
         std::optional<std::string> ResultJson;
+        // Matches played one after another in this process (--matches): after each game
+        // over the end screens are left as a player leaves them (LeaveEndScreens), back to
+        // the main menu, and the next match starts from there. The result is the last one's.
+        std::uint64_t Matches = 1;
+        // One JSON line per match back in the menu (--match-stats): see docs/test-hooks.md.
+        std::optional<std::string> MatchStats;
+        // Called once a frame between a game over and the main menu: taps whatever
+        // leaves the screen shown. Needed when Matches > 1.
+        std::function<void()> LeaveEndScreens;
+        // True while the main menu takes no taps yet; the next match waits for it.
+        std::function<bool()> MenuBusy;
+        // The figures of the scene and the world that must return to their baseline
+        // in the menu, as JSON object members (objects, pools); filled by the app.
+        std::function<void(nlohmann::ordered_json&)> SceneFigures;
     };
 
     MatchRunner(Engine::AppLoop& loop, const Core::GameFlow& flow, MatchScene& scene);
@@ -56,6 +71,12 @@ public:
     const nlohmann::ordered_json& Result() const { return _result; }
 
 private:
+    // Runs frames until the main menu is back (false when a quit or the time-out came first).
+    bool ReturnToMenu(const Options& options);
+    // Runs frames until the menu takes taps again (false when a quit or the time-out came first).
+    bool WaitForMenu(const Options& options);
+    void WriteMatchStats(const Options& options, std::uint64_t match, std::uint64_t frames, double cpuSeconds,
+                         double mainCpuSeconds) const;
     nlohmann::ordered_json BuildResult(const Options& options) const;
     static int Write(const std::string& target, const std::string& text);
 

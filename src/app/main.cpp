@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/PlatformError.h"
+#include "app/SavedProgress.h"
 #include "engine/app/DataError.h"
 #include "engine/app/Log.h"
 #include "engine/app/LogErrorRecorder.h"
@@ -21,6 +22,7 @@ namespace {
 // Runs the game; returns the exit code before --strict has its say.
 int RunGame(const App::CommandLine& options) {
     try {
+        if (options.CheckSave) return App::RunSaveCheck(options);
         App::GameApp app(options);
         app.StartUp();
         if (options.PrintWorld) {

@@ -19,6 +19,7 @@ void BoosterEffect::Awake() {
 }
 
 void BoosterEffect::OnDestroy() {
+    ReturnGuest();
     _ltt.Dispose();
     RemoveFromPool();
 }
@@ -33,6 +34,24 @@ void BoosterEffect::AttachTo(Engine::Transform* parent, const glm::vec3& localPo
     t.SetLocalPosition(localPosition);
     t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     t.SetLocalScale(glm::vec3(1.0f));
+}
+
+void BoosterEffect::Carry(Engine::Transform& guest, Engine::Transform& home) {
+    ReturnGuest();
+    _guest = &guest;
+    _guestHome = &home;
+    guest.SetParent(&GetTransform(), false);
+    guest.SetLocalPosition(glm::vec3(0.0f));
+    guest.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void BoosterEffect::ReturnGuest() {
+    if (_guest == nullptr) return;
+    Engine::Transform& guest = *_guest;
+    Engine::Transform& home = *_guestHome;
+    _guest = _guestHome = nullptr;
+    guest.SetParent(&home, false);
+    guest.SetLocalPosition(glm::vec3(0.0f));
 }
 
 void BoosterEffect::SetShownScale(const glm::vec3& scale) {
@@ -75,6 +94,7 @@ void BoosterEffect::DelayedDecommission() {
 }
 
 void BoosterEffect::Commission() {
+    ++_commissions;
     Object().SetActive(true);
 }
 
@@ -86,6 +106,7 @@ void BoosterEffect::Decommission() {
         _updating = false;
         Core::UpdateSystemExt::StopUpdate(this);
     }
+    ReturnGuest();
     GetTransform().SetParent(nullptr, false);
     Object().SetActive(false);
     ReturnToPool();

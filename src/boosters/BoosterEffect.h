@@ -12,6 +12,8 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
+
 namespace Engine {
 class Transform;
 }
@@ -50,6 +52,15 @@ public:
     bool IsAvailable() const override { return !_playing && !_shrinking; }
     void Commission() override;
     void Decommission() override;
+    // Hangs guest (an object of another booster) under this effect at its origin until the effect
+    // goes back to its pool or is destroyed, when guest returns under home at home's origin: the
+    // match cleanup gives effects back and destroys them while the guest's owner may still be out.
+    // One guest at a time; home must outlive the stay or take the guest back first (ReturnGuest).
+    void Carry(Engine::Transform& guest, Engine::Transform& home);
+    // Hands the guest back under its home now; nothing when there is none.
+    void ReturnGuest();
+    // How many times the effect was taken from its pool: tells one use from the next.
+    std::uint32_t Commissions() const { return _commissions; }
 
 protected:
     void Awake() override;
@@ -64,6 +75,9 @@ private:
     bool _shrinking = false;
     bool _paused = false;
     bool _updating = false;
+    std::uint32_t _commissions = 0;
+    Engine::Transform* _guest = nullptr;
+    Engine::Transform* _guestHome = nullptr;
 };
 
 } // namespace Boosters

@@ -96,7 +96,7 @@ void BoosterLogicBase::AttachTo(Engine::Transform& parent) {
 void BoosterLogicBase::AttachVFX(BoosterEffect& effect) {
     effect.AttachTo(&FXTargetTrm());
     effect.Play();
-    VFXObjects.push_back(&effect);
+    VFXObjects.emplace_back(effect);
 }
 
 void BoosterLogicBase::AttachSFX(IDurationBoundSound& sound, float duration) {
@@ -105,8 +105,8 @@ void BoosterLogicBase::AttachSFX(IDurationBoundSound& sound, float duration) {
 }
 
 void BoosterLogicBase::EndEffects() {
-    for (BoosterEffect* effect : VFXObjects)
-        if (effect) {
+    for (const EffectLease& lease : VFXObjects)
+        if (BoosterEffect* effect = lease.Get()) {
             effect->AttachTo(nullptr);
             effect->DelayedDecommission();
         }
@@ -114,8 +114,8 @@ void BoosterLogicBase::EndEffects() {
 }
 
 void BoosterLogicBase::DropEffects() {
-    for (BoosterEffect* effect : VFXObjects)
-        if (effect) effect->Decommission();
+    for (const EffectLease& lease : VFXObjects)
+        if (BoosterEffect* effect = lease.Get()) effect->Decommission();
     VFXObjects.clear();
 }
 

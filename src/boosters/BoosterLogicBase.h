@@ -4,6 +4,7 @@
 // countdown (DurationData, only for a positive duration). The harvester's
 // BoosterReactions removes it when the countdown's Expired_Tag appears.
 #include "boosters/BoosterId.h"
+#include "boosters/EffectLease.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/IGenericPoolElement.h"
 #include "harvesters/IStatBooster.h"
@@ -36,7 +37,7 @@ public:
     // The booster's own entity (its countdown).
     EntitiesExt::EntityContainer* _entityContainer = nullptr;
     // Effects and sounds attached to this booster, ended with it.
-    std::vector<BoosterEffect*> VFXObjects;
+    std::vector<EffectLease> VFXObjects;
     std::vector<IDurationBoundSound*> AudioObjects;
 
     // ---- properties

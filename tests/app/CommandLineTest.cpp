@@ -47,6 +47,11 @@ TEST(CommandLineTest, RefusedLinesExitTwoWithOneLineNamingTheOption) {
         {{"--headless", "--level", "meadow", "--screenshot", "s.png"}, "--screenshot s.png: a headless run"},
         {{"--data-dir", ""}, "--data-dir: the folder name is empty"},
         {{"--frames", "3", "--no-such-option"}, "not expected: --no-such-option"},
+        {{"--headless", "--autopilot", "--matches", "0"}, "--matches: must be 1 or more"},
+        {{"--headless", "--level", "meadow", "--matches", "3"}, "--matches needs a headless autopilot run"},
+        {{"--autopilot", "--matches", "3"}, "--matches needs a headless autopilot run"},
+        {{"--headless", "--autopilot", "--save-every", "-1"}, "--save-every: must be a whole number"},
+        {{"--headless", "--autopilot", "--save-report", ""}, "--save-report: the file name is empty"},
     };
     for (const auto& [args, says] : cases) {
         SCOPED_TRACE(args.back());
@@ -66,6 +71,8 @@ TEST(CommandLineTest, RunsThatEndParseWithTheirValues) {
                                                  {"--headless", "--autopilot"},
                                                  {"--headless", "--result-json", "-"},
                                                  {"--headless", "--print-world"},
+                                                 {"--check-save", "--data-dir", "d"},
+                                                 {"--headless", "--autopilot", "--matches", "3"},
                                                  {}}) {
         const Parsed p = Parse(args);
         EXPECT_FALSE(p.exitCode.has_value()) << p.errors;

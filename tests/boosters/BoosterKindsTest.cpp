@@ -104,6 +104,32 @@ TEST_P(BoosterKindsTest, ChangesTheHarvesterWhileActiveAndRestoresItOnceItEnds) 
     c.Ended(p);
 }
 
+using CompanionCleanupTest = BoosterFixture;
+
+// The match cleanup gives back every auto-pooled object (the drone model among them) and destroys
+// the idle ones while a companion, pooled but not auto-pooled, may still be out: its collection
+// circle must not go with the model, or ending the companion later reaches a destroyed object.
+TEST_F(CompanionCleanupTest, TheCollectionCircleOutlivesTheDroneModelGivenBackAtCleanup) {
+    HarvesterMachine& user = Equipped(true);
+    Frames(1);
+    ASSERT_TRUE(Activate(user, "companion"));
+    Frames(2);
+    auto* companion = dynamic_cast<Boosters::HarvesterCompanionBooster*>(
+        Reactions(user).AttachedBooster(Kind("companion")));
+    ASSERT_NE(companion, nullptr);
+    ASSERT_NE(companion->SkinModel(), nullptr);
+    const Engine::ObjectId circle = companion->_collector->Object().Id();
+    scene->Pooler().ForceReturnAutoPooled();
+    scene->Pooler().DestroyUnused();
+    scene->FlushDestroyed();
+    ASSERT_NE(scene->Resolve(circle), nullptr);
+    Reactions(user).RemoveAllBoosters();
+    Frames(2);
+    EXPECT_FALSE(Reactions(user).HasBoosterAttached(Kind("companion")));
+    EXPECT_FALSE(scene->Resolve(circle)->ActiveSelf())
+        << "the circle collects nothing once the companion ended";
+}
+
 void Untouched(const Pair& p) {
     EXPECT_FLOAT_EQ(p.User.SpeedMultiplier(), 1.0f);
     EXPECT_FLOAT_EQ(p.Rival.SpeedMultiplier(), 1.0f);

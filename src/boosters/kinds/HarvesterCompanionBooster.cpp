@@ -28,23 +28,23 @@ void HarvesterCompanionBooster::Awake() {
 }
 
 void HarvesterCompanionBooster::OnDestroy() {
+    // The circle goes with the companion, not with a model that outlives it.
+    if (BoosterEffect* model = _skinModel.Get()) model->ReturnGuest();
     _ltt.Dispose();
     BoosterLogicBase::OnDestroy();
 }
 
 Engine::Transform& HarvesterCompanionBooster::FXTargetTrm() {
-    return _skinModel ? _skinModel->GetTransform() : GetTransform();
+    BoosterEffect* model = _skinModel.Get();
+    return model ? model->GetTransform() : GetTransform();
 }
 
 void HarvesterCompanionBooster::AttachModel(BoosterEffect& model, const glm::vec3& offset) {
-    _skinModel = &model;
+    _skinModel = EffectLease(model);
     model.AttachTo(_modelTarget ? _modelTarget : &GetTransform(), offset);
     model.Play();
-    if (_detectorTrm) {
-        _detectorTrm->SetParent(&model.GetTransform(), false);
-        _detectorTrm->SetLocalPosition(glm::vec3(0.0f));
-        _detectorTrm->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    }
+    // The collection circle travels with the model, and comes home when the model leaves first.
+    if (_detectorTrm) model.Carry(*_detectorTrm, GetTransform());
 }
 
 void HarvesterCompanionBooster::StartCompanion(Harvesters::HarvesterMachine& harvester, float rotationSpeed,
@@ -94,12 +94,11 @@ void HarvesterCompanionBooster::Decommission() {
     StopUpdates();
     DropEffects();
     if (_collector) _collector->SetActive(false);
-    if (_detectorTrm) {
-        _detectorTrm->SetParent(&GetTransform(), false);
-        _detectorTrm->SetLocalPosition(glm::vec3(0.0f));
+    if (BoosterEffect* model = _skinModel.Get()) {
+        model->ReturnGuest();
+        model->Decommission();
     }
-    if (_skinModel) _skinModel->Decommission();
-    _skinModel = nullptr;
+    _skinModel = {};
     _harvester = nullptr;
     _rotating = false;
     _removing = false;

@@ -42,7 +42,7 @@ public:
     void AttachModel(BoosterEffect& model, const glm::vec3& offset);
     // Starts orbiting harvester at rotationSpeed (radians per second), collecting within gatheringRadius.
     void StartCompanion(Harvesters::HarvesterMachine& harvester, float rotationSpeed, float gatheringRadius);
-    BoosterEffect* SkinModel() const { return _skinModel; }
+    BoosterEffect* SkinModel() const { return _skinModel.Get(); }
     bool IsOrbiting() const { return _rotating; }
 
     Engine::Transform& FXTargetTrm() override;
@@ -62,7 +62,8 @@ private:
 
     Rx::CompositeDisposable _ltt;
     Harvesters::HarvesterMachine* _harvester = nullptr;
-    BoosterEffect* _skinModel = nullptr;
+    // The drone model: a pooled effect of its own, which the match cleanup may take back first.
+    EffectLease _skinModel;
     float _rotationSpeed = 0.0f;
     float _angle = 0.0f;
     bool _rotating = false;

@@ -14,8 +14,8 @@ void ReaperBooster::StartSweep(ECS::Entity harvester, float radius) {
         _collector->SetActive(true);
         _collector->SetHarvesterReference(harvester);
     }
-    for (BoosterEffect* ring : VFXObjects)
-        if (ring) ring->SetShownScale(glm::vec3(radius, 1.0f, radius));
+    for (const EffectLease& lease : VFXObjects)
+        if (BoosterEffect* ring = lease.Get()) ring->SetShownScale(glm::vec3(radius, 1.0f, radius));
     _framesToWait = FramesToWait;
     if (!_updating) {
         _updating = true;
