@@ -1,0 +1,185 @@
+#include "engine/audio/AudioSystem.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+
+namespace Engine {
+
+AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device)
+    : _device(device ? std::move(device) : std::make_unique<NullAudioDevice>()) {
+    _players.resize(static_cast<std::size_t>(_device->VoiceCount()));
+    for (std::size_t i = 0; i < _players.size(); ++i) {
+        _players[i]._system = this;
+        _players[i]._voice = static_cast<int>(i);
+    }
+    if (!s_current) s_current = this;
+}
+
+AudioSystem::~AudioSystem() {
+    for (AudioObject& p : _players)
+        p.Stop();
+    if (s_current == this) s_current = nullptr;
+}
+
+const AudioClip* AudioSystem::NextClip(const AudioEvent& event) {
+    if (event.Clips.empty()) return nullptr;
+    const AudioClip* clip = event.Clips[event.ClipTurn % event.Clips.size()];
+    ++event.ClipTurn;
+    return clip;
+}
+
+AudioObject* AudioSystem::Take(const AudioEvent& event, const AudioClip* clip) {
+    AudioObject* free = nullptr;
+    for (AudioObject& p : _players) {
+        if (p._reserved || !p.IsAvailable()) continue;
+        // A voice that already holds the clip starts it without rebinding.
+        if (p._lastClip == clip) return &p;
+        if (!free) free = &p;
+    }
+    if (free) return free;
+    AudioObject* weakest = nullptr;
+    for (AudioObject& p : _players)
+        if (!p._reserved && p._event && (!weakest || p._event->Priority < weakest->_event->Priority))
+            weakest = &p;
+    if (!weakest || weakest->_event->Priority >= event.Priority) return nullptr;
+    weakest->Stop();
+    return weakest;
+}
+
+AudioObject* AudioSystem::PoolPlay(const AudioEvent& event, Transform& parent, bool ignoreTimeScale) {
+    AudioObject* p = PoolPlay(event, parent.Position(), ignoreTimeScale);
+    if (p) p->AttachTo(parent);
+    return p;
+}
+
+AudioObject* AudioSystem::PoolPlay(const AudioEvent& event, const glm::vec3& position, bool ignoreTimeScale) {
+    if (event.Clips.empty() || (_paused && !event.Loop)) return nullptr;
+    const AudioClip* clip = NextClip(event);
+    AudioObject* p = Take(event, clip);
+    if (!p) return nullptr;
+    p->_pitchModifier = 0.0f;
+    p->IgnoreTimeScale = ignoreTimeScale;
+    p->Begin(event, clip);
+    p->SetPosition(position);
+    return p;
+}
+
+void AudioSystem::SetupAndPlay(AudioObject& player, const AudioEvent& event) {
+    if (event.Clips.empty() || (_paused && !event.Loop)) return;
+    player.Begin(event, NextClip(event));
+}
+
+AudioObject* AudioSystem::Reserve() {
+    // From the back, so the pool's own players stay at the front.
+    for (auto it = _players.rbegin(); it != _players.rend(); ++it)
+        if (!it->_reserved && it->IsAvailable()) {
+            it->_reserved = true;
+            it->_pitchModifier = 0.0f;
+            return &*it;
+        }
+    return nullptr;
+}
+
+void AudioSystem::Release(AudioObject& player) {
+    player.Stop();
+    player._reserved = false;
+    player._pitchModifier = 0.0f;
+    player.IgnoreTimeScale = false;
+}
+
+void AudioSystem::SetListener(Transform* listener) {
+    if (!listener) {
+        _listenerScene = nullptr;
+        _listener = {};
+        return;
+    }
+    _listenerScene = &listener->Object().GetScene();
+    _listener = listener->Object().Id();
+    _listenerPosition = listener->Position();
+    _listenerRotation = listener->Rotation();
+}
+
+void AudioSystem::SetPaused(bool paused) {
+    _paused = paused;
+}
+
+void AudioSystem::SetMuted(bool muted) {
+    _muted = muted;
+}
+
+void AudioSystem::SetGroupVolume(MixerGroup group, float volume) {
+    _groupVolume[static_cast<int>(group)] = std::max(0.0f, volume);
+}
+
+void AudioSystem::StopAll() {
+    for (AudioObject& p : _players)
+        if (!p._reserved) p.Stop();
+}
+
+int AudioSystem::ActiveCount() const {
+    return static_cast<int>(
+        std::count_if(_players.begin(), _players.end(), [](const AudioObject& p) { return p.IsPlaying(); }));
+}
+
+glm::vec3 AudioSystem::ListenerRelative(const glm::vec3& world) const {
+    const glm::vec3 d = world - _listenerPosition;
+    const glm::vec3 right = _listenerRotation * glm::vec3(1, 0, 0);
+    const glm::vec3 up = _listenerRotation * glm::vec3(0, 1, 0);
+    const glm::vec3 forward = _listenerRotation * glm::vec3(0, 0, 1);
+    // The device's frame: x right, y up, -z ahead.
+    return {glm::dot(d, right), glm::dot(d, up), -glm::dot(d, forward)};
+}
+
+void AudioSystem::Push(AudioObject& p, float scale) {
+    const AudioEvent& e = *p._event;
+    const bool held = scale <= 0.0f;
+    if (held != p._held) {
+        _device->SetHeld(p._voice, held);
+        p._held = held;
+    }
+    float fade = 1.0f;
+    if (p._state == AudioObject::State::Fading && e.FadeOut > 0.0f)
+        fade = std::clamp(p._fadeLeft / e.FadeOut, 0.0f, 1.0f);
+    const float gain = e.Volume * _groupVolume[static_cast<int>(e.Group)] * fade;
+    if (gain != p._sentGain) {
+        _device->SetGain(p._voice, gain);
+        p._sentGain = gain;
+    }
+    if (!held) {
+        const float pitch = std::max(0.01f, p.Pitch()) * scale;
+        if (pitch != p._sentPitch) {
+            _device->SetPitch(p._voice, pitch);
+            p._sentPitch = pitch;
+        }
+    }
+    const glm::vec3 relative = ListenerRelative(p._position) * std::clamp(e.SpatialBlend, 0.0f, 1.0f);
+    if (relative != p._sentPosition) {
+        _device->SetPosition(p._voice, relative, e.MinDistance, e.MaxDistance);
+        p._sentPosition = relative;
+    }
+}
+
+void AudioSystem::Update(float unscaledDelta) {
+    if (_listenerScene)
+        if (SceneObject* listener = _listenerScene->Resolve(_listener)) {
+            _listenerPosition = listener->GetTransform().Position();
+            _listenerRotation = listener->GetTransform().Rotation();
+        }
+    _device->BeginChanges();
+    for (AudioObject& p : _players)
+        p.Step(*this, unscaledDelta);
+    const float master = _muted ? 0.0f : _groupVolume[static_cast<int>(MixerGroup::Master)];
+    if (master != _sentMaster) {
+        _device->SetMasterGain(master);
+        _sentMaster = master;
+    }
+    _device->EndChanges();
+    _device->Advance(unscaledDelta);
+}
+
+} // namespace Engine

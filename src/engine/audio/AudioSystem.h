@@ -1,0 +1,92 @@
+#pragma once
+// The sound layer's service: a fixed pool of AudioObject players (one per voice
+// of the device), the listener that follows a transform (the camera), the mixer
+// groups' volumes, mute and pause of all output. Update runs once per frame in
+// the loop's audio phase; nothing in it allocates once the clips are uploaded.
+//
+// Pause holds every player where it is and keeps the output silent; a one-shot
+// sound asked for while paused is dropped (it would otherwise burst out on
+// resume), a loop starts held and sounds once output resumes.
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioEvent.h"
+#include "engine/audio/AudioObject.h"
+#include "engine/scene/ObjectId.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+class Transform;
+class Scene;
+
+class AudioSystem {
+public:
+    explicit AudioSystem(std::unique_ptr<AudioDevice> device);
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    // The system of the running application (the first one alive), or nullptr.
+    static AudioSystem* Current() { return s_current; }
+
+    // Takes a free player, plays the event there and returns it; nullptr when the
+    // event has no clips, when every voice is busy with sounds of equal or higher
+    // priority, or for a one-shot while paused.
+    AudioObject* PoolPlay(const AudioEvent& event, Transform& parent, bool ignoreTimeScale = false);
+    AudioObject* PoolPlay(const AudioEvent& event, const glm::vec3& position, bool ignoreTimeScale = false);
+    // Plays the event on a given player (it stops what it played; modifiers stay).
+    void SetupAndPlay(AudioObject& player, const AudioEvent& event);
+    // A player kept by its owner (an engine loop); nullptr when all are taken.
+    AudioObject* Reserve();
+    void Release(AudioObject& player);
+
+    // The listener follows this transform (nullptr: stays where it is).
+    void SetListener(Transform* listener);
+    void SetPaused(bool paused);
+    bool Paused() const { return _paused; }
+    void SetMuted(bool muted);
+    bool Muted() const { return _muted; }
+    void SetGroupVolume(MixerGroup group, float volume);
+    float GroupVolume(MixerGroup group) const { return _groupVolume[static_cast<int>(group)]; }
+    // Stops every player that is not reserved (between scenes, in tests).
+    void StopAll();
+
+    // One frame of unscaled seconds: players advance, the device gets the changes and mixes.
+    void Update(float unscaledDelta);
+    // Makes a clip playable (load time).
+    void Upload(const AudioClip& clip) { _device->Upload(clip); }
+    AudioDevice& Device() { return *_device; }
+    // Ends a rendered output; false when its file could not be written.
+    bool Finish() { return _device->Finish(); }
+
+    const std::vector<AudioObject>& Players() const { return _players; }
+    // Players playing now (waiting, sounding or fading).
+    int ActiveCount() const;
+
+private:
+    friend class AudioObject;
+    AudioObject* Take(const AudioEvent& event, const AudioClip* clip);
+    const AudioClip* NextClip(const AudioEvent& event);
+    void Push(AudioObject& player, float scale);
+    glm::vec3 ListenerRelative(const glm::vec3& world) const;
+
+    std::unique_ptr<AudioDevice> _device;
+    std::vector<AudioObject> _players;
+    std::array<float, static_cast<int>(MixerGroup::Count)> _groupVolume{1.0f, 1.0f, 1.0f};
+    bool _paused = false;
+    bool _muted = false;
+    float _sentMaster = -1.0f;
+    Scene* _listenerScene = nullptr;
+    ObjectId _listener;
+    glm::vec3 _listenerPosition{0.0f};
+    glm::quat _listenerRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    static inline AudioSystem* s_current = nullptr;
+};
+
+} // namespace Engine
