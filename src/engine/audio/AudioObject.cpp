@@ -17,13 +17,23 @@ void AudioObject::Stop() {
 }
 
 void AudioObject::FadeOutAndStop() {
+    FadeOutAndStop(_event ? _event->FadeOut : 0.0f);
+}
+
+void AudioObject::FadeOutAndStop(float seconds) {
     if (_state == State::Idle || _state == State::Fading) return;
-    if (_state == State::Delayed || !_event || _event->FadeOut <= 0.0f) {
+    if (_state == State::Delayed || seconds <= 0.0f) {
         Stop();
         return;
     }
     _state = State::Fading;
-    _fadeLeft = _event->FadeOut;
+    _fadeLeft = seconds;
+    _fadeTime = seconds;
+}
+
+void AudioObject::FadeIn(float seconds) {
+    _fadeInTime = std::max(0.0f, seconds);
+    _fadeInLeft = _fadeInTime;
 }
 
 void AudioObject::StopAfter(float seconds) {
@@ -70,8 +80,10 @@ void AudioObject::Begin(const AudioEvent& event, const AudioClip* clip) {
     _playhead = 0.0;
     _stopAfter = -1.0f;
     _fadeLeft = 0.0f;
+    _fadeInLeft = 0.0f;
     _started = false;
     _held = false;
+    ++_playId;
     _sentGain = -1.0f;
     _sentPitch = -1.0f;
     _sentPosition = glm::vec3(1e30f);
@@ -88,7 +100,7 @@ void AudioObject::Finish() {
 
 bool AudioObject::Step(AudioSystem& system, float unscaledDelta) {
     if (_state == State::Idle) return false;
-    const float scale = system.Paused() ? 0.0f : (IgnoreTimeScale ? 1.0f : TimeScale);
+    const float scale = IgnoreTimeScale ? 1.0f : (system.Paused() ? 0.0f : TimeScale);
     float step = unscaledDelta * scale;
     if (_parentScene)
         if (SceneObject* parent = _parentScene->Resolve(_parent))
@@ -126,6 +138,7 @@ bool AudioObject::Step(AudioSystem& system, float unscaledDelta) {
             if (_state == State::Idle) return true;
         }
     }
+    if (_fadeInLeft > 0.0f) _fadeInLeft = std::max(0.0f, _fadeInLeft - step);
     if (_state == State::Fading) {
         _fadeLeft -= step;
         if (_fadeLeft <= 0.0f) {

@@ -9,6 +9,8 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
+
 namespace Engine {
 
 class AudioSystem;
@@ -30,6 +32,12 @@ public:
     void Stop();
     // Fades out over the event's fade-out (at once when it has none), then stops.
     void FadeOutAndStop();
+    // The same over seconds of its own.
+    void FadeOutAndStop(float seconds);
+    // Rises from silence to full volume over seconds from now (a cross-fade's new track).
+    void FadeIn(float seconds);
+    // Changes with every play: a holder of the player checks it is still its own sound.
+    std::uint32_t PlayId() const { return _playId; }
     // Plays on for seconds from now, the last FadeOut of them fading; negative: no limit.
     void StopAfter(float seconds);
     // Adds delta to its pitch (negative deltas take it back).
@@ -76,6 +84,10 @@ private:
     double _playhead = 0.0;
     float _stopAfter = -1.0f;
     float _fadeLeft = 0.0f;
+    float _fadeTime = 0.0f;
+    float _fadeInLeft = 0.0f;
+    float _fadeInTime = 0.0f;
+    std::uint32_t _playId = 0;
     float _pitchModifier = 0.0f;
     bool _held = false;
     bool _started = false; // the voice was started for the current play

@@ -58,7 +58,7 @@ AudioObject* AudioSystem::PoolPlay(const AudioEvent& event, Transform& parent, b
 }
 
 AudioObject* AudioSystem::PoolPlay(const AudioEvent& event, const glm::vec3& position, bool ignoreTimeScale) {
-    if (event.Clips.empty() || (_paused && !event.Loop)) return nullptr;
+    if (event.Clips.empty() || (_paused && !ignoreTimeScale && !event.Loop)) return nullptr;
     const AudioClip* clip = NextClip(event);
     AudioObject* p = Take(event, clip);
     if (!p) return nullptr;
@@ -70,7 +70,8 @@ AudioObject* AudioSystem::PoolPlay(const AudioEvent& event, const glm::vec3& pos
 }
 
 void AudioSystem::SetupAndPlay(AudioObject& player, const AudioEvent& event) {
-    if (event.Clips.empty() || (_paused && !event.Loop)) return;
+    if (event.Clips.empty() || (_paused && !player.IgnoreTimeScale && !event.Loop)) return;
+    player._pitchModifier = 0.0f;
     player.Begin(event, NextClip(event));
 }
 

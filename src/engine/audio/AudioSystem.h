@@ -4,9 +4,10 @@
 // groups' volumes, mute and pause of all output. Update runs once per frame in
 // the loop's audio phase; nothing in it allocates once the clips are uploaded.
 //
-// Pause holds every player where it is and keeps the output silent; a one-shot
-// sound asked for while paused is dropped (it would otherwise burst out on
-// resume), a loop starts held and sounds once output resumes.
+// Pause holds every player that follows the time scale where it is (players
+// that ignore it, the interface's, play on); a one-shot of that kind asked for
+// while paused is dropped (it would otherwise burst out on resume), a loop starts
+// held and sounds once play resumes. Mute silences all output.
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioEvent.h"
 #include "engine/audio/AudioObject.h"
@@ -36,10 +37,10 @@ public:
 
     // Takes a free player, plays the event there and returns it; nullptr when the
     // event has no clips, when every voice is busy with sounds of equal or higher
-    // priority, or for a one-shot while paused.
+    // priority, or for a time-scaled one-shot while paused.
     AudioObject* PoolPlay(const AudioEvent& event, Transform& parent, bool ignoreTimeScale = false);
     AudioObject* PoolPlay(const AudioEvent& event, const glm::vec3& position, bool ignoreTimeScale = false);
-    // Plays the event on a given player (it stops what it played; modifiers stay).
+    // Plays the event on a given player (it stops what it played; its pitch modifiers start from 0).
     void SetupAndPlay(AudioObject& player, const AudioEvent& event);
     // A player kept by its owner (an engine loop); nullptr when all are taken.
     AudioObject* Reserve();
