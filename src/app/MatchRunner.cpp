@@ -12,6 +12,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/services/AtomicFile.h"
 #include "harvesters/HarvesterMachine.h"
+#include "harvesters/HarvesterSpawner.h"
 #include "harvesters/PlayerData.h"
 #include "progress/SkinData.h"
 #include "progress/SkinGroup.h"
@@ -31,6 +32,14 @@ MatchRunner::MatchRunner(Engine::AppLoop& loop, const Core::GameFlow& flow, Matc
         .AddTo(_subscriptions);
     Core::Hub::GameOver.Subscribe([this](const Core::GameOverData& d) { _reason = d.Reason; })
         .AddTo(_subscriptions);
+    Core::Hub::HarvesterExploded
+        .Subscribe([this](Harvesters::HarvesterMachine* h) {
+            if (h == nullptr) return;
+            // The name now: a rival comes back under another.
+            _deaths.push_back({_loop.Time().GameTime, Harvesters::HarvesterSpawner::GetPlayerName(*h),
+                               h->IsPlayer(), h->IsVisible()});
+        })
+        .AddTo(_subscriptions);
 }
 
 MatchRunner::~MatchRunner() = default;
@@ -39,6 +48,7 @@ int MatchRunner::Run(const Options& options) {
     if (options.Autopilot) _scene.EnableAutopilot();
     _startTime = -1.0;
     _reason.reset();
+    _deaths.clear();
     Core::HeadlessMatch match(_loop, *_flow.Manager, *_flow.Ingame);
     match.Run(options.Level, options.Duration, options.Frames);
     _result = BuildResult(options);
@@ -145,6 +155,16 @@ nlohmann::ordered_json MatchRunner::BuildResult(const Options& options) const {
         }
     }
     result["players"] = std::move(players);
+    nlohmann::ordered_json deaths = nlohmann::ordered_json::array();
+    for (const Death& d : _deaths) {
+        nlohmann::ordered_json entry;
+        entry["time"] = _startTime >= 0.0 ? d.GameTime - _startTime : d.GameTime;
+        entry["victim"] = d.Victim;
+        entry["isPlayer"] = d.IsPlayer;
+        entry["visible"] = d.Visible;
+        deaths.push_back(std::move(entry));
+    }
+    result["deaths"] = std::move(deaths);
     return result;
 }
 

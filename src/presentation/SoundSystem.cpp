@@ -194,6 +194,14 @@ void SoundSystem::AdjustSounds(const std::vector<const Progress::PlantData*>& pl
         if (p) _plantRndBuffer.push_back(p);
     ReRollPitchRnd();
     if (!_sfxSettings) return;
+    // Drawn from the shared generator, which is then put back where it was: what a match
+    // does never depends on its sounds (a run with other sound data plays the same match).
+    const Engine::Random::State before = Engine::Random::GetState();
+    DrawPitchOffsets();
+    Engine::Random::SetState(before);
+}
+
+void SoundSystem::DrawPitchOffsets() {
     while (!_plantRndBuffer.empty()) {
         const int pick = Engine::Random::Range(0, static_cast<int>(_plantRndBuffer.size()));
         const Progress::PlantData* plant = _plantRndBuffer[static_cast<std::size_t>(pick)];

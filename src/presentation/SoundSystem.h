@@ -75,6 +75,7 @@ protected:
 private:
     Engine::AudioSystem* Audio() const;
     void ApplyOutput(bool paused);
+    void DrawPitchOffsets();
     Boosters::IDurationBoundSound* StartDurationSound(const std::string& name, Engine::Transform& at);
 
     Rx::CompositeDisposable _ltt;
