@@ -18,6 +18,7 @@
 #include "presentation/SFXSettings.h"
 #include "presentation/SoundSystem.h"
 #include "progress/GameContent.h"
+#include "progress/PlantData.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -58,9 +59,12 @@ SoundScene::SoundScene(Engine::AppLoop& loop, const std::filesystem::path& asset
     _musicSettings =
         Presentation::MusicSettings::Load(assetsDir / Presentation::MusicSettings::DefaultFile, *_clips);
     _clips->ReportMissing();
+    for (const Progress::PlantData& plant : content.Plants)
+        _gatherSounds.push_back(plant.GatherSound());
     _audio = std::make_unique<Engine::AudioSystem>(OpenOutput(options));
     for (const Engine::AudioClip* clip : _clips->Loaded())
         _audio->Upload(*clip);
+    _audio->BindVoices(_clips->Loaded());
     _haptics = std::make_unique<Engine::Haptics>(!options.Headless);
     _handler = _loop.AddHandler(Engine::FramePhase::Audio,
                                 [this] { _audio->Update(_loop.Time().UnscaledDeltaTime); });
@@ -92,8 +96,8 @@ void SoundScene::Build(Engine::Scene& scene, Engine::Transform* camera, Harveste
         for (Boosters::BoosterBaseData* b : boosters->Boosters())
             if (b) b->SetSoundHooks(&_soundSystem->BoosterHooks());
     if (user) {
-        _gathering = std::make_unique<Presentation::GatheringSound>(*_sfx, &user->MachineTransform(),
-                                                                    user->HarvestFeedback(), _audio.get());
+        _gathering = std::make_unique<Presentation::GatheringSound>(
+            *_sfx, _gatherSounds, &user->MachineTransform(), user->HarvestFeedback(), _audio.get());
         user->SetHarvestFeedback(_gathering.get());
     }
 }

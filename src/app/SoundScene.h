@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Engine {
 class AppLoop;
@@ -81,6 +82,7 @@ private:
     std::unique_ptr<Presentation::SFXSettings> _sfx;
     std::unique_ptr<Presentation::MusicSettings> _musicSettings;
     std::unique_ptr<Presentation::GatheringSound> _gathering;
+    std::vector<std::string> _gatherSounds;
     Presentation::SoundSystem* _soundSystem = nullptr;
     Presentation::MusicPlayer* _music = nullptr;
     std::uint64_t _handler = 0;

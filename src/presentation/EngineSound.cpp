@@ -32,7 +32,7 @@ Engine::AudioSystem* EngineSound::Audio() const {
 
 void EngineSound::Awake() {
     s_live.push_back(this);
-    if (Engine::AudioSystem* audio = Audio()) _engineAO = audio->Reserve();
+    if (Engine::AudioSystem* audio = Audio()) _engineAO = audio->Reserve(_engineSound);
     if (_harvester)
         _ltt.Add(_harvester->OnStop().Subscribe([this](Rx::Unit) {
             if (_engineAO) _engineAO->Stop();

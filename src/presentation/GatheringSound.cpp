@@ -7,15 +7,28 @@
 
 namespace Presentation {
 
-GatheringSound::GatheringSound(const SFXSettings& settings, Engine::Transform* at,
-                               Harvesters::IHarvestFeedback* effects, Engine::AudioSystem* audio)
+GatheringSound::GatheringSound(const SFXSettings& settings, const std::vector<std::string>& gatherSounds,
+                               Engine::Transform* at, Harvesters::IHarvestFeedback* effects,
+                               Engine::AudioSystem* audio)
     : _settings(settings), _at(at), _effects(effects),
       _audio(audio ? audio : Engine::AudioSystem::Current()) {
-    if (_audio) _player = _audio->Reserve();
+    if (!_audio) return;
+    for (const std::string& name : gatherSounds) {
+        const Engine::AudioEvent* e = _settings.FindEvent(name);
+        if (!e || PlayerOf(e)) continue;
+        if (Engine::AudioObject* player = _audio->Reserve(e)) _players.emplace_back(e, player);
+    }
 }
 
 GatheringSound::~GatheringSound() {
-    if (_audio && _player) _audio->Release(*_player);
+    for (auto& [event, player] : _players)
+        _audio->Release(*player);
+}
+
+Engine::AudioObject* GatheringSound::PlayerOf(const Engine::AudioEvent* event) const {
+    for (const auto& [e, player] : _players)
+        if (e == event) return player;
+    return nullptr;
 }
 
 void GatheringSound::PlayPlantParticles(const glm::vec3& position, const Progress::PlantData& kind) {
@@ -27,20 +40,23 @@ void GatheringSound::PlaySheafParticles(const glm::vec3& position, const Progres
 }
 
 bool GatheringSound::IsGatheringSoundFree() const {
-    return _player && _player->IsAvailable();
+    for (const auto& [e, player] : _players)
+        if (!player->IsAvailable()) return false;
+    return !_players.empty();
 }
 
 void GatheringSound::PlayGatheringSound(const Progress::PlantData& kind) {
-    if (!_player) return;
     const Engine::AudioEvent* e = _settings.FindEvent(kind.GatherSound());
-    if (!e) return;
-    _audio->SetupAndPlay(*_player, *e);
-    if (_at) _player->AttachTo(*_at);
-    _player->AddPitchModifier(SoundSystem::GetPitchAdjustmentFor(&kind));
+    Engine::AudioObject* player = PlayerOf(e);
+    if (!player) return;
+    _audio->SetupAndPlay(*player, *e);
+    if (_at) player->AttachTo(*_at);
+    player->AddPitchModifier(SoundSystem::GetPitchAdjustmentFor(&kind));
 }
 
 void GatheringSound::StopGatheringSound() {
-    if (_player) _player->Stop();
+    for (auto& [e, player] : _players)
+        player->Stop();
 }
 
 } // namespace Presentation

@@ -1,10 +1,16 @@
 #pragma once
-// The user's gathering sound: each crop's gatherSound event on one player of its
-// own, at the crop's pitch offset, started again whenever the last one has ended.
+// The user's gathering sound: each crop's gatherSound event at the crop's pitch
+// offset, one at a time, started again whenever the last one has ended. Each event
+// keeps a player of its own, so its voice never changes clip in play.
 // The particle calls go on to the effects the harvester had before (if any).
 #include "harvesters/IHarvestFeedback.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace Engine {
+struct AudioEvent;
 class AudioObject;
 class AudioSystem;
 class Transform;
@@ -16,7 +22,9 @@ class SFXSettings;
 
 class GatheringSound : public Harvesters::IHarvestFeedback {
 public:
-    GatheringSound(const SFXSettings& settings, Engine::Transform* at, Harvesters::IHarvestFeedback* effects,
+    // gatherSounds: the events' names (the plants' gatherSound).
+    GatheringSound(const SFXSettings& settings, const std::vector<std::string>& gatherSounds,
+                   Engine::Transform* at, Harvesters::IHarvestFeedback* effects,
                    Engine::AudioSystem* audio = nullptr);
     ~GatheringSound() override;
     GatheringSound(const GatheringSound&) = delete;
@@ -28,14 +36,15 @@ public:
     void PlayGatheringSound(const Progress::PlantData& kind) override;
     void StopGatheringSound() override;
 
-    Engine::AudioObject* Player() const { return _player; }
+    // The player of an event's sound, or nullptr.
+    Engine::AudioObject* PlayerOf(const Engine::AudioEvent* event) const;
 
 private:
     const SFXSettings& _settings;
     Engine::Transform* _at;
     Harvesters::IHarvestFeedback* _effects;
     Engine::AudioSystem* _audio;
-    Engine::AudioObject* _player = nullptr;
+    std::vector<std::pair<const Engine::AudioEvent*, Engine::AudioObject*>> _players;
 };
 
 } // namespace Presentation

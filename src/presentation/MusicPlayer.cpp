@@ -36,7 +36,7 @@ void MusicPlayer::PlayScene(const std::string& sceneId) {
     if (_previous) _previous->FadeOutAndStop(fade);
     const Engine::AudioEvent* track = _settings->GetAudioForCurrentScene(sceneId);
     if (!track) return;
-    _current = audio->Reserve();
+    _current = audio->Reserve(track);
     if (!_current) return;
     _current->IgnoreTimeScale = true;
     audio->SetupAndPlay(*_current, *track);

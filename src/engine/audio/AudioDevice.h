@@ -21,6 +21,8 @@ public:
     // Number of voices; a voice is addressed by its index below it.
     virtual int VoiceCount() const = 0;
 
+    // Gives a stopped voice its clip ahead of play (load time).
+    virtual void Bind(int voice, const AudioClip& clip) {}
     // Starts clip on voice from its beginning (the voice stops what it played).
     virtual void Start(int voice, const AudioClip& clip, bool loop) = 0;
     virtual void Stop(int voice) = 0;
@@ -45,7 +47,7 @@ public:
 
 class NullAudioDevice : public AudioDevice {
 public:
-    explicit NullAudioDevice(int voices = 48) : _voices(voices) {}
+    explicit NullAudioDevice(int voices = 64) : _voices(voices) {}
     void Upload(const AudioClip&) override {}
     int VoiceCount() const override { return _voices; }
     void Start(int, const AudioClip&, bool) override {}

@@ -34,14 +34,19 @@ const AudioClip* AudioSystem::NextClip(const AudioEvent& event) {
 }
 
 AudioObject* AudioSystem::Take(const AudioEvent& event, const AudioClip* clip) {
-    AudioObject* free = nullptr;
+    // A voice keeps the clip it was first given: one that holds the clip starts it without
+    // rebinding (which costs the output an allocation), then one that never played; a voice
+    // of another clip only when neither is free.
+    AudioObject* unbound = nullptr;
+    AudioObject* other = nullptr;
     for (AudioObject& p : _players) {
         if (p._reserved || !p.IsAvailable()) continue;
-        // A voice that already holds the clip starts it without rebinding.
         if (p._lastClip == clip) return &p;
-        if (!free) free = &p;
+        if (!p._lastClip && !unbound) unbound = &p;
+        if (!other) other = &p;
     }
-    if (free) return free;
+    if (unbound) return unbound;
+    if (other) return other;
     AudioObject* weakest = nullptr;
     for (AudioObject& p : _players)
         if (!p._reserved && p._event && (!weakest || p._event->Priority < weakest->_event->Priority))
@@ -75,15 +80,37 @@ void AudioSystem::SetupAndPlay(AudioObject& player, const AudioEvent& event) {
     player.Begin(event, NextClip(event));
 }
 
-AudioObject* AudioSystem::Reserve() {
-    // From the back, so the pool's own players stay at the front.
-    for (auto it = _players.rbegin(); it != _players.rend(); ++it)
-        if (!it->_reserved && it->IsAvailable()) {
-            it->_reserved = true;
-            it->_pitchModifier = 0.0f;
-            return &*it;
+void AudioSystem::BindVoices(const std::vector<const AudioClip*>& clips) {
+    std::size_t next = 0;
+    for (AudioObject& p : _players) {
+        if (clips.empty()) return;
+        if (p._reserved || !p.IsAvailable() || p._lastClip) continue;
+        const AudioClip* clip = clips[next++ % clips.size()];
+        _device->Bind(p._voice, *clip);
+        p._lastClip = clip;
+    }
+}
+
+AudioObject* AudioSystem::Reserve(const AudioEvent* plays) {
+    // From the back, so the pool's own players stay at the front; best one that holds the
+    // event's clip already, then one that never played.
+    const AudioClip* clip = plays && !plays->Clips.empty() ? plays->Clips.front() : nullptr;
+    AudioObject* unbound = nullptr;
+    AudioObject* other = nullptr;
+    for (auto it = _players.rbegin(); it != _players.rend(); ++it) {
+        if (it->_reserved || !it->IsAvailable()) continue;
+        if (clip && it->_lastClip == clip) {
+            unbound = &*it;
+            break;
         }
-    return nullptr;
+        if (!it->_lastClip && !unbound) unbound = &*it;
+        if (!other) other = &*it;
+    }
+    AudioObject* p = unbound ? unbound : other;
+    if (!p) return nullptr;
+    p->_reserved = true;
+    p->_pitchModifier = 0.0f;
+    return p;
 }
 
 void AudioSystem::Release(AudioObject& player) {

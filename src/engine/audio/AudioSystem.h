@@ -42,8 +42,9 @@ public:
     AudioObject* PoolPlay(const AudioEvent& event, const glm::vec3& position, bool ignoreTimeScale = false);
     // Plays the event on a given player (it stops what it played; its pitch modifiers start from 0).
     void SetupAndPlay(AudioObject& player, const AudioEvent& event);
-    // A player kept by its owner (an engine loop); nullptr when all are taken.
-    AudioObject* Reserve();
+    // A player kept by its owner (an engine loop), preferably one whose voice holds the clip of
+    // the event it will play; nullptr when all are taken.
+    AudioObject* Reserve(const AudioEvent* plays = nullptr);
     void Release(AudioObject& player);
 
     // The listener follows this transform (nullptr: stays where it is).
@@ -61,6 +62,9 @@ public:
     void Update(float unscaledDelta);
     // Makes a clip playable (load time).
     void Upload(const AudioClip& clip) { _device->Upload(clip); }
+    // Spreads the clips over the idle voices in turn, so play rarely has to rebind a voice
+    // (the output allocates when a voice changes clip). Load time, after Upload.
+    void BindVoices(const std::vector<const AudioClip*>& clips);
     AudioDevice& Device() { return *_device; }
     // Ends a rendered output; false when its file could not be written.
     bool Finish() { return _device->Finish(); }

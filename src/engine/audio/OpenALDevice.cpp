@@ -170,6 +170,15 @@ void OpenALDevice::Upload(const AudioClip& clip) {
     _buffers.emplace(&clip, buffer);
 }
 
+void OpenALDevice::Bind(int voice, const AudioClip& clip) {
+    MakeCurrent(_al->Context);
+    if (voice < 0 || voice >= VoiceCount()) return;
+    const auto found = _buffers.find(&clip);
+    if (found == _buffers.end() || _bound[static_cast<std::size_t>(voice)] == &clip) return;
+    alSourcei(_sources[static_cast<std::size_t>(voice)], AL_BUFFER, static_cast<ALint>(found->second));
+    _bound[static_cast<std::size_t>(voice)] = &clip;
+}
+
 void OpenALDevice::Start(int voice, const AudioClip& clip, bool loop) {
     MakeCurrent(_al->Context);
     if (voice < 0 || voice >= VoiceCount()) return;

@@ -35,14 +35,15 @@ public:
     };
 
     // The default live output; throws AudioDeviceError when there is none.
-    static std::unique_ptr<OpenALDevice> OpenLive(int voices = 48);
+    static std::unique_ptr<OpenALDevice> OpenLive(int voices = 64);
     // A loopback renderer; throws AudioDeviceError when the library lacks loopback
     // support or the WAV file cannot be created.
-    static std::unique_ptr<OpenALDevice> OpenRenderer(const RenderOptions& options, int voices = 48);
+    static std::unique_ptr<OpenALDevice> OpenRenderer(const RenderOptions& options, int voices = 64);
     ~OpenALDevice() override;
 
     void Upload(const AudioClip& clip) override;
     int VoiceCount() const override { return static_cast<int>(_sources.size()); }
+    void Bind(int voice, const AudioClip& clip) override;
     void Start(int voice, const AudioClip& clip, bool loop) override;
     void Stop(int voice) override;
     void SetHeld(int voice, bool held) override;
