@@ -17,6 +17,7 @@ EngineSound* EngineSound::Equip(Engine::SceneObject& harvester, const Engine::Au
     auto& sound = harvester.AddComponent<EngineSound>();
     sound._harvester = machine;
     sound._engineSound = loop;
+    sound.Init();
     return &sound;
 }
 
@@ -32,11 +33,19 @@ Engine::AudioSystem* EngineSound::Audio() const {
 
 void EngineSound::Awake() {
     s_live.push_back(this);
-    if (Engine::AudioSystem* audio = Audio()) _engineAO = audio->Reserve(_engineSound);
-    if (_harvester)
+    Init();
+}
+
+void EngineSound::Init() {
+    // Equip sets the fields after the behaviour woke on an active object: whichever comes last sets up.
+    if (!_engineAO && _engineSound)
+        if (Engine::AudioSystem* audio = Audio()) _engineAO = audio->Reserve(_engineSound);
+    if (_harvester && !_subscribed) {
+        _subscribed = true;
         _ltt.Add(_harvester->OnStop().Subscribe([this](Rx::Unit) {
             if (_engineAO) _engineAO->Stop();
         }));
+    }
 }
 
 void EngineSound::OnEnable() {

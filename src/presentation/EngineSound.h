@@ -51,11 +51,13 @@ protected:
 
 private:
     Engine::AudioSystem* Audio() const;
+    void Init();
 
     Engine::AudioObject* _engineAO = nullptr;
     Rx::CompositeDisposable _ltt;
     float _extraPitch = 0.0f;
     bool _updating = false;
+    bool _subscribed = false;
 
     static inline std::vector<EngineSound*> s_live;
 };
