@@ -3,15 +3,23 @@
 #include "engine/audio/AudioClipLibrary.h"
 #include "progress/ContentNode.h"
 
+#include <cstdio>
+
 namespace Presentation {
 
 namespace {
+std::string Number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
 float InRange(const Progress::ContentNode& node, const char* key, float fallback, float min, float max) {
     if (!node.Has(key)) return fallback;
     const Progress::ContentNode value = node.Required(key);
     const float v = value.Float();
     if (v < min || v > max)
-        value.Fail("must be between " + std::to_string(min) + " and " + std::to_string(max));
+        value.Fail("must be between " + Number(min) + " and " + Number(max) + ", found " + value.Shown());
     return v;
 }
 } // namespace
@@ -39,12 +47,14 @@ Engine::AudioEvent ReadAudioEvent(const Progress::ContentNode& node, Engine::Aud
     if (node.Has("priority")) {
         const Progress::ContentNode p = node.Required("priority");
         e.Priority = p.Int();
-        if (e.Priority < 0 || e.Priority > 256) p.Fail("must be between 0 and 256");
+        if (e.Priority < 0 || e.Priority > 256) p.Fail("must be between 0 and 256, found " + p.Shown());
     }
     e.SpatialBlend = InRange(node, "spatialBlend", e.SpatialBlend, 0.0f, 1.0f);
     e.MinDistance = InRange(node, "minDistance", e.MinDistance, 0.0f, 10000.0f);
     e.MaxDistance = InRange(node, "maxDistance", e.MaxDistance, 0.0f, 10000.0f);
-    if (e.MaxDistance <= e.MinDistance) node.Required("maxDistance").Fail("must be larger than minDistance");
+    if (e.MaxDistance <= e.MinDistance)
+        node.Required("maxDistance")
+            .Fail("must be larger than minDistance, found " + node.Required("maxDistance").Shown());
     if (node.Has("group")) {
         const Progress::ContentNode g = node.Required("group");
         const std::string name = g.String();
@@ -55,7 +65,7 @@ Engine::AudioEvent ReadAudioEvent(const Progress::ContentNode& node, Engine::Aud
         else if (name == "master")
             e.Group = Engine::MixerGroup::Master;
         else
-            g.Fail("unknown mixer group (sfx, music or master)");
+            g.Fail("unknown mixer group " + g.Shown() + " (sfx, music or master)");
     }
     return e;
 }

@@ -24,7 +24,9 @@ std::unique_ptr<MusicSettings> MusicSettings::Load(const std::filesystem::path& 
     root.OnlyKeys({"trackFadeoutTime", "musicSceneList"});
     auto s = std::make_unique<MusicSettings>();
     s->TrackFadeoutTime = root.Float("trackFadeoutTime", s->TrackFadeoutTime);
-    if (s->TrackFadeoutTime < 0.0f) root.Required("trackFadeoutTime").Fail("must not be negative");
+    if (s->TrackFadeoutTime < 0.0f)
+        root.Required("trackFadeoutTime")
+            .Fail("must not be negative, found " + root.Required("trackFadeoutTime").Shown());
     const Progress::ContentNode list = root.Required("musicSceneList");
     list.ExpectArray();
     for (std::size_t i = 0; i < list.Size(); ++i) {

@@ -45,7 +45,8 @@ std::unique_ptr<SFXSettings> SFXSettings::Load(const std::filesystem::path& file
         s->_pitchAdjustments.clear();
         for (std::size_t i = 0; i < list.Size(); ++i) {
             const float v = list.At(i).Float();
-            if (v <= -1.0f || v > 2.0f) list.At(i).Fail("a pitch offset must be above -1 and at most 2");
+            if (v <= -1.0f || v > 2.0f)
+                list.At(i).Fail("a pitch offset must be above -1 and at most 2, found " + list.At(i).Shown());
             s->_pitchAdjustments.push_back(v);
         }
     }
