@@ -88,13 +88,15 @@ void SoundScene::Build(Engine::Scene& scene, Engine::Transform* camera, Harveste
     _soundSystem->_sfxSettings = _sfx.get();
     _soundSystem->_cameraTrm = camera;
     _soundSystem->_audio = _audio.get();
+    _soundSystem->_durationSoundPool = &_durationSounds;
     _music = &object.AddComponent<Presentation::MusicPlayer>();
     _music->_settings = _musicSettings.get();
     _music->_audio = _audio.get();
     object.SetActive(true);
+    _boosterHooks = _soundSystem->BoosterHooks();
     if (boosters)
         for (Boosters::BoosterBaseData* b : boosters->Boosters())
-            if (b) b->SetSoundHooks(&_soundSystem->BoosterHooks());
+            if (b) b->SetSoundHooks(&_boosterHooks);
     if (user) {
         _gathering = std::make_unique<Presentation::GatheringSound>(
             *_sfx, _gatherSounds, &user->MachineTransform(), user->HarvestFeedback(), _audio.get());

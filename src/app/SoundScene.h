@@ -4,6 +4,9 @@
 // music settings of assets/audio, the haptics, and the scene's sound objects
 // (the sound system, the music player, the user's gathering sound). The audio
 // update runs in the loop's audio phase on the frame's unscaled time.
+#include "boosters/BoosterBaseData.h"
+#include "presentation/SoundSystem.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -83,6 +86,9 @@ private:
     std::unique_ptr<Presentation::MusicSettings> _musicSettings;
     std::unique_ptr<Presentation::GatheringSound> _gathering;
     std::vector<std::string> _gatherSounds;
+    // Outlive the scene: boosters hold them until they are decommissioned.
+    Presentation::SoundSystem::DurationSoundPool _durationSounds;
+    Boosters::BoosterBaseData::SoundHooks _boosterHooks;
     Presentation::SoundSystem* _soundSystem = nullptr;
     Presentation::MusicPlayer* _music = nullptr;
     std::uint64_t _handler = 0;

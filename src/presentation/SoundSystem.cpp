@@ -106,13 +106,18 @@ void SoundSystem::Awake() {
         if (_sfxSettings) PlaySFX(_sfxSettings->BoosterPickedUp(), false);
     }));
 
-    _boosterHooks.Play = [this](const std::string& name, Harvesters::HarvesterMachine& at) {
-        if (!_sfxSettings) return;
-        if (const Engine::AudioEvent* e = _sfxSettings->FindEvent(name))
-            PlaySFX(*e, false, &at.MachineTransform());
+    // The hooks outlive nothing: they find the sound system when called (a booster ending while
+    // the scene is torn down finds none).
+    _boosterHooks.Play = [](const std::string& name, Harvesters::HarvesterMachine& at) {
+        SoundSystem* s = Instance();
+        if (!s || !s->_sfxSettings) return;
+        if (const Engine::AudioEvent* e = s->_sfxSettings->FindEvent(name))
+            s->PlaySFX(*e, false, &at.MachineTransform());
     };
-    _boosterHooks.StartDuration = [this](const std::string& name, Engine::Transform& at) {
-        return StartDurationSound(name, at);
+    _boosterHooks.StartDuration = [](const std::string& name,
+                                     Engine::Transform& at) -> Boosters::IDurationBoundSound* {
+        SoundSystem* s = Instance();
+        return s ? s->StartDurationSound(name, at) : nullptr;
     };
     _boosterHooks.SetEngineExtraPitch = [](float pitch) {
         if (EngineSound* engine = EngineSound::OfUser()) engine->SetExtraPitch(pitch);
@@ -127,7 +132,7 @@ void SoundSystem::Start() {
 
 void SoundSystem::OnDestroy() {
     _ltt.Dispose();
-    for (DurationSound& d : _durationSounds)
+    for (DurationSound& d : DurationSounds())
         d.DetachAndDecommissionDelayed();
     if (s_instance == this) s_instance = nullptr;
     if (Engine::AudioSystem* audio = Audio(); audio && _cameraTrm) audio->SetListener(nullptr);
@@ -169,9 +174,10 @@ Boosters::IDurationBoundSound* SoundSystem::StartDurationSound(const std::string
     AudioObject* player = PlaySFX(*e, false, &at);
     if (!player) return nullptr;
     // A holder whose sound has ended (or was taken over) is free again.
-    for (std::size_t tried = 0; tried < _durationSounds.size(); ++tried) {
-        DurationSound& d = _durationSounds[_nextDurationSound];
-        _nextDurationSound = (_nextDurationSound + 1) % _durationSounds.size();
+    DurationSoundPool& pool = DurationSounds();
+    for (std::size_t tried = 0; tried < pool.size(); ++tried) {
+        DurationSound& d = pool[_nextDurationSound];
+        _nextDurationSound = (_nextDurationSound + 1) % pool.size();
         if (d.IsBound()) continue;
         d.Bind(*player);
         return &d;

@@ -34,12 +34,17 @@ class SFXSettings;
 
 class SoundSystem : public Engine::Behaviour {
 public:
+    // Booster sounds handed out to boosters, which may hold them after the scene is gone.
+    using DurationSoundPool = std::array<DurationSound, 32>;
+
     // ---- designer fields
     const SFXSettings* _sfxSettings = nullptr;
     // Where sounds without a place of their own are played (the game camera), and the listener.
     Engine::Transform* _cameraTrm = nullptr;
     // The players; AudioSystem::Current() when not set.
     Engine::AudioSystem* _audio = nullptr;
+    // Kept by the owner of the players (one of its own when not set).
+    DurationSoundPool* _durationSoundPool = nullptr;
 
     // The first sound system created, or nullptr.
     static SoundSystem* Instance() { return s_instance; }
@@ -61,7 +66,8 @@ public:
         return s_pitchAdjustments;
     }
 
-    // The hooks booster kinds play their sounds through.
+    // The hooks booster kinds play their sounds through (they call the instance of the moment,
+    // so a copy may outlive this behaviour).
     const Boosters::BoosterBaseData::SoundHooks& BoosterHooks() const { return _boosterHooks; }
 
     // Tests only: forgets the instance and the pitch offsets.
@@ -87,7 +93,10 @@ private:
     // A button's own relay and its screen's handler may both ask for the click: one per frame.
     std::uint64_t _lastClickFrame = ~std::uint64_t{0};
     Boosters::BoosterBaseData::SoundHooks _boosterHooks;
-    std::array<DurationSound, 32> _durationSounds;
+    DurationSoundPool& DurationSounds() {
+        return _durationSoundPool ? *_durationSoundPool : _ownDurationSounds;
+    }
+    DurationSoundPool _ownDurationSounds;
     std::size_t _nextDurationSound = 0;
 
     static inline SoundSystem* s_instance = nullptr;
