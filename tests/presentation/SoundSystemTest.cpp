@@ -9,7 +9,11 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/services/Haptics.h"
+#include "engine/ui/Button.h"
+#include "presentation/ButtonClickSFX.h"
 #include "presentation/EngineSound.h"
+#include "presentation/MusicPlayer.h"
+#include "presentation/MusicSettings.h"
 #include "presentation/SFXSettings.h"
 #include "presentation/VibroWrapper.h"
 #include "progress/GameData.h"
@@ -209,6 +213,51 @@ TEST_F(SoundSystemTest, TheEngineLoopRunsWhileTheHarvesterDrivesWithTheSpeedBoos
     user.Run();
     Frames(2);
     EXPECT_FLOAT_EQ(engine->EngineAO()->Pitch(), 1.0f);
+}
+
+TEST_F(SoundSystemTest, ScenesCrossFadeTheirMusicAndButtonsAskForTheirClick) {
+    Engine::AudioEvent menu, match;
+    menu.Clips = match.Clips = {&clip};
+    menu.Loop = match.Loop = true;
+    menu.Group = match.Group = Engine::MixerGroup::Music;
+    Presentation::MusicSettings settings;
+    settings.TrackFadeoutTime = 1.0f;
+    settings.MusicSceneList = {{"menu", menu}, {"match", match}};
+    settings.OnEnable();
+    Engine::SceneObject& obj = scene->CreateObject("Music");
+    auto& music = obj.AddComponent<Presentation::MusicPlayer>();
+    music._settings = &settings;
+    music._audio = audio.get();
+    const Engine::AudioEvent* menuTrack = settings.GetAudioForCurrentScene("menu");
+    const Engine::AudioEvent* matchTrack = settings.GetAudioForCurrentScene("match");
+
+    Core::Hub::MainMenuEntered.Fire();
+    Frames(5);
+    ASSERT_EQ(Playing(*menuTrack).size(), 1u);
+    EXPECT_FLOAT_EQ(Playing(*menuTrack)[0]->CurrentGain(), 1.0f);
+    Core::Hub::GameStarted.Fire();
+    Frames(30); // half the fade
+    ASSERT_EQ(Playing(*menuTrack).size(), 1u);
+    ASSERT_EQ(Playing(*matchTrack).size(), 1u);
+    EXPECT_NEAR(Playing(*menuTrack)[0]->CurrentGain(), 0.5f, 0.05f);
+    EXPECT_NEAR(Playing(*matchTrack)[0]->CurrentGain(), 0.5f, 0.05f);
+    Frames(35);
+    EXPECT_TRUE(Playing(*menuTrack).empty());
+    ASSERT_EQ(Playing(*matchTrack).size(), 1u);
+    EXPECT_FLOAT_EQ(Playing(*matchTrack)[0]->CurrentGain(), 1.0f);
+    Core::Hub::GameStarted.Fire();
+    Frames(2);
+    EXPECT_EQ(Playing(*matchTrack).size(), 1u) << "the same scene keeps its track going";
+
+    int clicks = 0;
+    auto counted = Core::Hub::PlayBtnClick.Subscribe([&] { ++clicks; });
+    Engine::SceneObject& buttonObject = scene->CreateObject("Button");
+    auto& button = buttonObject.AddComponent<Engine::Button>();
+    Presentation::ButtonClickSFX::Equip(buttonObject);
+    Presentation::ButtonClickSFX::Equip(buttonObject);
+    button.OnClick.OnNext(Rx::Unit{});
+    EXPECT_EQ(clicks, 1) << "one relay a button";
+    counted.Dispose();
 }
 
 TEST_F(SoundSystemTest, HapticsByKindOnlyWithVibrationOn) {

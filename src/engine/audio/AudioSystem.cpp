@@ -171,8 +171,9 @@ void AudioSystem::Push(AudioObject& p, float scale) {
         p._held = held;
     }
     float fade = 1.0f;
-    if (p._state == AudioObject::State::Fading && e.FadeOut > 0.0f)
-        fade = std::clamp(p._fadeLeft / e.FadeOut, 0.0f, 1.0f);
+    if (p._state == AudioObject::State::Fading && p._fadeTime > 0.0f)
+        fade = std::clamp(p._fadeLeft / p._fadeTime, 0.0f, 1.0f);
+    if (p._fadeInLeft > 0.0f && p._fadeInTime > 0.0f) fade *= 1.0f - p._fadeInLeft / p._fadeInTime;
     const float gain = e.Volume * _groupVolume[static_cast<int>(e.Group)] * fade;
     if (gain != p._sentGain) {
         _device->SetGain(p._voice, gain);
