@@ -25,8 +25,9 @@ cc_module(game_ai           src/ai           DEPS game_signals game_world game_c
 cc_module(game_boosters     src/boosters     DEPS game_signals game_world game_progress game_core game_util game_field
                                                   game_detection game_harvesters engine_app engine_ecs engine_physics
                                                   engine_render engine_rx engine_scene engine_ui)
-cc_module(game_presentation src/presentation DEPS game_signals game_progress game_core game_harvesters
-                                                  engine_app engine_render engine_rx engine_scene)
+cc_module(game_presentation src/presentation DEPS game_signals game_progress game_core game_harvesters game_boosters
+                                                  engine_app engine_audio engine_render engine_rx engine_scene
+                                                  engine_services engine_ui)
 cc_module(game_monetization src/monetization DEPS game_signals game_progress game_core engine_app engine_rx engine_scene
                                                   engine_services)
 cc_module(game_analytics    src/analytics    DEPS game_signals game_progress game_core game_monetization engine_app engine_rx engine_scene
@@ -34,8 +35,9 @@ cc_module(game_analytics    src/analytics    DEPS game_signals game_progress gam
 # The screens build on the advert and analytics layers (the revive offer asks
 # whether an advert is ready and reports it).
 cc_module(game_ui           src/ui           DEPS game_signals game_world game_progress game_core game_util game_field
-                                                  game_harvesters game_boosters game_monetization game_analytics
-                                                  engine_app engine_ecs engine_input engine_render engine_rx engine_scene
+                                                  game_harvesters game_boosters game_presentation game_monetization
+                                                  game_analytics engine_app engine_ecs engine_input engine_render engine_rx
+                                                  engine_scene
                                                   engine_services engine_tween engine_ui)
 
 # Everything the executable, the integration tests and the benchmarks link: every

@@ -1,5 +1,7 @@
 #include "app/BoosterScene.h"
 
+#include "presentation/EngineSound.h"
+
 #include "boosters/BoosterBaseData.h"
 #include "boosters/BoosterContent.h"
 #include "boosters/BoosterEffect.h"
@@ -29,13 +31,15 @@
 
 namespace App {
 
-void BoosterScene::RegisterEquippedRival(Engine::TemplateRegistry& templates, const std::string& baseRival) {
+void BoosterScene::RegisterEquippedRival(Engine::TemplateRegistry& templates, const std::string& baseRival,
+                                         const Engine::AudioEvent* engineLoop) {
     if (templates.Has(EquippedRival)) return;
     templates.Register(EquippedRival,
-                       [baseRival](Engine::Scene& scene, const nlohmann::json&,
-                                   Engine::SceneObject* parent) -> Engine::SceneObject& {
+                       [baseRival, engineLoop](Engine::Scene& scene, const nlohmann::json&,
+                                               Engine::SceneObject* parent) -> Engine::SceneObject& {
                            Engine::SceneObject& rival = scene.Instantiate(baseRival, parent);
                            Boosters::BoosterReactions::Equip(rival);
+                           Presentation::EngineSound::Equip(rival, engineLoop);
                            return rival;
                        });
 }

@@ -17,6 +17,7 @@ namespace Rx {
 class CompositeDisposable;
 }
 namespace Engine {
+struct AudioEvent;
 class ModelLibrary;
 class Scene;
 class SceneObject;
@@ -43,8 +44,9 @@ public:
     // Room in the frame's hit lists for the largest harvest the level's boosters can make at once.
     static void ReserveForSweeps(const Boosters::BoosterContent& content, const Progress::LevelData& level,
                                  std::size_t harvesters);
-    // The template EquippedRival: baseRival with its BoosterReactions.
-    static void RegisterEquippedRival(Engine::TemplateRegistry& templates, const std::string& baseRival);
+    // The template EquippedRival: baseRival with its BoosterReactions and its engine sound (engineLoop).
+    static void RegisterEquippedRival(Engine::TemplateRegistry& templates, const std::string& baseRival,
+                                      const Engine::AudioEvent* engineLoop = nullptr);
 };
 
 } // namespace App

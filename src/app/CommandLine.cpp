@@ -78,6 +78,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     cli.add_option("--culture", out.Culture, "Show the texts of this culture (en-US, ru-RU, uk-UA)");
     cli.add_option("--dump-ui", out.DumpUi,
                    "Write the visible screens and widgets as JSON to PATH at the end");
+    cli.add_option(
+        "--audio-wav", out.AudioWav,
+        "Render the whole mix of the run to a 16-bit stereo WAV file at PATH, on the game's clock");
     cli.add_option("--input", out.InputScript,
                    "Replay timed taps, pointer moves and keys from a JSON-lines FILE");
     // Test hooks: kept out of --help, described in docs/test-hooks.md. CLI11 leaves the
@@ -139,6 +142,7 @@ std::optional<std::string> CommandLineProblem(const CommandLine& o) {
     if (o.DataDir && o.DataDir->empty()) return std::string("--data-dir: the folder name is empty");
     if (o.Screenshot && o.Screenshot->empty()) return std::string("--screenshot: the file name is empty");
     if (o.ResultJson && o.ResultJson->empty()) return std::string("--result-json: the file name is empty");
+    if (o.AudioWav && o.AudioWav->empty()) return std::string("--audio-wav: the file name is empty");
     return std::nullopt;
 }
 

@@ -33,6 +33,8 @@ struct CommandLine {
     std::optional<std::string> Culture;
     // Write the visible screens and widgets as JSON at the end of the run.
     std::optional<std::string> DumpUi;
+    // Render the run's whole mix to this WAV file (OpenAL Soft's loopback device, on the game's clock).
+    std::optional<std::string> AudioWav;
     // Replay timed input from this JSON-lines file.
     std::optional<std::string> InputScript;
 

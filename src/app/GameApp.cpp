@@ -12,6 +12,7 @@
 #include "engine/ui/InputScript.h"
 #include "engine/ui/UIDump.h"
 #include "presentation/CameraController.h"
+#include "presentation/VibroWrapper.h"
 #include "ui/Boosters/BoosterHudPanels.h"
 #include "ui/GameScreens.h"
 #include "ui/MainMenu/HarvesterUI.h"
@@ -26,10 +27,12 @@
 #include "app/PlatformError.h"
 #include "app/SavedProgress.h"
 #include "app/SceneAssets.h"
+#include "app/SoundScene.h"
 #include "app/SystemRegistration.h"
 #if CROPCHAIN_WINDOW
 #include "app/window/WindowFrontEnd.h"
 #endif
+#include "core/GameManager.h"
 #include "core/HeadlessMatch.h"
 #include "core/signals/Hub.h"
 #include "engine/app/AppLoop.h"
@@ -96,6 +99,7 @@ void GameApp::StartUp() {
     // Outputs that cannot be written fail now, not after the whole run.
     if (_options.Screenshot) CheckWritableOutput("--screenshot", *_options.Screenshot);
     if (_options.DumpUi) CheckWritableOutput("--dump-ui", *_options.DumpUi);
+    if (_options.AudioWav) CheckWritableOutput("--audio-wav", *_options.AudioWav);
     if (_options.ResultJson && *_options.ResultJson != "-")
         CheckWritableOutput("--result-json", *_options.ResultJson);
 #if CROPCHAIN_WINDOW
@@ -129,6 +133,8 @@ void GameApp::StartUp() {
                                         Progress::RemoteConfigUpdater::DeviceId(*_preferences));
     _loop->AddHandler(Engine::FramePhase::Timers, [this] { _remoteConfig->Update(); });
     _sceneAssets = std::make_unique<SceneAssets>(_assetsDir, *_content);
+    _sound = std::make_unique<SoundScene>(*_loop, _assetsDir, *_content,
+                                          SoundScene::Options{_options.Headless, _options.AudioWav, {}});
     Field::MaterialBlockLookup::Init(*_loop);
 
     // Before the first scene: the saved game, the id registry and migration, the entity world.
@@ -160,11 +166,18 @@ void GameApp::StartUp() {
     if (_options.Headless && (_options.Matches > 1 || _options.MatchStats)) StartEndScreenTaps();
     _match = std::make_unique<MatchScene>(_assetsDir, *_content, _sceneAssets->Models());
     _match->UseBoosters(&_sceneAssets->Boosters());
+    _match->UseEngineSound(_sound->EngineLoop());
     MatchScene::Cameras cameras;
 #if CROPCHAIN_WINDOW
     if (_window) cameras = {_window->GameCamera(), _window->InterfaceCamera()};
 #endif
     _match->Build(*_scene, _flow, cameras);
+    _sound->Build(*_scene, _match->Camera() ? &_match->Camera()->GetTransform() : nullptr, _match->User(),
+                  &_sceneAssets->Boosters().Catalogue());
+    if (_flow.Manager)
+        _flow.Manager->VibrationRequested()
+            .Subscribe([](Progress::VibroTypes type) { Presentation::VibroWrapper::Vibrate(type); })
+            .AddTo(_subscriptions);
 
     // The interface, drawn with the window's glyph atlas; headless runs that
     // write it out lay its texts out with one of their own.
@@ -205,6 +218,10 @@ void GameApp::StartUp() {
     if (Progress::SkinSystem* skins = Progress::SkinSystem::Instance(); skins && _screens->Menu)
         skins->_playerHarvesterUI = _screens->Menu->harvester;
     _screens->End.RateUs->_storePage = &_services->StorePage();
+    if (_screens->Menu)
+        _screens->Menu->VibrationRequested()
+            .Subscribe([](Progress::VibroTypes type) { Presentation::VibroWrapper::Vibrate(type); })
+            .AddTo(_subscriptions);
 #if CROPCHAIN_WINDOW
     if (_window && _match->Pickups()) {
         _match->Pickups()->SetIconAtlas(&_window->Font(), _window->IconSelection());
@@ -292,7 +309,8 @@ int GameApp::Run() {
                 line["poolIdle"] = _scene->Pooler().IdleCount();
             };
         }
-        return MatchRunner(*_loop, _flow, *_match).Run(match);
+        const int code = MatchRunner(*_loop, _flow, *_match).Run(match);
+        return _sound->Finish() ? code : 1;
     }
 #if CROPCHAIN_WINDOW
     if (_window) return RunWindowed();
@@ -302,7 +320,7 @@ int GameApp::Run() {
         if (duration > 0.0 && _loop->Time().GameTime + 1e-9 >= duration) break;
         _loop->RunFrame();
     }
-    return 0;
+    return _sound->Finish() ? 0 : 1;
 }
 
 #if CROPCHAIN_WINDOW
@@ -339,7 +357,8 @@ int GameApp::FinishWindowed() {
         std::cerr << "cropchain: --screenshot " << *_options.Screenshot
                   << ": the run ended before a frame was drawn to take it from\n";
     // A screenshot that could not be written was told on standard error when it was taken.
-    return _window->ScreenshotFailed() ? 1 : 0;
+    const bool mixWritten = _sound->Finish();
+    return _window->ScreenshotFailed() || !mixWritten ? 1 : 0;
 }
 #endif
 
@@ -421,6 +440,9 @@ void GameApp::ShutDown() {
     _headlessFont.reset();
     _match.reset();
     EntitiesExt::CustomBootstrap::DisposeDefaultWorld();
+    // After the scene: its engine sounds give their players back to it.
+    _sound.reset();
+    _subscriptions.Dispose();
     Field::MaterialBlockLookup::Reset();
 #if CROPCHAIN_WINDOW
     _window.reset();

@@ -5,6 +5,7 @@
 // windowed), and shutdown (a quit counts as losing focus, so progress is saved).
 #include "app/CommandLine.h"
 #include "core/GameFlow.h"
+#include "engine/rx/CompositeDisposable.h"
 
 #include <filesystem>
 #include <memory>
@@ -36,6 +37,7 @@ namespace App {
 class MatchScene;
 class PlatformServices;
 class SceneAssets;
+class SoundScene;
 #if CROPCHAIN_WINDOW
 class WindowFrontEnd;
 #endif
@@ -75,6 +77,8 @@ public:
     // The interface: screens, the HUD and the screen manager.
     const UI::GameScreens& Screens() const { return *_screens; }
     const SceneAssets& Assets() const { return *_sceneAssets; }
+    // The run's sound: output, settings, the sound system.
+    SoundScene& Sound() { return *_sound; }
     const CommandLine& Options() const { return _options; }
     const std::filesystem::path& DataDir() const { return _dataDir; }
     const std::filesystem::path& AssetsDir() const { return _assetsDir; }
@@ -102,6 +106,9 @@ private:
     std::unique_ptr<Engine::Scene> _scene;
     Core::GameFlow _flow;
     std::unique_ptr<SceneAssets> _sceneAssets;
+    std::unique_ptr<SoundScene> _sound;
+    // Links between managers made at start-up (vibration requests).
+    Rx::CompositeDisposable _subscriptions;
     std::unique_ptr<MatchScene> _match;
     std::unique_ptr<UI::GameScreens> _screens;
     // Headless runs that write the interface out measure its texts with a glyph atlas of their own.

@@ -14,6 +14,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/services/AtomicFile.h"
 #include "harvesters/HarvesterMachine.h"
+#include "harvesters/HarvesterSpawner.h"
 #include "harvesters/PlayerData.h"
 #include "progress/SkinData.h"
 #include "progress/SkinGroup.h"
@@ -36,6 +37,14 @@ MatchRunner::MatchRunner(Engine::AppLoop& loop, const Core::GameFlow& flow, Matc
         })
         .AddTo(_subscriptions);
     Core::Hub::GameOver.Subscribe([this](const Core::GameOverData& d) { _reason = d.Reason; })
+        .AddTo(_subscriptions);
+    Core::Hub::HarvesterExploded
+        .Subscribe([this](Harvesters::HarvesterMachine* h) {
+            if (h == nullptr) return;
+            // The name now: a rival comes back under another.
+            _deaths.push_back({_loop.Time().GameTime, Harvesters::HarvesterSpawner::GetPlayerName(*h),
+                               h->IsPlayer(), h->IsVisible()});
+        })
         .AddTo(_subscriptions);
 }
 
@@ -76,6 +85,7 @@ int MatchRunner::Run(const Options& options) {
     for (std::uint64_t m = 1; m <= options.Matches; ++m) {
         _startTime = -1.0;
         _reason.reset();
+        _deaths.clear();
         const std::uint64_t firstFrame = _loop.Time().FrameCount;
         const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         const double mainCpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
@@ -245,6 +255,16 @@ nlohmann::ordered_json MatchRunner::BuildResult(const Options& options) const {
         }
     }
     result["players"] = std::move(players);
+    nlohmann::ordered_json deaths = nlohmann::ordered_json::array();
+    for (const Death& d : _deaths) {
+        nlohmann::ordered_json entry;
+        entry["time"] = _startTime >= 0.0 ? d.GameTime - _startTime : d.GameTime;
+        entry["victim"] = d.Victim;
+        entry["isPlayer"] = d.IsPlayer;
+        entry["visible"] = d.Visible;
+        deaths.push_back(std::move(entry));
+    }
+    result["deaths"] = std::move(deaths);
     return result;
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Core {
 class GameFlow;
@@ -67,7 +68,8 @@ public:
     // The result of the last Run: level, seed, reason ("timeout" or
     // "collision"), time (game seconds since the match started), frames,
     // plantsTotalCost, plantsGatheredCost, and players in leaderboard order
-    // (name, isPlayer, share, kills, trucks, level, alive, boosters: [{id, time}]).
+    // (name, isPlayer, share, kills, trucks, level, alive, boosters: [{id, time}]), and deaths in
+    // order (time, victim, isPlayer, visible: whether the game camera saw it explode).
     const nlohmann::ordered_json& Result() const { return _result; }
 
 private:
@@ -86,6 +88,13 @@ private:
     Rx::CompositeDisposable _subscriptions;
     double _startTime = -1.0;
     std::optional<Core::GameOverReason> _reason;
+    struct Death {
+        double GameTime;
+        std::string Victim;
+        bool IsPlayer;
+        bool Visible;
+    };
+    std::vector<Death> _deaths;
     nlohmann::ordered_json _result;
 };
 

@@ -30,6 +30,7 @@
 #include "harvesters/MovementDirectionArrow.h"
 #include "harvesters/Steerer.h"
 #include "presentation/CameraController.h"
+#include "presentation/EngineSound.h"
 #include "presentation/SkinCamera.h"
 #include "presentation/UICamera.h"
 #include "progress/GameContent.h"
@@ -100,7 +101,8 @@ void MatchScene::Build(Engine::Scene& scene, const Core::GameFlow& flow, Cameras
             templates.DefineTemplate(plant.SheafPrefab(), HarvestResources::Sheaf::TemplateKind,
                                      nlohmann::json{{"model", SheafModel}});
     // Boosters: their templates and pools, and every harvester's BoosterReactions.
-    BoosterScene::RegisterEquippedRival(templates, Harvesters::HarvesterTemplates::RivalHarvester);
+    BoosterScene::RegisterEquippedRival(templates, Harvesters::HarvesterTemplates::RivalHarvester,
+                                        _engineLoop);
     if (_boosters) {
         int maxRivals = 0;
         for (const Progress::LevelData& level : _content.Levels.Levels())
@@ -133,6 +135,7 @@ void MatchScene::Build(Engine::Scene& scene, const Core::GameFlow& flow, Cameras
     Engine::SceneObject& userObject = scene.Instantiate(Harvesters::HarvesterTemplates::UserHarvester);
     _user = userObject.GetComponent<Harvesters::HarvesterMachine>();
     Boosters::BoosterReactions::Equip(userObject);
+    Presentation::EngineSound::Equip(userObject, _engineLoop);
     _user->MachineTransform().SetPosition(Core::GameManager::MenuParkingPosition());
     if (flow.Manager) flow.Manager->SetPlayer(*_user);
     if (flow.Leaderboard) flow.Leaderboard->SetPlayerReader(Harvesters::HarvesterSpawner::ScoreReader());

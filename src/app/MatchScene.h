@@ -20,6 +20,7 @@ namespace Core {
 class GameFlow;
 }
 namespace Engine {
+struct AudioEvent;
 class ModelLibrary;
 class Scene;
 } // namespace Engine
@@ -68,6 +69,8 @@ public:
     // The booster content the scene builds its booster templates and pools from (none: no
     // booster templates; harvesters still carry their BoosterReactions). Before Build.
     void UseBoosters(Boosters::BoosterContent* boosters) { _boosters = boosters; }
+    // The engine loop every harvester plays (none: silent engines). Set before Build.
+    void UseEngineSound(const Engine::AudioEvent* loop) { _engineLoop = loop; }
     // Registers the templates and builds the objects in scene, then hands the
     // user's harvester and the roster's reader to the game flow.
     void Build(Engine::Scene& scene, const Core::GameFlow& flow, Cameras cameras = {});
@@ -90,6 +93,7 @@ private:
     const Engine::ModelLibrary& _models;
     std::filesystem::path _assetsDir;
     Boosters::BoosterContent* _boosters = nullptr;
+    const Engine::AudioEvent* _engineLoop = nullptr;
     Harvesters::HarvesterDesign _design;
     Harvesters::PlayerNames _names;
     std::unique_ptr<AI::TreeLibrary> _trees;

@@ -106,6 +106,9 @@ public:
     float PrevGoal() const { return _prevGoal; }
     float SpeedMultiplier() const { return _speedMultiplier; }
     void SetSpeedMultiplier(float multiplier) { _speedMultiplier = multiplier; }
+    // The effects of gathering (particles, the user's gathering sound); nullptr: none.
+    IHarvestFeedback* HarvestFeedback() const { return _settings.HarvestParticles; }
+    void SetHarvestFeedback(IHarvestFeedback* feedback) { _settings.HarvestParticles = feedback; }
     // Reel level forced by a booster; -1: none.
     int OverrideReelLevel() const { return _overrideReelLevel; }
     void SetOverrideReelLevel(int level) { _overrideReelLevel = level; }

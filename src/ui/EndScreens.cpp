@@ -23,6 +23,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "presentation/ButtonClickSFX.h"
 #include "progress/LocaleExt.h"
 
 #include <string>
@@ -86,6 +87,7 @@ Engine::Button& TextButton(Engine::Scene& scene, SceneObject& parent, const std:
     RectTransform& caption = Stretched(scene, root.Object(), "Caption");
     Text& text = BoundLabel(caption.Object(), key, 58.0f, FaintText);
     auto& button = root.Object().AddComponent<Engine::Button>();
+    Presentation::ButtonClickSFX::Equip(root.Object());
     button.TargetGraphic = &text;
     return button;
 }
@@ -320,6 +322,7 @@ StarButton& BuildStar(Engine::Scene& scene, SceneObject& row, int index) {
     RectTransform& lit = Stretched(scene, root.Object(), "On");
     Shape(lit.Object(), ImageShape::Star, Gold);
     auto& button = root.Object().AddComponent<Engine::Button>();
+    Presentation::ButtonClickSFX::Equip(root.Object());
     button.TargetGraphic = lit.Object().GetComponent<Image>();
     auto& star = root.Object().AddComponent<StarButton>();
     star._button = &button;

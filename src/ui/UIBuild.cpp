@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "presentation/ButtonClickSFX.h"
 #include "progress/LocaleExt.h"
 
 namespace UI::UIBuild {
@@ -96,6 +97,7 @@ PillButton Pill(Engine::Scene& scene, SceneObject& parent, const std::string& na
     RectTransform& caption = Stretched(scene, faceRect.Object(), "Caption", glm::vec2(size.y * 0.35f, 4.0f));
     out.Caption = &Label(caption.Object(), captionSize);
     auto& button = root.AddComponent<Engine::Button>();
+    Presentation::ButtonClickSFX::Equip(root);
     // Pressing darkens the whole pill, rim and face alike.
     button.TargetGraphic = out.Face;
     out.Button = &button;

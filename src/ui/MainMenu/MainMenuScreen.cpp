@@ -29,6 +29,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "presentation/ButtonClickSFX.h"
 #include "progress/LevelData.h"
 #include "progress/LevelsSettings.h"
 #include "progress/LocaleExt.h"
@@ -255,6 +256,7 @@ Engine::Button& RoundButton(Engine::Scene& scene, SceneObject& parent, const std
     Text& t = Icon(glyphRect.Object(), glyph, size * 0.5f);
     if (glyphText) *glyphText = &t;
     auto& button = root.Object().AddComponent<Engine::Button>();
+    Presentation::ButtonClickSFX::Equip(root.Object());
     button.TargetGraphic = &face;
     return button;
 }
