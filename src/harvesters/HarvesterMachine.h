@@ -96,6 +96,8 @@ public:
     const Settings& GetSettings() const { return _settings; }
     // The arena it drives in, handed in by whoever places it (none: no clamp, no near walls).
     void SetPlayField(Field::PlayField* field);
+    // Who plays the particles and sounds of gathering (nullptr: nothing, as in headless runs).
+    void SetHarvestFeedback(IHarvestFeedback* feedback) { _settings.HarvestParticles = feedback; }
 
     // ---- properties
     ECS::Entity Entity() const;
