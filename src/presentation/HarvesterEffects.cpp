@@ -8,6 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "harvesters/HarvesterExplosion.h"
 #include "harvesters/HarvesterMachine.h"
+#include "presentation/EnginePartSeat.h"
 #include "presentation/HarvestParticles.h"
 #include "presentation/InvincibilityBlinker.h"
 #include "progress/EffectsContent.h"
@@ -81,7 +82,10 @@ void HarvesterEffects::Equip(Engine::SceneObject& harvester, const Progress::Gam
     if (engineModel && skin) {
         Engine::SceneObject& part = scene.CreateObject("EnginePart", skin);
         part.GetTransform().SetLocalPosition(fx.EngineBob.PartPosition);
-        part.AddComponent<Engine::MeshRenderer>().SetModel(*engineModel);
+        auto& renderer = part.AddComponent<Engine::MeshRenderer>();
+        renderer.SetModel(*engineModel);
+        // A small part on top of the body: its shadow would cost a draw call per harvester for nothing seen.
+        renderer.CastShadows = false;
         auto& bob = skin->AddComponent<Progress::EngineAnimation>();
         bob._target = &part.GetTransform();
         bob._initialLocalPos = fx.EngineBob.PartPosition;
@@ -89,6 +93,10 @@ void HarvesterEffects::Equip(Engine::SceneObject& harvester, const Progress::Gam
         bob._power = fx.EngineBob.Power;
         bob._period = fx.EngineBob.Period;
         bob.StartAnim();
+        auto& seat = skin->AddComponent<EnginePartSeat>();
+        seat._body = machine->GetSettings().SkinRenderer;
+        seat._part = &part;
+        seat._animation = &bob;
     }
 }
 

@@ -228,14 +228,13 @@ void EffectsContent::Load(const std::filesystem::path& assetsDir, const std::vec
     }
     if (root.Has("engineAnimation")) {
         const ContentNode a = root.Required("engineAnimation");
-        a.OnlyKeys({"power", "period", "yPos", "partPosition", "partSize"});
+        a.OnlyKeys({"power", "period", "yPos", "partPosition"});
         out.EngineBob.Power = a.Float("power", out.EngineBob.Power);
         out.EngineBob.Period = a.Float("period", out.EngineBob.Period);
         if (out.EngineBob.Period <= 0.0f)
             a.Required("period").Fail("must be above 0, found " + a.Required("period").Shown());
         if (a.Has("yPos")) out.EngineBob.YPos = ReadCurve(a.Required("yPos"));
         if (a.Has("partPosition")) out.EngineBob.PartPosition = Vec3(a.Required("partPosition"));
-        if (a.Has("partSize")) out.EngineBob.PartSize = Vec3(a.Required("partSize"));
     }
 }
 

@@ -30,9 +30,8 @@ public:
         float Power = 0.15f;
         float Period = 1.0f;
         Engine::Particles::Curve YPos = Engine::Particles::Curve::Linear(0.0f, 1.0f);
-        // Where the part sits on a skin model (model units), and its size.
-        glm::vec3 PartPosition{0.0f, 1.0f, -0.3f};
-        glm::vec3 PartSize{0.25f, 0.3f, 0.25f};
+        // Where the part sits on a body model (model units) until it is seated on the body worn.
+        glm::vec3 PartPosition{0.0f, 2.1f, -0.8f};
     };
     // An emitter of a wreck, and whether it takes the skin's destruction colours.
     struct WreckEmitter {

@@ -1,15 +1,19 @@
 #include "engine/app/AppLoop.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/scene/ObjectPooler.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "engine/scene/Transform.h"
+#include "presentation/EnginePartSeat.h"
 #include "presentation/HarvestParticles.h"
 #include "presentation/InvincibilityBlinker.h"
 #include "presentation/ParticleObject.h"
 #include "progress/PlantData.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -164,4 +168,23 @@ TEST(ParticleObject, DelayedDecommissionWaitsForTheParticlesThenIsAvailable) {
     auto& again = pooler.AutoPool<Presentation::ParticleObject>("Sparks");
     EXPECT_EQ(&again, &fx);
     EXPECT_TRUE(again._ps[0]->EmissionEnabled);
+}
+
+// The engine part sits on the highest point of the body at its spot, and
+// nowhere on a body with nothing there.
+TEST(EnginePartSeat, SeatsOnTheTopOfTheBodysRear) {
+    Engine::MeshBuilder builder;
+    builder.BeginSubMesh(0);
+    builder.AddBox(glm::translate(glm::mat4(1.0f), {0.0f, 1.0f, -0.8f}), {1.0f, 0.5f, 0.6f}, glm::vec4(1.0f));
+    builder.AddBox(glm::translate(glm::mat4(1.0f), {0.0f, 2.0f, 1.0f}), {1.0f, 1.0f, 1.0f}, glm::vec4(1.0f));
+    const Engine::Mesh body("body", builder.Build());
+    glm::vec3 seat;
+    ASSERT_TRUE(Presentation::EnginePartSeat::SeatOn(body, {0.2f, -0.8f}, seat));
+    EXPECT_FLOAT_EQ(seat.y, 1.25f) << "the cab in front is taller but not behind";
+    EXPECT_NEAR(seat.z, -0.8f, 1e-5f);
+    Engine::MeshBuilder front;
+    front.BeginSubMesh(0);
+    front.AddBox(glm::translate(glm::mat4(1.0f), {0.0f, 1.0f, 1.0f}), {1.0f, 1.0f, 1.0f}, glm::vec4(1.0f));
+    EXPECT_FALSE(
+        Presentation::EnginePartSeat::SeatOn(Engine::Mesh("front", front.Build()), {0.2f, -0.8f}, seat));
 }
