@@ -182,7 +182,7 @@ void EffectsContent::Load(const std::filesystem::path& assetsDir, const std::vec
                           EffectsContent& out) {
     const std::string file = (assetsDir / File).string();
     const nlohmann::json doc = ContentNode::ParseFile(file);
-    const ContentNode root(doc, std::string(File));
+    const ContentNode root(doc, file);
     root.ExpectObject();
     root.OnlyKeys({"emitters", "harvest", "wreck", "invincibilityBlink", "engineAnimation"});
 
