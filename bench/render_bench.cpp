@@ -21,10 +21,14 @@
 // queued per frame), Drawn (instances queued per frame), Removed/Bent/Inserted
 // per frame. Both sides must queue the same instances: the peer stops with an
 // error when its Drawn differs from the batches'.
+#include "engine/app/AppLoop.h"
 #include "engine/ecs/EntityCommandBuffer.h"
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/World.h"
+#include "engine/particles/ParticleBatcher.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraComponent.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
@@ -32,6 +36,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/NullRenderDevice.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 #include "field/CleanupRemovedRendererSystem.h"
 #include "field/InstanceRenderSystem.h"
 #include "field/InstancedRenderBatchSet.h"
@@ -393,6 +399,119 @@ void BM_RebuildEveryFrame(benchmark::State& state) {
 
 BENCHMARK(BM_InstancedPrep)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildEveryFrame)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- particles
+//
+// Effects at their busiest: 5,000 live particles in 20 looping emitters (cone
+// shapes, gravity, drag, colour and size over life), half of them drawing with
+// one material and half with another, spread over the view of a camera. One
+// iteration is one frame: every emitter simulates 1/60 s (emitting as many as
+// die) and the batcher builds the frame's quads. BM_ParticlesRendered also
+// hands them to Graphics and renders on the null device, so its DrawCalls
+// counter is the particles' draw calls per frame. Counters: Live (particles
+// alive), PerParticle (frame time per live particle), Batches.
+class ParticleScene {
+public:
+    static constexpr int Emitters = 20;
+    static constexpr int PerEmitter = 250;
+
+    ParticleScene() : _graphics(_device), _batcher(_graphics) {
+        _graphics.SetQualityLevel(0);
+        Engine::SceneObject& cam = _scene.CreateObject("Camera");
+        cam.GetTransform().SetPosition({0.0f, 30.0f, -30.0f});
+        cam.GetTransform().LookAt({0.0f, 0.0f, 0.0f});
+        cam.AddComponent<Engine::CameraComponent>();
+        Engine::Particles::ParticleSystemSettings s;
+        s.Looping = true;
+        s.Duration = 1.0f;
+        s.StartLifetime = {1.5f, 2.5f};
+        s.RateOverTime = PerEmitter / 2.0f; // mean lifetime 2 s: PerEmitter alive
+        s.StartSpeed = {3.0f, 6.0f};
+        s.StartSize = {0.2f, 0.5f};
+        s.AngularVelocity = {-3.0f, 3.0f};
+        s.Gravity = {0.0f, -9.0f, 0.0f};
+        s.Drag = 1.0f;
+        s.ColorMode = Engine::Particles::StartColorMode::RandomFromGradient;
+        s.StartGradient =
+            Engine::Particles::ColorGradient::FromColors({{1, 0.9f, 0.5f, 1}, {0.9f, 0.4f, 0.1f, 1}});
+        s.ColorOverLife = Engine::Particles::ColorGradient(
+            {{0.0f, {1, 1, 1, 1}}, {0.7f, {1, 1, 1, 1}}, {1.0f, {1, 1, 1, 0}}});
+        s.SizeOverLife = Engine::Particles::Curve::Linear(1.0f, 0.4f);
+        s.Shape.Kind = Engine::Particles::ShapeKind::Cone;
+        s.MaxParticles = PerEmitter * 2;
+        for (int i = 0; i < Emitters; ++i) {
+            Engine::SceneObject& o = _scene.CreateObject("Emitter");
+            o.GetTransform().SetPosition(
+                {static_cast<float>(i % 5) * 4.0f - 8.0f, 0.0f, static_cast<float>(i / 5) * 4.0f - 6.0f});
+            auto& ps = o.AddComponent<Engine::Particles::ParticleSystem>();
+            s.Seed = static_cast<std::uint32_t>(i + 1);
+            ps.Configure(s);
+            if (i % 2) ps.RenderMaterial = &_sparks;
+            ps.Play();
+            _systems.push_back(&ps);
+        }
+        for (int f = 0; f < 240; ++f) // into the steady state
+            Simulate();
+    }
+
+    void Simulate() {
+        for (Engine::Particles::ParticleSystem* ps : _systems)
+            ps->Simulate(1.0f / 60.0f);
+    }
+    void Frame(bool render) {
+        Simulate();
+        if (render) {
+            _graphics.Render(); // the batcher is a render source: it builds and submits the quads
+        } else {
+            _batcher.BuildBatches();
+        }
+    }
+    int Live() const {
+        int n = 0;
+        for (const Engine::Particles::ParticleSystem* ps : _systems)
+            n += ps->ParticleCount();
+        return n;
+    }
+    std::size_t Batches() const { return _batcher.BatchCount(); }
+    std::uint32_t DrawCalls() const { return _device.LastFrameStats().DrawCalls; }
+
+private:
+    Engine::AppLoop _loop;
+    Engine::Scene _scene{_loop};
+    Engine::NullRenderDevice _device;
+    Engine::Graphics _graphics;
+    Engine::Particles::ParticleBatcher _batcher;
+    Engine::Material _sparks{"sparks", Engine::ShaderKind::Unlit, Engine::BlendMode::Transparent};
+    std::vector<Engine::Particles::ParticleSystem*> _systems;
+};
+
+void RunParticles(benchmark::State& state, bool render) {
+    ParticleScene scene;
+    double live = 0.0, draws = 0.0, batches = 0.0;
+    for (auto _ : state) {
+        scene.Frame(render);
+        live += scene.Live();
+        draws += scene.DrawCalls();
+        batches += static_cast<double>(scene.Batches());
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["Live"] = live / frames;
+    state.counters["Batches"] = batches / frames;
+    if (render) state.counters["DrawCalls"] = draws / frames;
+    // CPU time per live particle (seconds, shown with an SI prefix).
+    state.counters["PerParticle"] =
+        benchmark::Counter(live, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_Particles(benchmark::State& state) {
+    RunParticles(state, false);
+}
+void BM_ParticlesRendered(benchmark::State& state) {
+    RunParticles(state, true);
+}
+
+BENCHMARK(BM_Particles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticlesRendered)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -5,7 +5,7 @@
 # source_layering test names any include the links do not cover).
 cc_module(game_signals      src/core/signals DEPS engine_ecs engine_rx)
 cc_module(game_world        src/world        DEPS engine_app engine_ecs engine_physics engine_scene)
-cc_module(game_progress     src/progress     DEPS game_signals engine_app engine_render engine_rx engine_scene engine_services
+cc_module(game_progress     src/progress     DEPS game_signals engine_app engine_particles engine_render engine_rx engine_scene engine_services
                                                   engine_ui)
 cc_module(game_core src/core EXCLUDE signals DEPS game_signals game_world game_progress
                                                   engine_app engine_ecs engine_fsm engine_rx engine_scene)
@@ -17,17 +17,17 @@ cc_module(game_detection    src/detection    DEPS game_signals game_world game_p
                                                   engine_app engine_ecs engine_render engine_scene)
 cc_module(game_harvesters   src/harvesters   DEPS game_signals game_world game_progress game_core game_util
                                                   game_field game_detection
-                                                  engine_app engine_ecs engine_input engine_physics engine_render
-                                                  engine_rx engine_scene engine_tween)
+                                                  engine_app engine_ecs engine_input engine_particles engine_physics
+                                                  engine_render engine_rx engine_scene engine_tween)
 cc_module(game_ai           src/ai           DEPS game_signals game_world game_core game_util game_detection
                                                   game_harvesters engine_app engine_bt engine_physics engine_rx
                                                   engine_scene)
 cc_module(game_boosters     src/boosters     DEPS game_signals game_world game_progress game_core game_util game_field
-                                                  game_detection game_harvesters engine_app engine_ecs engine_physics
-                                                  engine_render engine_rx engine_scene engine_ui)
+                                                  game_detection game_harvesters engine_app engine_ecs engine_particles
+                                                  engine_physics engine_render engine_rx engine_scene engine_ui)
 cc_module(game_presentation src/presentation DEPS game_signals game_progress game_core game_harvesters game_boosters
-                                                  engine_app engine_audio engine_render engine_rx engine_scene
-                                                  engine_services engine_ui)
+                                                  engine_app engine_audio engine_particles engine_render engine_rx
+                                                  engine_scene engine_services engine_ui)
 cc_module(game_monetization src/monetization DEPS game_signals game_progress game_core engine_app engine_rx engine_scene
                                                   engine_services)
 cc_module(game_analytics    src/analytics    DEPS game_signals game_progress game_core game_monetization engine_app engine_rx engine_scene

@@ -104,9 +104,10 @@ void BoosterScene::ReserveForSweeps(const Boosters::BoosterContent& content, con
 
 void BoosterScene::Build(Engine::Scene& scene, const Engine::ModelLibrary& models,
                          const std::filesystem::path& assetsDir, Boosters::BoosterContent& content,
-                         std::size_t maxHarvesters, Rx::CompositeDisposable& lifetime) {
+                         std::size_t maxHarvesters, Rx::CompositeDisposable& lifetime,
+                         const Progress::EffectsContent* effects) {
     auto boosterTemplates = std::make_shared<const std::vector<std::string>>(
-        Boosters::BoosterTemplates::Register(scene.Templates(), models, assetsDir));
+        Boosters::BoosterTemplates::Register(scene.Templates(), models, assetsDir, effects));
     // Every booster template is built now, so a bad one stops the start.
     Prepare(scene, *boosterTemplates, maxHarvesters);
     // The menu's cleanup destroys idle pooled objects: each field prepares the pools again,

@@ -24,6 +24,10 @@ class SceneObject;
 class TemplateRegistry;
 } // namespace Engine
 
+namespace Progress {
+class EffectsContent;
+}
+
 namespace App {
 
 class BoosterScene {
@@ -36,7 +40,8 @@ public:
     // lives in lifetime) and hands the catalogue to booster tracking.
     static void Build(Engine::Scene& scene, const Engine::ModelLibrary& models,
                       const std::filesystem::path& assetsDir, Boosters::BoosterContent& content,
-                      std::size_t maxHarvesters, Rx::CompositeDisposable& lifetime);
+                      std::size_t maxHarvesters, Rx::CompositeDisposable& lifetime,
+                      const Progress::EffectsContent* effects = nullptr);
     // Idle instances of the booster templates, enough for every one of harvesters to carry one of
     // each kind at once, so a match takes them without building any.
     static void Prepare(Engine::Scene& scene, const std::vector<std::string>& boosterTemplates,

@@ -31,6 +31,7 @@
 #include "harvesters/Steerer.h"
 #include "presentation/CameraController.h"
 #include "presentation/EngineSound.h"
+#include "presentation/HarvesterEffects.h"
 #include "presentation/SkinCamera.h"
 #include "presentation/UICamera.h"
 #include "progress/GameContent.h"
@@ -101,14 +102,23 @@ void MatchScene::Build(Engine::Scene& scene, const Core::GameFlow& flow, Cameras
             templates.DefineTemplate(plant.SheafPrefab(), HarvestResources::Sheaf::TemplateKind,
                                      nlohmann::json{{"model", SheafModel}});
     // Boosters: their templates and pools, and every harvester's BoosterReactions.
-    BoosterScene::RegisterEquippedRival(templates, Harvesters::HarvesterTemplates::RivalHarvester,
-                                        _engineLoop);
+    // Rivals wear their effects under their booster reactions.
+    if (!templates.Has(EffectsRival))
+        templates.Register(EffectsRival,
+                           [this](Engine::Scene& s, const nlohmann::json&,
+                                  Engine::SceneObject* parent) -> Engine::SceneObject& {
+                               Engine::SceneObject& rival =
+                                   s.Instantiate(Harvesters::HarvesterTemplates::RivalHarvester, parent);
+                               Presentation::HarvesterEffects::Equip(rival, _content, &_models);
+                               return rival;
+                           });
+    BoosterScene::RegisterEquippedRival(templates, EffectsRival, _engineLoop);
     if (_boosters) {
         int maxRivals = 0;
         for (const Progress::LevelData& level : _content.Levels.Levels())
             maxRivals = std::max(maxRivals, level.BotsCount());
         BoosterScene::Build(scene, _models, _assetsDir, *_boosters, static_cast<std::size_t>(maxRivals) + 1,
-                            _subscriptions);
+                            _subscriptions, &_content.Effects);
     }
     _trees->RegisterRivalTemplate(templates, ThinkingRival, BoosterScene::EquippedRival);
 
@@ -136,6 +146,7 @@ void MatchScene::Build(Engine::Scene& scene, const Core::GameFlow& flow, Cameras
     _user = userObject.GetComponent<Harvesters::HarvesterMachine>();
     Boosters::BoosterReactions::Equip(userObject);
     Presentation::EngineSound::Equip(userObject, _engineLoop);
+    Presentation::HarvesterEffects::Equip(userObject, _content, &_models);
     _user->MachineTransform().SetPosition(Core::GameManager::MenuParkingPosition());
     if (flow.Manager) flow.Manager->SetPlayer(*_user);
     if (flow.Leaderboard) flow.Leaderboard->SetPlayerReader(Harvesters::HarvesterSpawner::ScoreReader());

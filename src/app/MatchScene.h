@@ -48,6 +48,8 @@ class MatchScene {
 public:
     // The template the rival pool builds its rivals from: a rival harvester with its tree.
     static constexpr const char* ThinkingRival = "ThinkingRival";
+    // A rival harvester with its presentation effects.
+    static constexpr const char* EffectsRival = "EffectsRival";
     // Where the harvester design lives under the assets folder.
     static constexpr const char* HarvesterDesignFile = "harvesters/harvester.json";
 

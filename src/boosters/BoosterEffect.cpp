@@ -1,5 +1,7 @@
 #include "boosters/BoosterEffect.h"
 
+#include "engine/particles/ParticleSystem.h"
+
 #include "core/UpdateSystemExt.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -67,6 +69,11 @@ void BoosterEffect::Play() {
         _scaleTweener->ForceA();
         _scaleTweener->DoB();
     }
+    for (Engine::Particles::ParticleSystem* ps : _particles) {
+        ps->EmissionEnabled = true;
+        ps->Stop(true);
+        ps->Play();
+    }
     if (!_updating && (_spinSpeed != 0.0f || _lifetime > 0.0f)) {
         _updating = true;
         Core::UpdateSystemExt::StartUpdate(this);
@@ -87,10 +94,19 @@ void BoosterEffect::DelayedDecommission() {
     if (!IsCommissioned || _shrinking) return;
     _playing = false;
     _shrinking = true;
+    for (Engine::Particles::ParticleSystem* ps : _particles)
+        ps->EmissionEnabled = false;
     if (_scaleTweener && Object().ActiveInHierarchy())
         _scaleTweener->DoA();
     else
         Decommission();
+}
+
+bool BoosterEffect::IsAvailable() const {
+    if (_playing || _shrinking) return false;
+    for (const Engine::Particles::ParticleSystem* ps : _particles)
+        if (ps->IsActiveAndEnabled() && ps->ParticleCount() > 0) return false;
+    return true;
 }
 
 void BoosterEffect::Commission() {

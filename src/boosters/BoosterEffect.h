@@ -3,8 +3,7 @@
 // badge, a sweep ring, a patch of bonus plants): a procedural model that grows
 // in when played, may spin about the vertical axis and may end by itself after a
 // lifetime; a delayed decommission shrinks it and gives it back to its pool. It
-// stands where a particle effect would; sounds and particles come with the sound
-// and effects work.
+// may carry particle systems, started with it; sounds come with the sound work.
 #include "core/IUpdatable.h"
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/scene/Behaviour.h"
@@ -13,10 +12,14 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <vector>
 
 namespace Engine {
 class Transform;
+namespace Particles {
+class ParticleSystem;
 }
+} // namespace Engine
 namespace Util {
 class ABTweener;
 }
@@ -33,6 +36,8 @@ public:
     float _spinSpeed = 0.0f;
     // Seconds after Play until it shrinks away by itself (<= 0: until told).
     float _lifetime = 0.0f;
+    // Particles started with Play; a delayed decommission stops their emission.
+    std::vector<Engine::Particles::ParticleSystem*> _particles;
 
     // Hangs the effect under parent at localPosition (nullptr: stays where it is, in the world).
     void AttachTo(Engine::Transform* parent, const glm::vec3& localPosition = glm::vec3(0.0f));
@@ -49,7 +54,7 @@ public:
     void OnSystemUpdate(float deltaTime) override;
 
     // Pool element: available once it has shrunk away.
-    bool IsAvailable() const override { return !_playing && !_shrinking; }
+    bool IsAvailable() const override;
     void Commission() override;
     void Decommission() override;
     // Hangs guest (an object of another booster) under this effect at its origin until the effect

@@ -21,6 +21,7 @@
 #include "detection/HarvestableDetector_Tag.h"
 #include "engine/ecs/ComponentTraits.h"
 #include "engine/ecs/TypeRegistry.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
@@ -30,6 +31,7 @@
 #include "engine/scene/TemplateRegistry.h"
 #include "engine/scene/Transform.h"
 #include "progress/ContentNode.h"
+#include "progress/EffectsContent.h"
 #include "util/ABTweener.h"
 #include "world/EntityContainer.h"
 
@@ -89,6 +91,18 @@ public:
         const Engine::Model* m = models ? models->Find(it->get<std::string>()) : nullptr;
         if (m == nullptr) Fail("model", *it, "the name of a model under assets/models");
         return m;
+    }
+    // A list of names; empty when the key is absent.
+    std::vector<std::string> Names(const char* key) const {
+        std::vector<std::string> names;
+        const auto it = _record.find(key);
+        if (it == _record.end()) return names;
+        if (!it->is_array()) Fail(key, *it, "a list of names");
+        for (const json& e : *it) {
+            if (!e.is_string()) Fail(key, *it, "a list of names");
+            names.push_back(e.get<std::string>());
+        }
+        return names;
     }
     Engine::Physics::LayerMask Layers(const char* key) const {
         const auto it = _record.find(key);
@@ -236,15 +250,16 @@ void BoosterTemplates::RegisterComponents() {
     types.Register<IDurationBoundSound>();
 }
 
-void BoosterTemplates::RegisterKinds(Engine::TemplateRegistry& templates,
-                                     const Engine::ModelLibrary* models) {
+void BoosterTemplates::RegisterKinds(Engine::TemplateRegistry& templates, const Engine::ModelLibrary* models,
+                                     const Progress::EffectsContent* effects) {
     RegisterComponents();
     if (templates.HasFactory("BoosterEffect")) return;
     auto materials = std::make_shared<VisualMaterials>();
 
     templates.RegisterFactory(
         "BoosterEffect",
-        [models, materials](Engine::Scene& scene, const json& record, SceneObject* parent) -> SceneObject& {
+        [models, materials, effects](Engine::Scene& scene, const json& record,
+                                     SceneObject* parent) -> SceneObject& {
             const Record r(record, "BoosterEffect");
             SceneObject& root = scene.CreateObject("BoosterEffect", parent);
             root.SetActive(false);
@@ -258,6 +273,20 @@ void BoosterTemplates::RegisterKinds(Engine::TemplateRegistry& templates,
             effect._spinTarget = &spin.GetTransform();
             effect._spinSpeed = r.Signed("spin", 0.0f);
             effect._lifetime = r.Number("lifetime", 0.0f);
+            for (const std::string& name : r.Names("particles")) {
+                const Engine::Particles::ParticleSystemSettings* settings =
+                    effects ? effects->Emitter(name) : nullptr;
+                if (!settings) {
+                    if (!effects) continue; // tests without effects: the visual without its particles
+                    throw Engine::TemplateError(
+                        std::string("BoosterEffect template: \"particles\" must name emitters of ") +
+                        Progress::EffectsContent::File + ", found \"" + name + "\"");
+                }
+                SceneObject& emitter = Child(scene, "Particles", root);
+                auto& ps = emitter.AddComponent<Engine::Particles::ParticleSystem>();
+                ps.Configure(*settings);
+                effect._particles.push_back(&ps);
+            }
             root.SetActive(true);
             return root;
         });
@@ -316,8 +345,9 @@ void BoosterTemplates::RegisterKinds(Engine::TemplateRegistry& templates,
 
 std::vector<std::string> BoosterTemplates::Register(Engine::TemplateRegistry& templates,
                                                     const Engine::ModelLibrary& models,
-                                                    const std::filesystem::path& assetsDir) {
-    RegisterKinds(templates, &models);
+                                                    const std::filesystem::path& assetsDir,
+                                                    const Progress::EffectsContent* effects) {
+    RegisterKinds(templates, &models, effects);
     const std::filesystem::path file = assetsDir / TemplatesFile;
     const json doc = Progress::ContentNode::ParseFile(file.string());
     templates.DefineTemplates(doc, file.string());

@@ -19,6 +19,10 @@ class ModelLibrary;
 class TemplateRegistry;
 } // namespace Engine
 
+namespace Progress {
+class EffectsContent;
+}
+
 namespace Boosters {
 
 class BoosterTemplates {
@@ -27,11 +31,14 @@ public:
 
     // Registers the kinds above (once) and the templates of assetsDir's templates file, and
     // returns the names of those templates. The models must outlive the registry.
+    // A visual's "particles" name emitters of effects (none without effects).
     static std::vector<std::string> Register(Engine::TemplateRegistry& templates,
                                              const Engine::ModelLibrary& models,
-                                             const std::filesystem::path& assetsDir);
+                                             const std::filesystem::path& assetsDir,
+                                             const Progress::EffectsContent* effects = nullptr);
     // The kinds only (tests define their own templates).
-    static void RegisterKinds(Engine::TemplateRegistry& templates, const Engine::ModelLibrary* models);
+    static void RegisterKinds(Engine::TemplateRegistry& templates, const Engine::ModelLibrary* models,
+                              const Progress::EffectsContent* effects = nullptr);
     // The components of booster entities, registered with the type registry.
     static void RegisterComponents();
 };

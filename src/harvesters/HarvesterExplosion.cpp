@@ -2,6 +2,7 @@
 
 #include "core/UpdateSystemExt.h"
 #include "engine/app/Random.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/DebrisBody.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -9,6 +10,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "progress/GameConfig.h"
+#include "progress/ParticleGradientPreset.h"
 
 namespace Harvesters {
 
@@ -64,6 +66,11 @@ void HarvesterExplosion::Explode() {
         const float r3 = Engine::Random::Range(0.0f, 1.0f);
         body->AddTorque(glm::vec3(r1, r2, r3) * body->Mass, Engine::Physics::ForceMode::Impulse);
     }
+    for (Engine::Particles::ParticleSystem* ps : _blastParticles) {
+        ps->Stop(true);
+        ps->GetTransform().SetPosition(epicenter);
+        ps->Play();
+    }
     _hideTimer = Death().ExplosionTime;
     if (!_updating) {
         _updating = true;
@@ -110,6 +117,14 @@ void HarvesterExplosion::Restore() {
 void HarvesterExplosion::SetParticleWheels(bool state) {
     for (Engine::SceneObject* wheel : _wheelsParticles)
         wheel->SetActive(state);
+}
+
+void HarvesterExplosion::SetParticleGradient(const Progress::ParticleGradientPreset& preset) {
+    for (Engine::Particles::ParticleSystem* ps : _applyColorsToParticles) {
+        auto& settings = ps->MutableSettings();
+        settings.ColorMode = Engine::Particles::StartColorMode::RandomFromGradient;
+        settings.StartGradient = preset.Gradient();
+    }
 }
 
 void HarvesterExplosion::OnDisable() {

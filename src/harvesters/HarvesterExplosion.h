@@ -17,7 +17,13 @@ class Transform;
 namespace Physics {
 class DebrisBody;
 }
+namespace Particles {
+class ParticleSystem;
+}
 } // namespace Engine
+namespace Progress {
+class ParticleGradientPreset;
+}
 
 namespace Harvesters {
 
@@ -45,6 +51,11 @@ public:
     std::vector<Engine::Physics::DebrisBody*> m_PartList;
     // Wheel debris, on only for skins with wheels.
     std::vector<Engine::SceneObject*> _wheelsParticles;
+    // Fire, smoke and debris, started with every blast (their own objects, outside m_Root,
+    // so smoke outlives the wreck).
+    std::vector<Engine::Particles::ParticleSystem*> _blastParticles;
+    // Those that take the skin's destruction colours.
+    std::vector<Engine::Particles::ParticleSystem*> _applyColorsToParticles;
 
     // Records every part's rest pose (once), then hides the model.
     void InitState();
@@ -57,6 +68,8 @@ public:
     // Parts kinematic again, back on their rest poses.
     void Restore();
     void SetParticleWheels(bool state);
+    // The colouring particles start with random colours of the preset's gradient.
+    void SetParticleGradient(const Progress::ParticleGradientPreset& preset);
 
     bool IsInitialized() const { return _initialized; }
     bool IsExploding() const { return _exploding; }

@@ -312,6 +312,7 @@ void HarvesterMachine::SetSkin(const SkinLook& skin) {
     container.AddSet(SkinIdData{Progress::FixedString<32>(skin.Id)});
     SetColor(skin.Color);
     SetWheels(skin.HasWheels);
+    if (skin.DestructionGradient) _settings.ExplosionModel->SetParticleGradient(*skin.DestructionGradient);
 }
 
 void HarvesterMachine::SetColor(const glm::vec4& color) {

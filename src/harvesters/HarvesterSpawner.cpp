@@ -14,6 +14,7 @@
 #include "harvesters/PlayerNames.h"
 #include "progress/GameData.h"
 #include "progress/SkinData.h"
+#include "progress/SkinGroupList.h"
 #include "progress/SkinSystem.h"
 
 #include <glm/geometric.hpp>
@@ -28,7 +29,13 @@ namespace {
 // What a harvester wears of a skin; without one (no skins loaded), the template's default look.
 SkinLook LookOf(const Progress::SkinData* skin, const SkinLook& fallback) {
     if (skin == nullptr) return fallback;
-    return {skin->IdText(), skin->Prefab(), skin->ReelModel(), skin->Color(), skin->HasWheels()};
+    const Progress::SkinGroupList* groups = Progress::SkinSystem::Lookup();
+    return {skin->IdText(),
+            skin->Prefab(),
+            skin->ReelModel(),
+            skin->Color(),
+            skin->HasWheels(),
+            groups ? groups->DestructionGradient(skin->DestructionParticlesGradient()) : nullptr};
 }
 
 } // namespace

@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace Progress {
+class ParticleGradientPreset;
+}
+
 namespace Harvesters {
 
 struct SkinLook {
@@ -18,6 +22,8 @@ struct SkinLook {
     glm::vec4 Color{1.0f};
     // Whether the break-apart model shows wheel debris.
     bool HasWheels = true;
+    // Colours of the wreck's fire and debris; nullptr: the emitters' own.
+    const Progress::ParticleGradientPreset* DestructionGradient = nullptr;
 };
 
 } // namespace Harvesters

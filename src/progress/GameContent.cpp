@@ -355,6 +355,10 @@ std::unique_ptr<GameContent> GameContent::Load(const std::filesystem::path& asse
     ReadLevels(*c, assetsDir);
     SkinGroupList::Load(assetsDir / SkinGroupList::Folder, c->Skins);
     c->Skins.CheckLevels(c->Levels, FileName(assetsDir, LevelsFile));
+    std::vector<std::string> cropIds;
+    for (const PlantData& plant : c->Plants)
+        cropIds.push_back(plant.Id());
+    EffectsContent::Load(assetsDir, cropIds, c->Effects);
     ReadGameConfig(*c, assetsDir);
     ReadSettings(*c, assetsDir);
     ReadLevelAdjustment(*c, assetsDir);

@@ -3,6 +3,7 @@
 // kinds, levels, skins, tuning, runtime settings and the remote-configuration setup.
 // Load() validates it all and refuses broken content with a ContentError.
 #include "progress/AllAssetsRegistry.h"
+#include "progress/EffectsContent.h"
 #include "progress/FXSettings.h"
 #include "progress/GameConfig.h"
 #include "progress/LevelAdjustmentTable.h"
@@ -43,6 +44,8 @@ public:
     LevelsSettings Levels;
     // Skin groups (assets/skins), the default one among them; levels grant only these.
     SkinGroupList Skins;
+    // Particle emitters and animation effects (assets/effects.json).
+    EffectsContent Effects;
     // Constructed with the content, so it is GameConfig::Instance() while it lives.
     GameConfig Config;
     LevelAdjustmentTable LevelAdjustment;

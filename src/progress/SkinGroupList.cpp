@@ -27,9 +27,10 @@ void ReadGradients(const ContentNode& root, SkinGroupList& out) {
     for (const auto& [name, value] : presets.Value().items()) {
         ContentNode stops(value, presets.File(), presets.Path() + "." + name);
         if (stops.Size() < 2) stops.Fail("a gradient needs at least 2 colours, found " + stops.Shown());
-        std::vector<glm::vec4>& colours = out._destructionGradients[name];
+        std::vector<glm::vec4> colours;
         for (std::size_t i = 0; i < stops.Size(); ++i)
             colours.push_back(stops.At(i).Color());
+        out._destructionGradients[name] = ParticleGradientPreset(name, colours);
     }
 }
 
@@ -173,7 +174,7 @@ SkinGroup* SkinGroupList::GetGroupById(std::string_view id) {
     return it == _lookup.end() ? nullptr : it->second;
 }
 
-const std::vector<glm::vec4>* SkinGroupList::DestructionGradient(const std::string& name) const {
+const ParticleGradientPreset* SkinGroupList::DestructionGradient(const std::string& name) const {
     const auto it = _destructionGradients.find(name);
     return it == _destructionGradients.end() ? nullptr : &it->second;
 }

@@ -5,6 +5,7 @@
 // default and holds the gradient presets; <group id>.json holds one group
 // with its variants. Everything is checked at load (file, key path, value).
 #include "progress/FixedString.h"
+#include "progress/ParticleGradientPreset.h"
 #include "progress/SkinGroup.h"
 
 #include <glm/vec4.hpp>
@@ -62,9 +63,9 @@ public:
     void Initialize();
     SkinGroup* GetGroupById(std::string_view id);
 
-    // Colour stops of a destruction gradient preset, or nullptr.
-    const std::vector<glm::vec4>* DestructionGradient(const std::string& name) const;
-    std::map<std::string, std::vector<glm::vec4>> _destructionGradients;
+    // A destruction gradient preset by name, or nullptr.
+    const ParticleGradientPreset* DestructionGradient(const std::string& name) const;
+    std::map<std::string, ParticleGradientPreset> _destructionGradients;
 
 private:
     SkinGroup* _defaultSkinGroup = nullptr;

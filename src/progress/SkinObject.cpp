@@ -1,5 +1,7 @@
 #include "progress/SkinObject.h"
 
+#include "progress/EngineAnimation.h"
+
 #include "engine/scene/ObjectPooler.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -51,12 +53,12 @@ void SkinObject::StopWheelRotators() {
 
 void SkinObject::StartEngine() {
     _engineRunning = true;
-    if (_engineAnimation) _engineAnimation->SetEnabled(true);
+    if (_engineAnimation) _engineAnimation->StartAnim();
 }
 
 void SkinObject::StopEngine() {
     _engineRunning = false;
-    if (_engineAnimation) _engineAnimation->SetEnabled(false);
+    if (_engineAnimation) _engineAnimation->StopAnim();
 }
 
 void SkinObject::Commission() {

@@ -19,6 +19,7 @@ class Transform;
 
 namespace Progress {
 
+class EngineAnimation;
 class SkinAccessory;
 
 class SkinObject : public Engine::Behaviour, public Engine::IGenericPoolElement {
@@ -31,9 +32,10 @@ public:
     Engine::Transform* _trailAnchor = nullptr;
     Engine::Transform* _accessoryAttachment = nullptr;
     std::vector<Engine::Renderer*> _renderers;
-    // Wheel spinners and the engine's idle animation: switched, never driven, from here.
+    // Wheel spinners: switched, never driven, from here.
     std::vector<Engine::Behaviour*> _wheelRotator;
-    Engine::Behaviour* _engineAnimation = nullptr;
+    // The bobbing engine part, started and stopped with the engine.
+    EngineAnimation* _engineAnimation = nullptr;
     bool _canAttachAccessory = false;
 
     Engine::Transform& TrailAnchor() const;

@@ -68,12 +68,42 @@ std::string ReadText(const fs::path& file) {
 PixelClassifier MatchColours(const std::string& levelId, std::set<std::string>& cropClasses,
                              std::set<std::string>& otherCropClasses) {
     const fs::path assets = TestSupport::AssetsDir();
-    // The slot colours of a model (read into a named object: a range over a temporary's member dangles).
-    const auto slots = [&](const std::string& name) {
-        std::vector<glm::vec3> out;
+    // The colours a model draws with: each primitive's slot colour times its tint
+    // (read into a named object: a range over a temporary's member dangles). With
+    // mainOnly, only the colours covering at least a quarter of its surface: what
+    // a plant looks like from the game camera, not the tassel on its top.
+    const auto slots = [&](const std::string& name, bool mainOnly = false) {
         const nlohmann::json model = ReadJson(assets / "models" / (name + ".json"));
+        std::map<std::string, glm::vec3> slotColour;
         for (const auto& slot : model["slots"])
-            out.push_back(ParseHex(slot["color"].get<std::string>()));
+            slotColour[slot["name"].get<std::string>()] = ParseHex(slot["color"].get<std::string>());
+        std::vector<std::pair<glm::vec3, float>> areas;
+        float total = 0.0f;
+        for (const auto& prim : model["primitives"]) {
+            glm::vec3 colour = slotColour[prim["slot"].get<std::string>()];
+            if (prim.contains("tint")) colour *= ParseHex(prim["tint"].get<std::string>());
+            const std::string type = prim["type"];
+            float area = 1.0f;
+            if (type == "quad") {
+                area = prim["size"][0].get<float>() * prim["size"][1].get<float>();
+            } else if (type == "box") {
+                const float x = prim["size"][0], y = prim["size"][1], z = prim["size"][2];
+                area = 2.0f * (x * y + y * z + x * z);
+            } else if (prim.contains("radius")) {
+                const float r = prim["radius"], h = prim["height"];
+                area = type == "cone" ? 3.14159f * r * std::sqrt(r * r + h * h) : 6.28318f * r * h;
+            }
+            total += area;
+            auto it =
+                std::find_if(areas.begin(), areas.end(), [&](const auto& a) { return a.first == colour; });
+            if (it == areas.end())
+                areas.emplace_back(colour, area);
+            else
+                it->second += area;
+        }
+        std::vector<glm::vec3> out;
+        for (const auto& [colour, area] : areas)
+            if (!mainOnly || area >= 0.25f * total) out.push_back(colour);
         return out;
     };
     PixelClassifier c;
@@ -90,7 +120,7 @@ PixelClassifier MatchColours(const std::string& levelId, std::set<std::string>& 
         const std::string cls = (grown ? "crop:" : "othercrop:") + kind["id"].get<std::string>();
         (grown ? cropClasses : otherCropClasses).insert(cls);
         for (const auto& prefab : kind["plantPrefabs"])
-            for (const glm::vec3& colour : slots(prefab["plantPrefab"].get<std::string>()))
+            for (const glm::vec3& colour : slots(prefab["plantPrefab"].get<std::string>(), true))
                 c.Add(cls, colour);
     }
     for (const glm::vec3& colour : slots("ground"))

@@ -1,4 +1,5 @@
 #include "app/window/WindowFrontEnd.h"
+#include "engine/particles/ParticleBatcher.h"
 
 #include "app/LevelScenery.h"
 #include "app/PlatformError.h"
@@ -106,6 +107,7 @@ WindowFrontEnd::WindowFrontEnd(Engine::AppLoop& loop, WindowFrontEndOptions opti
     _device->SetBackBufferSize(drawable.x, drawable.y);
     _graphics = std::make_unique<Engine::Graphics>(*_device);
     _graphics->FollowQuality(&_loop.Quality());
+    _particles = std::make_unique<Engine::Particles::ParticleBatcher>(*_graphics);
     _input = std::make_unique<Engine::Input>();
     _input->SetScreenSize(_window->Size(), drawable);
     _events = std::make_unique<Engine::EventSystem>(_loop);
@@ -142,6 +144,7 @@ WindowFrontEnd::~WindowFrontEnd() {
     // GL users go before the context: the panel and the device, then the window.
     _panel.reset();
     _events.reset();
+    _particles.reset();
     _graphics.reset();
     _device.reset();
     _input.reset();

@@ -23,6 +23,9 @@
 #include <string_view>
 
 namespace Engine {
+namespace Particles {
+class ParticleBatcher;
+}
 class EventSystem;
 class FontAtlas;
 class GlRenderDevice;
@@ -109,6 +112,8 @@ private:
     std::unique_ptr<Engine::Window> _window;
     std::unique_ptr<Engine::GlRenderDevice> _device;
     std::unique_ptr<Engine::Graphics> _graphics;
+    // Draws the particle systems; goes before the graphics.
+    std::unique_ptr<Engine::Particles::ParticleBatcher> _particles;
     std::unique_ptr<Engine::Input> _input;
     std::unique_ptr<Engine::EventSystem> _events;
     std::unique_ptr<DebugOptionsPanel> _panel;

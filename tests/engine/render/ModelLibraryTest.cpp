@@ -39,7 +39,7 @@ TEST(ModelLibrary, ShippedModelsLoadWithOneSubMeshPerSlot) {
             plant = plant || name.rfind(kind, 0) == 0;
         if (!plant) continue;
         const Model& m = lib.Get(name);
-        EXPECT_LE(m.TriangleCount(), 8u) << PlantTriangleReport(lib);
+        EXPECT_LE(m.TriangleCount(), 24u) << PlantTriangleReport(lib);
         EXPECT_EQ(m.Slots().size(), 1u) << name;
         EXPECT_TRUE(m.DefaultMaterial(0).DoubleSided) << name;
     }

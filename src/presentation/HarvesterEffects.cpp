@@ -1,0 +1,103 @@
+#include "presentation/HarvesterEffects.h"
+
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelLibrary.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "harvesters/HarvesterExplosion.h"
+#include "harvesters/HarvesterMachine.h"
+#include "presentation/EnginePartSeat.h"
+#include "presentation/HarvestParticles.h"
+#include "presentation/InvincibilityBlinker.h"
+#include "progress/EffectsContent.h"
+#include "progress/EngineAnimation.h"
+#include "progress/GameContent.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
+
+namespace Presentation {
+
+namespace {
+
+Engine::Particles::ParticleSystem& AddEmitter(Engine::Scene& scene, Engine::SceneObject& parent,
+                                              const char* name,
+                                              const Engine::Particles::ParticleSystemSettings& settings) {
+    Engine::SceneObject& obj = scene.CreateObject(name, &parent);
+    auto& ps = obj.AddComponent<Engine::Particles::ParticleSystem>();
+    ps.Configure(settings);
+    return ps;
+}
+
+} // namespace
+
+void HarvesterEffects::Equip(Engine::SceneObject& harvester, const Progress::GameContent& content,
+                             const Engine::ModelLibrary* models) {
+    auto* machine = harvester.GetComponent<Harvesters::HarvesterMachine>();
+    if (!machine) return;
+    Engine::Scene& scene = harvester.GetScene();
+    const Progress::EffectsContent& fx = content.Effects;
+
+    // Cut crop flies up and out ahead of the reel.
+    Engine::SceneObject& burst = scene.CreateObject("HarvestParticles", &harvester);
+    burst.GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(25.0f), glm::vec3(1, 0, 0)));
+    auto& particles = burst.AddComponent<HarvestParticles>();
+    particles.m_Root = &burst.GetTransform();
+    for (const auto& [crop, emitter] : fx.HarvestEmitters) {
+        const Progress::PlantData* plant = content.FindPlant(crop);
+        if (!plant) continue;
+        particles.m_PlantEmitters.push_back(
+            {plant, &AddEmitter(scene, burst, "CropEmitter", *fx.Emitter(emitter))});
+    }
+    particles.BuildLookup();
+    particles._soundFeedback = machine->GetSettings().HarvestParticles;
+    machine->SetHarvestFeedback(&particles);
+
+    auto& blinker = harvester.AddComponent<InvincibilityBlinker>();
+    blinker._invincibilityCycles = fx.Blink.Cycles;
+    blinker._invMinAlpha = fx.Blink.MinAlpha;
+    blinker._invMaxAlpha = fx.Blink.MaxAlpha;
+    blinker.Bind(*machine);
+
+    Harvesters::HarvesterExplosion& wreck = machine->ExplosionModel();
+    Engine::SceneObject* wheels = nullptr;
+    for (const Progress::EffectsContent::WreckEmitter& e : fx.Wreck) {
+        Engine::SceneObject* parent = &wreck.Object();
+        if (e.Wheels) {
+            if (!wheels) {
+                wheels = &scene.CreateObject("WheelDebris", &wreck.Object());
+                wreck._wheelsParticles.push_back(wheels);
+            }
+            parent = wheels;
+        }
+        auto& ps = AddEmitter(scene, *parent, "WreckEmitter", *fx.Emitter(e.Emitter));
+        wreck._blastParticles.push_back(&ps);
+        if (e.SkinColors) wreck._applyColorsToParticles.push_back(&ps);
+    }
+
+    const Engine::Model* engineModel = models ? models->Find(EngineModel) : nullptr;
+    Engine::SceneObject* skin = machine->GetSettings().SkinObject;
+    if (engineModel && skin) {
+        Engine::SceneObject& part = scene.CreateObject("EnginePart", skin);
+        part.GetTransform().SetLocalPosition(fx.EngineBob.PartPosition);
+        auto& renderer = part.AddComponent<Engine::MeshRenderer>();
+        renderer.SetModel(*engineModel);
+        // A small part on top of the body: its shadow would cost a draw call per harvester for nothing seen.
+        renderer.CastShadows = false;
+        auto& bob = skin->AddComponent<Progress::EngineAnimation>();
+        bob._target = &part.GetTransform();
+        bob._initialLocalPos = fx.EngineBob.PartPosition;
+        bob._yPos = fx.EngineBob.YPos;
+        bob._power = fx.EngineBob.Power;
+        bob._period = fx.EngineBob.Period;
+        bob.StartAnim();
+        auto& seat = skin->AddComponent<EnginePartSeat>();
+        seat._body = machine->GetSettings().SkinRenderer;
+        seat._part = &part;
+        seat._animation = &bob;
+    }
+}
+
+} // namespace Presentation
