@@ -36,9 +36,13 @@ std::unique_ptr<Engine::AudioDevice> OpenOutput(const SoundScene::Options& optio
             throw CommandLineError("--audio-wav " + *options.AudioWav + ": " + e.what());
         }
     }
-    // No audio device headless: OpenAL Soft's null backend mixes into nothing. The
-    // library reads the variable once, when first used.
-    if (options.Headless) setenv("ALSOFT_DRIVERS", "null", 1);
+    // Headless runs without a mix to write have no output at all: the players still
+    // keep their own clocks, so what plays when is the same. OpenAL Soft's null
+    // backend is not used for this: it mixes on a thread of its own in real time, and
+    // how far that thread has got decides whether a call on the game thread finds a
+    // free update record or allocates one, so warm frames allocated now and then,
+    // depending on the machine's load.
+    if (options.Headless) return std::make_unique<Engine::NullAudioDevice>();
     try {
         return Engine::OpenALDevice::OpenLive();
     } catch (const Engine::AudioDeviceError& e) {
