@@ -11,14 +11,42 @@
 #include "field/FieldContent.h"
 #include "field/PlayField.h"
 #include "progress/LevelData.h"
+#include "progress/SafePalette.h"
 
 #include <vector>
 
 namespace App {
 
+namespace {
+
+Field::PlayField* CurrentPlayField() {
+    Core::IngameManager* ingame = Core::IngameManager::Instance();
+    return ingame ? dynamic_cast<Field::PlayField*>(ingame->PlayField()) : nullptr;
+}
+
+} // namespace
+
 void LevelScenery::Awake() {
     Core::Hub::LevelGenerated.Subscribe([this](const Progress::LevelData* level) { OnLevelGenerated(level); })
         .AddTo(_ltt);
+    Core::Hub::ColourBlindSafeChanged
+        .Subscribe([](bool) {
+            if (Field::PlayField* field = CurrentPlayField()) ColourGround(field->Object());
+        })
+        .AddTo(_ltt);
+}
+
+void LevelScenery::ColourGround(Engine::SceneObject& world) {
+    Engine::SceneObject* ground = world.Find(GroundName);
+    auto* renderer = ground ? ground->GetComponent<Engine::MeshRenderer>() : nullptr;
+    if (!renderer) return;
+    if (const Progress::SafePalette* safe = Progress::SafePalette::InEffect()) {
+        Engine::MaterialPropertyBlock block;
+        block.SetColor(Engine::ShaderIds::Color, safe->Ground);
+        renderer->SetPropertyBlock(block);
+    } else {
+        renderer->ClearPropertyBlock();
+    }
 }
 
 void LevelScenery::OnDestroy() {
@@ -26,8 +54,7 @@ void LevelScenery::OnDestroy() {
 }
 
 void LevelScenery::OnLevelGenerated(const Progress::LevelData* level) {
-    Core::IngameManager* ingame = Core::IngameManager::Instance();
-    auto* field = ingame ? dynamic_cast<Field::PlayField*>(ingame->PlayField()) : nullptr;
+    Field::PlayField* field = CurrentPlayField();
     const Field::FieldLayout* layout = level ? _fields.FindLayout(level->LevelWorldPrefab()) : nullptr;
     if (!field || !layout) return;
     Build(field->Object(), *layout);
@@ -63,7 +90,8 @@ void LevelScenery::Build(Engine::SceneObject& world, const Field::FieldLayout& l
         obj.AddComponent<Engine::MeshRenderer>().SetModel(*wall);
     }
     const Field::Box3D all = Field::Box3D::Enclosing(boxes);
-    AddSlab(world, *ground, "Scenery_Ground", all.Center, {all.Size.x, all.Size.z});
+    AddSlab(world, *ground, GroundName, all.Center, {all.Size.x, all.Size.z});
+    ColourGround(world);
     // The land around the fence reaches well past it, so a camera near a wall sees land, not sky.
     if (const Engine::Model* around = _models.Find(SurroundingsModel))
         AddSlab(world, *around, "Scenery_Surroundings", all.Center,

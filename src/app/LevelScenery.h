@@ -38,6 +38,10 @@ public:
 
     // Adds ground and walls of layout under world.
     void Build(Engine::SceneObject& world, const Field::FieldLayout& layout) const;
+    // Paints the ground under world in the colour the current mode shows:
+    // colour-blind safe mode's dark soil, or the model's own colour.
+    static void ColourGround(Engine::SceneObject& world);
+    static constexpr const char* GroundName = "Scenery_Ground";
 
 protected:
     void Awake() override;

@@ -14,6 +14,7 @@
 #include "engine/ui/FontAtlas.h"
 #include "field/components/RadiusData.h"
 #include "progress/ContentError.h"
+#include "progress/SafePalette.h"
 #include "util/ABTweener.h"
 #include "world/EntityContainer.h"
 #include "world/hybrid_transformations/Position2D.h"
@@ -170,6 +171,9 @@ void BoosterPickup::RefreshPictures() {
     if (!drawn) return;
 
     const BoosterPickupDesign::Look& d = _look->Design().Pickup;
+    // Colour-blind safe mode rings the badge in a colour apart from every crop and the ground.
+    const Progress::SafePalette* safe = Progress::SafePalette::InEffect();
+    const glm::vec4& ring = safe ? safe->PickupRing : d.RingColor;
     const Engine::Texture* atlas = &_look->Atlas()->AtlasTexture();
     glm::vec4 uv;
     glm::vec2 size;
@@ -181,7 +185,7 @@ void BoosterPickup::RefreshPictures() {
     if (_look->GlyphPicture(d.BadgeGlyph, d.Size, uv, size)) {
         badge.Picture.UvRect = uv;
         badge.Size = size;
-        badge.Color = d.RingColor;
+        badge.Color = ring;
     }
     const auto overlay = [&](char32_t cp, float ink, const glm::vec4& color) {
         if (!_look->GlyphPicture(cp, ink, uv, size)) return;
@@ -199,7 +203,7 @@ void BoosterPickup::RefreshPictures() {
     if (_look->GlyphPicture(d.BadgeGlyph, d.Size * d.AdsScale, uv, size)) {
         ads.Picture.UvRect = uv;
         ads.Size = size;
-        ads.Color = d.RingColor;
+        ads.Color = ring;
     }
     if (_look->GlyphPicture(d.AdsIcon.Glyph, d.Size * d.AdsScale * (1.0f - 2.0f * d.RingWidth), uv, size)) {
         ads.Overlays[0] = {uv, size, glm::vec2(0.0f), d.AdsIcon.Color};

@@ -13,6 +13,7 @@
 #include "harvesters/MatchPools.h"
 #include "harvesters/PlayerNames.h"
 #include "progress/GameData.h"
+#include "progress/SafePalette.h"
 #include "progress/SkinData.h"
 #include "progress/SkinGroupList.h"
 #include "progress/SkinSystem.h"
@@ -74,6 +75,7 @@ PlayerData& HarvesterSpawner::GenerateGenericPlayer(HarvesterMachine& machine) {
     machine.SetPlayerIndex(_lastIndex);
     auto record = std::make_unique<PlayerData>();
     record->Machine = &machine;
+    record->ColourSlot = FreeColourSlot();
     PlayerData& data = *record;
     PlayerIndexLookup[_lastIndex] = std::move(record);
     AllPlayers.push_back(&data);
@@ -94,6 +96,23 @@ PlayerData& HarvesterSpawner::GenerateBotData(HarvesterMachine& machine) {
     return data;
 }
 
+int HarvesterSpawner::FreeColourSlot() {
+    // A roster holds at most one record per slot; past that the slots repeat.
+    for (int slot = 0; slot < Progress::SafePalette::PlayerSlots; ++slot) {
+        bool taken = false;
+        for (const PlayerData* p : AllPlayers)
+            taken = taken || p->ColourSlot == slot;
+        if (!taken) return slot;
+    }
+    return static_cast<int>(AllPlayers.size()) % Progress::SafePalette::PlayerSlots;
+}
+
+void HarvesterSpawner::RecolourAll() {
+    for (PlayerData* p : AllPlayers)
+        if (p->Machine && _spawnedHarvesters.Contains(p->Machine))
+            p->Machine->SetColor(Progress::SafePalette::ShownPlayerColour(p->ColourSlot, p->Skin.Color));
+}
+
 // ---- lifecycle
 
 void HarvesterSpawner::Awake() {
@@ -102,6 +121,7 @@ void HarvesterSpawner::Awake() {
     Hub::StopAllMachines.Subscribe([this] { StopAllMachines(); }).AddTo(_ltt);
     Hub::ResetGameplayData.Subscribe([this] { ResetToInitialState(); }).AddTo(_ltt);
     Hub::PlayerRevived.Subscribe([this] { OnPlayerRevive(); }).AddTo(_ltt);
+    Hub::ColourBlindSafeChanged.Subscribe([this](bool) { RecolourAll(); }).AddTo(_ltt);
     // The field is built: size what play will take from the pools before play begins.
     Hub::LevelGenerated
         .Subscribe([this](const Progress::LevelData* level) {
@@ -141,6 +161,8 @@ HarvesterMachine& HarvesterSpawner::SetupMachine(PlayerData& data, Engine::Trans
     h.SetSpawnPoint(spawnSpot);
     h.Toggle(true);
     h.SetSkin(data.Skin);
+    if (Progress::SafePalette::InEffect())
+        h.SetColor(Progress::SafePalette::ShownPlayerColour(data.ColourSlot, data.Skin.Color));
     const Engine::Model* reel =
         _models && !data.Skin.ReelModel.empty() ? _models->Find(data.Skin.ReelModel) : nullptr;
     if (reel && h.Reel()) h.Reel()->SetModel(*reel);

@@ -95,6 +95,10 @@ private:
     Field::PlayField* CurrentField() const;
     const std::vector<Engine::Transform*>* SpawnDots() const;
     void OnPostHarvesterPostExploded(HarvesterMachine* harvester);
+    // The lowest colour slot no record of the roster wears.
+    static int FreeColourSlot();
+    // Every harvester on the field in the colours the current mode shows.
+    void RecolourAll();
 
     Rx::CompositeDisposable _ltt;
     Engine::IdentitySet<HarvesterMachine> _spawnedHarvesters;

@@ -15,6 +15,8 @@ public:
     HarvesterMachine* Machine = nullptr;
     // The look given at set-up; a rival keeps it across its lives.
     SkinLook Skin;
+    // Which colour of colour-blind safe mode it wears: the user 0, rivals the lowest slot free.
+    int ColourSlot = 0;
 
     // The harvester is the user's.
     bool IsPlayer() const;

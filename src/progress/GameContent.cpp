@@ -363,6 +363,7 @@ std::unique_ptr<GameContent> GameContent::Load(const std::filesystem::path& asse
     ReadSettings(*c, assetsDir);
     ReadLevelAdjustment(*c, assetsDir);
     ReadRemoteConfig(*c, assetsDir);
+    c->SafeColours.Load(assetsDir);
     return c;
 }
 

@@ -9,6 +9,7 @@
 #include "progress/LevelAdjustmentTable.h"
 #include "progress/LevelsSettings.h"
 #include "progress/PlantData.h"
+#include "progress/SafePalette.h"
 #include "progress/SettingsRemoteAdapter.h"
 #include "progress/SkinGroupList.h"
 
@@ -55,6 +56,8 @@ public:
     FXSettings FX;
     SFXSettings SFX;
     Engine::RemoteConfigSettings RemoteConfig;
+    // The colours of colour-blind safe mode; Instance() while the content lives.
+    SafePalette SafeColours;
 
     // The plant kind with this id, or nullptr.
     const PlantData* FindPlant(const std::string& id) const;

@@ -139,6 +139,12 @@ void GameData::SetIsSfxOn(bool on) {
     Core::Hub::SFXMuteStateChanged.Fire(on);
 }
 
+void GameData::SetColourBlindSafe(bool on) {
+    if (Data().colourBlindSafe == on) return;
+    Data().colourBlindSafe = on;
+    Core::Hub::ColourBlindSafeChanged.Fire(on);
+}
+
 void GameData::UpdateABCombined() {
     GameDataSaveObject& d = Data();
     std::string combined = d.ABTestName + ":" + d.ABGroup;

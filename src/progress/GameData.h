@@ -62,6 +62,9 @@ public:
     static void SetIsSfxOn(bool on);
     static bool IsVibroOn() { return Data().isVibroOn; }
     static void SetIsVibroOn(bool on) { Data().isVibroOn = on; }
+    static bool ColourBlindSafe() { return Data().colourBlindSafe; }
+    // Fires Hub.ColourBlindSafeChanged with the new value when it changes.
+    static void SetColourBlindSafe(bool on);
     static const std::string& PlayerName() { return Data().playerName; }
     static void SetPlayerName(std::string name) { Data().playerName = std::move(name); }
     static int TotalSessionsPlayed() { return Data().TotalSessionsPlayed; }

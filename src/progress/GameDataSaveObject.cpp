@@ -162,6 +162,7 @@ OJson GameDataSaveObject::ToJson() const {
     j["ABGroup"] = ABGroup;
     j["ABTestName"] = ABTestName;
     j["CombinedAB"] = CombinedAB;
+    j["colourBlindSafe"] = colourBlindSafe;
     return j;
 }
 
@@ -196,6 +197,7 @@ GameDataSaveObject GameDataSaveObject::FromJson(const Json& o, std::vector<std::
     Field(o, "ABGroup", r.ABGroup, wrongKeys);
     Field(o, "ABTestName", r.ABTestName, wrongKeys);
     Field(o, "CombinedAB", r.CombinedAB, wrongKeys);
+    Field(o, "colourBlindSafe", r.colourBlindSafe, wrongKeys);
     return r;
 }
 

@@ -56,6 +56,8 @@ struct GameDataSaveObject {
     std::string ABGroup;
     std::string ABTestName;
     std::string CombinedAB;
+    // Players, crops and pick-ups in colours that stay apart for colour-blind eyes.
+    bool colourBlindSafe = false;
 
     // The JSON form, keys in declaration order.
     nlohmann::ordered_json ToJson() const;

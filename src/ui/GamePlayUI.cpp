@@ -41,8 +41,11 @@ void GamePlayUI::OnShowBegin() {
 void GamePlayUI::LateUpdate() {
     if (!_matchRunning || !_gameManager) return;
     if (timer) timer->UpdateTime(_gameManager->RoundTime());
-    if (m_BestScore && _gameManager->Player())
+    if (m_BestScore && _gameManager->Player()) {
+        const glm::vec4& colour = _gameManager->Player()->Color();
+        if (colour != m_BestScore->ShownColour()) m_BestScore->SetColor(colour);
         m_BestScore->SetProgress(_gameManager->Player()->HarvestedAmount());
+    }
 }
 
 } // namespace UI

@@ -39,6 +39,7 @@ void PlayerOSDUI::SetData(Harvesters::HarvesterMachine* owner) {
 }
 
 void PlayerOSDUI::SetColor(const glm::vec4& color) {
+    _shownColour = color;
     for (Engine::Graphic* g : m_Colorables)
         if (g) g->Color = glm::vec4(glm::vec3(color), g->Color.a);
     if (m_PlayerNameText && _hasPlayerNameText)
@@ -48,6 +49,7 @@ void PlayerOSDUI::SetColor(const glm::vec4& color) {
 
 bool PlayerOSDUI::UpdateOSD(const Engine::Camera& camera, glm::vec2 canvasSize) {
     if (!_owner) return false;
+    if (_owner->Color() != _shownColour) SetColor(_owner->Color());
     SetLimits(_owner->PrevGoal(), _owner->NextGoal());
     SetProgress(_owner->HarvestedAmount());
     const glm::vec3 viewport = camera.WorldToViewportPoint(_owner->Position());

@@ -55,12 +55,15 @@ public:
     void SetProgress(double value);
     // Tints the colourables, and the outline of the name and percentage texts.
     void SetColor(const glm::vec4& color);
+    // The colour last given (a harvester's colour changes live with colour-blind safe mode).
+    const glm::vec4& ShownColour() const { return _shownColour; }
 
     bool MaxLevelReached() const;
     Harvesters::HarvesterMachine* Owner() const { return _owner; }
 
 private:
     Harvesters::HarvesterMachine* _owner = nullptr;
+    glm::vec4 _shownColour{-1.0f};
     float _minLimit = 0.0f;
     float _maxLimit = 1.0f;
 };

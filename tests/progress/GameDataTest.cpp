@@ -38,6 +38,7 @@ TEST_F(GameDataTest, FirstStartGivesTheDefaultRecord) {
     EXPECT_TRUE(d.HarvestedPlantsData.empty());
     EXPECT_TRUE(GameData::BestLookup().empty());
     EXPECT_TRUE(GameData::CurrentSkinGroup().IsEmpty());
+    EXPECT_FALSE(GameData::ColourBlindSafe());
 }
 
 TEST_F(GameDataTest, SaveWritesKeysInDeclarationOrderAndLoadsBackEveryValue) {
@@ -51,6 +52,7 @@ TEST_F(GameDataTest, SaveWritesKeysInDeclarationOrderAndLoadsBackEveryValue) {
     GameData::SetCurrentSkinGroup("sunrise");
     GameData::GDPRData().GDPRShown = true;
     GameData::SetTotalSessionsPlayed(4);
+    GameData::SetColourBlindSafe(true);
     ASSERT_TRUE(GameData::Save());
 
     std::string text = prefs->GetString("gamedata");
@@ -74,6 +76,7 @@ TEST_F(GameDataTest, SaveWritesKeysInDeclarationOrderAndLoadsBackEveryValue) {
     EXPECT_EQ(GameData::CurrentSkinGroup().View(), "sunrise");
     EXPECT_TRUE(GameData::GDPRData().GDPRShown);
     EXPECT_EQ(GameData::TotalSessionsPlayed(), 4);
+    EXPECT_TRUE(GameData::ColourBlindSafe());
 }
 
 TEST_F(GameDataTest, UnreadableStoredTextIsKeptAsideWithOneErrorAndNothingIsLost) {
@@ -123,6 +126,7 @@ TEST_F(GameDataTest, MissingAndUnknownKeysKeepDefaults) {
     EXPECT_EQ(GameData::PlayerName(), "Bo");
     EXPECT_TRUE(GameData::IsSfxOn());
     EXPECT_TRUE(GameData::BestLookup().empty());
+    EXPECT_FALSE(GameData::ColourBlindSafe()) << "a save from before the switch existed";
     EXPECT_TRUE(log.Errors().empty());
 }
 
@@ -247,6 +251,13 @@ TEST_F(GameDataTest, HubChannelsAroundSwitchesAndSaving) {
     auto b = Core::Hub::PrepareSave.Subscribe([] { GameData::SetStartBigger(true); });
     GameData::SetIsSfxOn(false);
     EXPECT_EQ(muted, std::vector<bool>{false});
+    std::vector<bool> safe;
+    auto c = Core::Hub::ColourBlindSafeChanged.Subscribe([&](bool on) { safe.push_back(on); });
+    GameData::SetColourBlindSafe(true);
+    GameData::SetColourBlindSafe(true);
+    GameData::SetColourBlindSafe(false);
+    EXPECT_EQ(safe, (std::vector<bool>{true, false})) << "only changes are announced";
+    c.Dispose();
     ASSERT_TRUE(GameData::Save());
     auto j = nlohmann::json::parse(prefs->GetString("gamedata"));
     EXPECT_EQ(j["StartBigger"], true);

@@ -32,6 +32,7 @@ inline const std::vector<std::string>& SavedRecordKeys() {
         "ABGroup",
         "ABTestName",
         "CombinedAB",
+        "colourBlindSafe",
     };
     return keys;
 }

@@ -28,6 +28,7 @@
 #include "field/InstanceRendererTarget.h"
 #include "harvesters/HarvesterMachine.h"
 #include "harvesters/MovementDirectionArrow.h"
+#include "progress/GameData.h"
 #include "ui/JoystickView.h"
 
 #include <SDL.h>
@@ -273,6 +274,9 @@ void WindowFrontEnd::AddDebugEntries() {
         Core::GameManager* gm = Core::GameManager::Instance();
         if (Harvesters::HarvesterMachine* machine = gm ? gm->Player() : nullptr) machine->CheatDeath();
     });
+    // Switches the saved setting the settings panel shows, in the middle of a match too.
+    _panel->AddButton("Toggle colour-blind safe mode",
+                      [] { Progress::GameData::SetColourBlindSafe(!Progress::GameData::ColourBlindSafe()); });
     _panel->AddButton("Toggle shadows",
                       [this] { _loop.Quality().SetLevel(_loop.Quality().Level() >= 1 ? 0 : 1); });
 }

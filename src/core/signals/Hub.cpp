@@ -12,6 +12,6 @@ void Hub::ResetForTests() {
 #undef CROPCHAIN_HUB_RESET
 }
 
-static_assert(Hub::ChannelCount == 68, "the hub has 68 channels");
+static_assert(Hub::ChannelCount == 69, "the hub has 69 channels");
 
 } // namespace Core

@@ -71,6 +71,7 @@ using HubBoxList = std::vector<Field::AABB2D>;
     X(SIGNAL, Signal<const Analytics::AdsWatchedTrackingData*>, TrackAdWatched)                              \
     X(SIGNAL, Signal<const Analytics::SkinUnlockTrackingData*>, TrackSkinUnlocked)                           \
     X(SIGNAL, Signal<bool>, SFXMuteStateChanged)                                                             \
+    X(SIGNAL, Signal<bool>, ColourBlindSafeChanged)                                                          \
     X(SIGNAL, Signal<>, PlayBtnClick)                                                                        \
     X(SIGNAL, Signal<>, PlantFled)                                                                           \
     X(SIGNAL, Signal<const HubPlantList*>, SpawnedPlants)                                                    \
@@ -106,7 +107,7 @@ public:
     CROPCHAIN_HUB_CHANNELS(CROPCHAIN_HUB_DECLARE)
 #undef CROPCHAIN_HUB_DECLARE
 
-    // Number of channels (68).
+    // Number of channels (69).
     static constexpr int ChannelCount = 0
 #define CROPCHAIN_HUB_COUNT(kind, type, name) +1
         CROPCHAIN_HUB_CHANNELS(CROPCHAIN_HUB_COUNT)

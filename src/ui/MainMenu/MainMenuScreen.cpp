@@ -73,6 +73,7 @@ constexpr const char* IconSettings = "\uf013";
 constexpr const char* IconSound = "\uf028";
 constexpr const char* IconVibration = "\uf10b";
 constexpr const char* IconLanguage = "\uf0ac";
+constexpr const char* IconEye = "\uf06e";
 constexpr const char* IconStar = "\uf005";
 constexpr const char* IconPencil = "\uf040";
 constexpr const char* IconReel = "\uf065";
@@ -138,6 +139,8 @@ struct World {
     HarvesterUI* Harvester = nullptr;
     Engine::CameraComponent* Camera = nullptr;
     SceneObject* Root = nullptr;
+    // The fields' ground models, whose soil colour-blind safe mode darkens.
+    std::vector<Engine::MeshRenderer*> Grounds;
 };
 
 World BuildWorld(Engine::Scene& scene, SceneObject& behaviours, const MainMenuContent& content) {
@@ -158,9 +161,9 @@ World BuildWorld(Engine::Scene& scene, SceneObject& behaviours, const MainMenuCo
         const Progress::LevelData& data = content.Levels->Levels()[static_cast<std::size_t>(i)];
         SceneObject& field = scene.CreateObject("Field" + std::to_string(i + 1), &strip);
         field.GetTransform().SetLocalPosition({0.0f, 0.0f, FieldSpacing * static_cast<float>(i)});
-        Model(scene, field, "Ground", models, MainMenuScreen::FieldModel)
-            .GetTransform()
-            .SetLocalScale({FieldSize, 1.0f, FieldSize});
+        SceneObject& ground = Model(scene, field, "Ground", models, MainMenuScreen::FieldModel);
+        ground.GetTransform().SetLocalScale({FieldSize, 1.0f, FieldSize});
+        if (auto* r = ground.GetComponent<Engine::MeshRenderer>()) out.Grounds.push_back(r);
         SceneObject& patch = scene.CreateObject("Crop", &field);
         BuildPatch(scene, patch, data, models);
         SceneObject& bar = scene.CreateObject("BarRoot", &field);
@@ -285,7 +288,7 @@ void BuildSettings(Engine::Scene& scene, SceneObject& view, SceneObject& logic, 
     RectTransform& panel = Rect(scene, view, "SettingsPanel", {1.0f, 1.0f}, corner, {Size, 141.0f});
     Shape(panel.Object(), ImageShape::RoundedRectangle, Panel, Size * 0.5f);
     RectTransform& column =
-        Rect(scene, panel.Object(), "Buttons", {0.5f, 1.0f}, {0.0f, -Size - 12.0f}, {Size, 4.0f * 132.0f});
+        Rect(scene, panel.Object(), "Buttons", {0.5f, 1.0f}, {0.0f, -Size - 12.0f}, {Size, 5.0f * 132.0f});
     auto& layout = column.Object().AddComponent<Engine::LayoutGroup>();
     layout.Direction = Engine::LayoutGroup::Axis::Vertical;
     layout.Spacing = 12.0f;
@@ -298,6 +301,18 @@ void BuildSettings(Engine::Scene& scene, SceneObject& view, SceneObject& logic, 
                                         IconVibration, &vibroGlyph);
     Engine::Button& language =
         RoundButton(scene, column.Object(), "Language", {0.5f, 0.5f}, {}, 120.0f, IconLanguage);
+    Engine::Button& colourBlind =
+        RoundButton(scene, column.Object(), "ColourBlind", {0.5f, 0.5f}, {}, 120.0f, IconEye);
+    {
+        // The eye alone does not say what it switches: its name stands to its left.
+        RectTransform& caption =
+            Rect(scene, colourBlind.Object(), "Caption", {0.0f, 0.5f}, {-14.0f, 0.0f}, {330.0f, 64.0f});
+        caption.Pivot = {1.0f, 0.5f};
+        Shape(caption.Object(), ImageShape::RoundedRectangle, Round, 32.0f);
+        RectTransform& textRect = Stretched(scene, caption.Object(), "Text", glm::vec2(18.0f, 6.0f));
+        Progress::LocaleExt::Bind(Label(textRect.Object(), 34.0f, Engine::HorizontalAlign::Right),
+                                  "settingsColourBlind");
+    }
     Engine::Button& rate = RoundButton(scene, column.Object(), "RateUs", {0.5f, 0.5f}, {}, 120.0f, IconStar);
     // A red stroke over the glyph while the switch is off.
     const auto offStroke = [&](Engine::Button& b) {
@@ -309,16 +324,17 @@ void BuildSettings(Engine::Scene& scene, SceneObject& view, SceneObject& logic, 
     };
     menu.soundOffIcon = offStroke(sound);
     menu.vibroOffIcon = offStroke(vibro);
+    menu.colourBlindOffIcon = offStroke(colourBlind);
     (void)soundGlyph;
     (void)vibroGlyph;
 
     auto& settings = logic.AddComponent<SettingsPanel>();
     settings.settingsBg = &panel;
-    settings._panelSize = Size + 12.0f + 4.0f * 132.0f + 10.0f;
-    settings._panelSizeNoRateUs = Size + 12.0f + 3.0f * 132.0f + 10.0f;
+    settings._panelSize = Size + 12.0f + 5.0f * 132.0f + 10.0f;
+    settings._panelSizeNoRateUs = Size + 12.0f + 4.0f * 132.0f + 10.0f;
     settings._closePanelSize = Size;
     settings.buttonTransforms = {&sound.GetTransform(), &vibro.GetTransform(), &language.GetTransform(),
-                                 &rate.GetTransform()};
+                                 &colourBlind.GetTransform(), &rate.GetTransform()};
     settings._rateUsBtn = &rate;
     settings._rateUsTrm = &rate.GetTransform();
     settings._rateUsGO = &rate.Object();
@@ -330,6 +346,7 @@ void BuildSettings(Engine::Scene& scene, SceneObject& view, SceneObject& logic, 
     menu.settingsBtn = &gear;
     menu.soundBtn = &sound;
     menu.vibroBtn = &vibro;
+    menu.colourBlindBtn = &colourBlind;
     menu.languageBtn = &language;
 }
 
@@ -496,6 +513,10 @@ MainMenuUI& MainMenuScreen::Build(Engine::Scene& scene, SceneObject& canvas, Sce
     menu.mainMenuLevels = world.Strip;
     menu.harvester = world.Harvester;
     menu.menuView = world.Root;
+    menu.fieldGrounds = std::move(world.Grounds);
+    if (const Engine::Model* field =
+            content.Models ? content.Models->Find(MainMenuScreen::FieldModel) : nullptr)
+        menu.fieldSoilSlot = field->SlotIndex("soil");
     menu._camera = world.Camera;
     menu._canvas = &canvasComponent;
     menu._elementsColor = Gold;

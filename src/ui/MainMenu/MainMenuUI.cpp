@@ -23,6 +23,7 @@
 #include "engine/app/Random.h"
 #include "engine/input/Input.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -38,6 +39,7 @@
 #include "progress/LevelsSettings.h"
 #include "progress/Locale.h"
 #include "progress/PlantData.h"
+#include "progress/SafePalette.h"
 #include "progress/SupportedCultures.h"
 
 #include <algorithm>
@@ -99,6 +101,9 @@ void MainMenuUI::OnAwake() {
     click(playBtn, &MainMenuUI::OnPlayClick);
     click(soundBtn, &MainMenuUI::OnSoundClick);
     click(vibroBtn, &MainMenuUI::OnVibroClick);
+    click(colourBlindBtn, &MainMenuUI::OnColourBlindClick);
+    Hub::ColourBlindSafeChanged.Subscribe([this](bool) { ApplySafeGround(); }).AddTo(_ltt);
+    ApplySafeGround();
     click(languageBtn, &MainMenuUI::OnLanguageClick);
     click(startBiggerBtn, &MainMenuUI::OnStartBiggerClick);
     click(bonusPlantBtn, &MainMenuUI::OnBonusPlantClick);
@@ -212,6 +217,7 @@ void MainMenuUI::OnHideBegin() {
 void MainMenuUI::ApplySwitchIcons() {
     if (soundOffIcon) soundOffIcon->SetActive(!GameData::IsSfxOn());
     if (vibroOffIcon) vibroOffIcon->SetActive(!GameData::IsVibroOn());
+    if (colourBlindOffIcon) colourBlindOffIcon->SetActive(!GameData::ColourBlindSafe());
 }
 
 void MainMenuUI::RefillNextFieldPanel() {
@@ -534,6 +540,21 @@ void MainMenuUI::OnSoundClick() {
 void MainMenuUI::OnVibroClick() {
     GameData::SetIsVibroOn(!GameData::IsVibroOn());
     ApplySwitchIcons();
+}
+
+void MainMenuUI::OnColourBlindClick() {
+    GameData::SetColourBlindSafe(!GameData::ColourBlindSafe());
+    ApplySwitchIcons();
+}
+
+void MainMenuUI::ApplySafeGround() {
+    if (fieldSoilSlot < 0) return;
+    const Progress::SafePalette* safe = Progress::SafePalette::InEffect();
+    Engine::MaterialPropertyBlock block;
+    if (safe) block.SetColor(Engine::ShaderIds::Color, safe->Ground);
+    // An empty block gives the slot its own material's colour back.
+    for (Engine::MeshRenderer* r : fieldGrounds)
+        r->SetPropertyBlock(block, fieldSoilSlot);
 }
 
 void MainMenuUI::OnLanguageClick() {

@@ -39,6 +39,7 @@ class CameraComponent;
 class Canvas;
 class Image;
 class InputField;
+class MeshRenderer;
 class RectTransform;
 class SceneObject;
 class Text;
@@ -93,6 +94,7 @@ public:
     SettingsPanel* settingsPanel = nullptr;
     Engine::SceneObject* soundOffIcon = nullptr;
     Engine::SceneObject* vibroOffIcon = nullptr;
+    Engine::SceneObject* colourBlindOffIcon = nullptr;
     UnlockNextFieldUI* unlockNextFieldUI = nullptr;
     std::vector<Engine::Image*> imagesForColorize;
     std::vector<Engine::Text*> labelsForColorize;
@@ -114,6 +116,10 @@ public:
     Engine::Button* settingsBtn = nullptr;
     Engine::Button* soundBtn = nullptr;
     Engine::Button* vibroBtn = nullptr;
+    Engine::Button* colourBlindBtn = nullptr;
+    // The carousel's ground models and the slot the crop stands on: colour-blind safe mode darkens it.
+    std::vector<Engine::MeshRenderer*> fieldGrounds;
+    int fieldSoilSlot = -1;
     Engine::Button* languageBtn = nullptr;
     Engine::RectTransform* _plantRoot = nullptr;
     std::function<PlantCollectedItem*()> plantCollectPrefab;
@@ -157,6 +163,9 @@ public:
     void OnPlayClick();
     void OnSoundClick();
     void OnVibroClick();
+    void OnColourBlindClick();
+    // The fields' soil in the colour the current mode shows.
+    void ApplySafeGround();
     void OnLanguageClick();
     // Every change of the name field's text.
     void OnNameChanged(const std::string& text);
