@@ -26,7 +26,7 @@ cc_module(game_boosters     src/boosters     DEPS game_signals game_world game_p
                                                   game_detection game_harvesters engine_app engine_ecs engine_physics
                                                   engine_render engine_rx engine_scene engine_ui)
 cc_module(game_presentation src/presentation DEPS game_signals game_progress game_core game_harvesters
-                                                  engine_app engine_render engine_rx engine_scene)
+                                                  engine_app engine_render engine_rx engine_scene engine_tween)
 cc_module(game_monetization src/monetization DEPS game_signals game_progress game_core engine_app engine_rx engine_scene
                                                   engine_services)
 cc_module(game_analytics    src/analytics    DEPS game_signals game_progress game_core game_monetization engine_app engine_rx engine_scene

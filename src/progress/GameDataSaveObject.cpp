@@ -162,6 +162,8 @@ OJson GameDataSaveObject::ToJson() const {
     j["ABGroup"] = ABGroup;
     j["ABTestName"] = ABTestName;
     j["CombinedAB"] = CombinedAB;
+    j["reducedMotion"] = reducedMotion;
+    j["textScale"] = textScale;
     return j;
 }
 
@@ -196,6 +198,13 @@ GameDataSaveObject GameDataSaveObject::FromJson(const Json& o, std::vector<std::
     Field(o, "ABGroup", r.ABGroup, wrongKeys);
     Field(o, "ABTestName", r.ABTestName, wrongKeys);
     Field(o, "CombinedAB", r.CombinedAB, wrongKeys);
+    Field(o, "reducedMotion", r.reducedMotion, wrongKeys);
+    Field(o, "textScale", r.textScale, wrongKeys);
+    // A size the menu does not offer would leave texts unchecked against their widgets.
+    if (!IsTextScale(r.textScale)) {
+        r.textScale = 100;
+        wrongKeys.emplace_back("textScale");
+    }
     return r;
 }
 

@@ -56,6 +56,12 @@ struct GameDataSaveObject {
     std::string ABGroup;
     std::string ABTestName;
     std::string CombinedAB;
+    // Comfort: UI animations as fades and cuts, and every text's size in percent.
+    bool reducedMotion = false;
+    int textScale = 100;
+
+    // The text sizes a player can choose, in percent.
+    static bool IsTextScale(int percent) { return percent == 100 || percent == 125 || percent == 150; }
 
     // The JSON form, keys in declaration order.
     nlohmann::ordered_json ToJson() const;

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
+
 using Progress::GameData;
 using Progress::PlantMetaData;
 
@@ -51,6 +53,8 @@ TEST_F(GameDataTest, SaveWritesKeysInDeclarationOrderAndLoadsBackEveryValue) {
     GameData::SetCurrentSkinGroup("sunrise");
     GameData::GDPRData().GDPRShown = true;
     GameData::SetTotalSessionsPlayed(4);
+    GameData::SetReducedMotion(true);
+    GameData::SetTextScale(150);
     ASSERT_TRUE(GameData::Save());
 
     std::string text = prefs->GetString("gamedata");
@@ -74,6 +78,10 @@ TEST_F(GameDataTest, SaveWritesKeysInDeclarationOrderAndLoadsBackEveryValue) {
     EXPECT_EQ(GameData::CurrentSkinGroup().View(), "sunrise");
     EXPECT_TRUE(GameData::GDPRData().GDPRShown);
     EXPECT_EQ(GameData::TotalSessionsPlayed(), 4);
+    EXPECT_TRUE(GameData::ReducedMotion());
+    EXPECT_EQ(GameData::TextScale(), 150);
+    EXPECT_THROW(GameData::SetTextScale(110), std::invalid_argument);
+    EXPECT_EQ(GameData::TextScale(), 150);
 }
 
 TEST_F(GameDataTest, UnreadableStoredTextIsKeptAsideWithOneErrorAndNothingIsLost) {
@@ -86,6 +94,7 @@ TEST_F(GameDataTest, UnreadableStoredTextIsKeptAsideWithOneErrorAndNothingIsLost
         {"not JSON", "{\"playerName\": \"Bo\", ", false},
         {"JSON but not an object", "[1,2,3]", false},
         {"a field of the wrong type", R"({"playerName": "Bo", "TotalSessionsPlayed": "many"})", true},
+        {"a text size not offered", R"({"playerName": "Bo", "textScale": 130})", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,6 +104,7 @@ TEST_F(GameDataTest, UnreadableStoredTextIsKeptAsideWithOneErrorAndNothingIsLost
         TestSupport::LogCapture log;
         EXPECT_EQ(GameData::PlayerName(), c.keepsGoodFields ? "Bo" : "玩家");
         EXPECT_EQ(GameData::TotalSessionsPlayed(), 0);
+        EXPECT_EQ(GameData::TextScale(), 100);
         ASSERT_EQ(log.Errors().size(), 1u);
         EXPECT_NE(log.Errors()[0].find("gamedata"), std::string::npos);
 
@@ -123,6 +133,9 @@ TEST_F(GameDataTest, MissingAndUnknownKeysKeepDefaults) {
     EXPECT_EQ(GameData::PlayerName(), "Bo");
     EXPECT_TRUE(GameData::IsSfxOn());
     EXPECT_TRUE(GameData::BestLookup().empty());
+    // Saves from before the comfort settings start with them off.
+    EXPECT_FALSE(GameData::ReducedMotion());
+    EXPECT_EQ(GameData::TextScale(), 100);
     EXPECT_TRUE(log.Errors().empty());
 }
 

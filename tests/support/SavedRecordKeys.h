@@ -32,6 +32,8 @@ inline const std::vector<std::string>& SavedRecordKeys() {
         "ABGroup",
         "ABTestName",
         "CombinedAB",
+        "reducedMotion",
+        "textScale",
     };
     return keys;
 }
