@@ -282,7 +282,7 @@ void BuildNameField(Engine::Scene& scene, SceneObject& view, MainMenuUI& menu) {
 // A caption on a plate to the left of a settings button, growing leftwards.
 Text& SideCaption(Engine::Scene& scene, Engine::Button& button) {
     RectTransform& plate =
-        Rect(scene, button.Object(), "Caption", {0.0f, 0.5f}, {-16.0f, 0.0f}, {460.0f, 96.0f});
+        Rect(scene, button.Object(), "Caption", {0.0f, 0.5f}, {-16.0f, 0.0f}, {560.0f, 96.0f});
     plate.Pivot = {1.0f, 0.5f};
     Shape(plate.Object(), ImageShape::RoundedRectangle, Panel, 48.0f);
     RectTransform& textRect = Stretched(scene, plate.Object(), "Text", glm::vec2(28.0f, 8.0f));
