@@ -2,8 +2,8 @@
 // motion and the text size changed in the settings panel by scripted taps
 // survive a restart on the same data folder; a seeded match gives the same
 // result bytes with and without them; and at 150 % no text of the menu, the
-// settings, the skin screen, the HUD, the pause overlay, the revive offer or
-// the result overflows its widget, in every shipped culture.
+// settings, the skin screen, the HUD, the pause overlay, the revive offer, both
+// results or the rating prompt overflows its widget, in every shipped culture.
 #include "app/GameApp.h"
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
@@ -73,9 +73,10 @@ protected:
         return o;
     }
     // A saved game with the comfort settings given.
-    static void WriteSave(const fs::path& data, bool reducedMotion, int textScale) {
+    static void WriteSave(const fs::path& data, bool reducedMotion, int textScale, int sessionsPlayed = 0) {
         Progress::GameDataSaveObject record;
         record.playerName = "Tester";
+        record.TotalSessionsPlayed = sessionsPlayed;
         record.reducedMotion = reducedMotion;
         record.textScale = textScale;
         fs::create_directories(data);
@@ -167,7 +168,8 @@ TEST_F(ComfortSettingsIntegrationTest, AtTheLargestTextSizeNoTextOverflowsItsWid
         SCOPED_TRACE(culture);
         GameData::ResetForTests();
         const fs::path data = dir.Path() / culture;
-        WriteSave(data, false, 150);
+        // Two sessions played: the rating prompt follows this run's first match.
+        WriteSave(data, false, 150, 2);
         App::CommandLine o = Options(data, culture);
         o.Ads = "fill";
         // The dump lays texts out with the game's fonts (a headless run loads them for it).
@@ -179,6 +181,8 @@ TEST_F(ComfortSettingsIntegrationTest, AtTheLargestTextSizeNoTextOverflowsItsWid
 {"t": 9.0, "key": "Escape"}
 {"t": 9.6, "tap": "PauseOverlay/Resume"}
 {"t": 12.5, "tap": "ReviveScreen/NoThanks"}
+{"t": 15.5, "tap": "GameOverUI/Buttons/Collect"}
+{"t": 17.0, "tap": "RateUsScreen/Card/Cancel"}
 )")
                             .string();
         App::GameApp app(o);
@@ -220,6 +224,15 @@ TEST_F(ComfortSettingsIntegrationTest, AtTheLargestTextSizeNoTextOverflowsItsWid
         check("ReviveScreen");
         RunUntil(app, 13.5);
         check("GameOverUI");
+        RunUntil(app, 16.5);
+        check("RateUsScreen");
+        RunUntil(app, 18.0);
+        Core::HeadlessMatch second(app.Loop(), *app.Flow().Manager, *app.Flow().Ingame);
+        second.Run("meadow", 21.0);
+        ASSERT_EQ(app.Flow().Manager->CurrentState(), GameState::GamePlay);
+        app.Flow().Manager->ForceTimeout();
+        RunUntil(app, 21.5);
+        check("TimeoutUI");
         app.ShutDown();
     }
 }
