@@ -27,7 +27,7 @@ cc_module(game_boosters     src/boosters     DEPS game_signals game_world game_p
                                                   engine_physics engine_render engine_rx engine_scene engine_ui)
 cc_module(game_presentation src/presentation DEPS game_signals game_progress game_core game_harvesters game_boosters
                                                   engine_app engine_audio engine_particles engine_render engine_rx
-                                                  engine_scene engine_services engine_ui)
+                                                  engine_scene engine_services engine_tween engine_ui)
 cc_module(game_monetization src/monetization DEPS game_signals game_progress game_core engine_app engine_rx engine_scene
                                                   engine_services)
 cc_module(game_analytics    src/analytics    DEPS game_signals game_progress game_core game_monetization engine_app engine_rx engine_scene

@@ -5,6 +5,7 @@
 #include "engine/render/CameraComponent.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 
@@ -34,8 +35,9 @@ void SkinCamera::InterpolateFOVTo(float startFOV, float targetFOV) {
 
 void SkinCamera::Update() {
     if (!_interpolating) return;
-    // A zero duration jumps straight to the target.
-    const float t = _duration > 0.0f
+    // A zero duration jumps straight to the target; so does reduced motion (a cut, not a zoom).
+    const bool cut = Engine::Tweening::TweenManager::Of(GetScene().Loop()).ReducedMotion();
+    const float t = _duration > 0.0f && !cut
                         ? std::clamp(static_cast<float>((Now() - _startTime) / _duration), 0.0f, 1.0f)
                         : 1.0f;
     if (_camera) _camera->Settings().FieldOfView = _startFOV + (_targetFOV - _startFOV) * t;

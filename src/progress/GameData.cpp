@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <stdexcept>
+#include <string>
 
 namespace Progress {
 
@@ -87,7 +89,8 @@ void GameData::Load() {
         std::string list;
         for (const auto& k : wrongKeys)
             list += (list.empty() ? "" : ", ") + k;
-        KeepUnreadableAside(text, "wrong type for " + list + "; those keys start from their defaults");
+        KeepUnreadableAside(text,
+                            "wrong type or value for " + list + "; those keys start from their defaults");
     }
 }
 
@@ -143,6 +146,12 @@ void GameData::SetColourBlindSafe(bool on) {
     if (Data().colourBlindSafe == on) return;
     Data().colourBlindSafe = on;
     Core::Hub::ColourBlindSafeChanged.Fire(on);
+}
+
+void GameData::SetTextScale(int percent) {
+    if (!GameDataSaveObject::IsTextScale(percent))
+        throw std::invalid_argument("text size " + std::to_string(percent) + " %: only 100, 125 or 150");
+    Data().textScale = percent;
 }
 
 void GameData::UpdateABCombined() {

@@ -65,6 +65,12 @@ public:
     static bool ColourBlindSafe() { return Data().colourBlindSafe; }
     // Fires Hub.ColourBlindSafeChanged with the new value when it changes.
     static void SetColourBlindSafe(bool on);
+    static bool ReducedMotion() { return Data().reducedMotion; }
+    static void SetReducedMotion(bool on) { Data().reducedMotion = on; }
+    // Percent: 100, 125 or 150.
+    static int TextScale() { return Data().textScale; }
+    // A size not offered is an argument error.
+    static void SetTextScale(int percent);
     static const std::string& PlayerName() { return Data().playerName; }
     static void SetPlayerName(std::string name) { Data().playerName = std::move(name); }
     static int TotalSessionsPlayed() { return Data().TotalSessionsPlayed; }

@@ -163,6 +163,8 @@ OJson GameDataSaveObject::ToJson() const {
     j["ABTestName"] = ABTestName;
     j["CombinedAB"] = CombinedAB;
     j["colourBlindSafe"] = colourBlindSafe;
+    j["reducedMotion"] = reducedMotion;
+    j["textScale"] = textScale;
     return j;
 }
 
@@ -198,6 +200,13 @@ GameDataSaveObject GameDataSaveObject::FromJson(const Json& o, std::vector<std::
     Field(o, "ABTestName", r.ABTestName, wrongKeys);
     Field(o, "CombinedAB", r.CombinedAB, wrongKeys);
     Field(o, "colourBlindSafe", r.colourBlindSafe, wrongKeys);
+    Field(o, "reducedMotion", r.reducedMotion, wrongKeys);
+    Field(o, "textScale", r.textScale, wrongKeys);
+    // A size the menu does not offer would leave texts unchecked against their widgets.
+    if (!IsTextScale(r.textScale)) {
+        r.textScale = 100;
+        wrongKeys.emplace_back("textScale");
+    }
     return r;
 }
 

@@ -58,6 +58,12 @@ struct GameDataSaveObject {
     std::string CombinedAB;
     // Players, crops and pick-ups in colours that stay apart for colour-blind eyes.
     bool colourBlindSafe = false;
+    // Comfort: UI animations as fades and cuts, and every text's size in percent.
+    bool reducedMotion = false;
+    int textScale = 100;
+
+    // The text sizes a player can choose, in percent.
+    static bool IsTextScale(int percent) { return percent == 100 || percent == 125 || percent == 150; }
 
     // The JSON form, keys in declaration order.
     nlohmann::ordered_json ToJson() const;

@@ -7,6 +7,7 @@
 #include "ui/LevelUpItem.h"
 #include "ui/LevelUpPanel.h"
 #include "ui/LoadingScreen.h"
+#include "ui/MainMenu/ComfortSettingsUI.h"
 #include "ui/MainMenu/MainMenuScreen.h"
 #include "ui/MainMenu/MainMenuUI.h"
 #include "ui/NumberTexts.h"
@@ -282,6 +283,8 @@ GameScreens GameScreens::Build(Engine::Scene& scene, Engine::FontAtlas* font,
     out.Canvas = &canvasObject.AddComponent<Engine::Canvas>();
     out.Canvas->SetFont(font);
     out.Canvas->SortingOrder = CanvasSortingOrder;
+    // The saved text size and motion setting hold from the first frame (the splash).
+    MainMenu::ComfortSettingsUI::Apply(*out.Canvas);
 
     // The HUD's view, with its parts in draw order.
     RectTransform& hudView = Stretched(scene, canvasObject, "GamePlayHUD");

@@ -48,6 +48,7 @@ void LevelUpItem::Init(const glm::vec3& position) {
     _move = tweens
                 .To([this] { return _localOffset; }, [this](const glm::vec3& v) { _localOffset = v; },
                     _endPos, m_Duration - m_ScaleDelay)
+                .SetMotion(Tw::Motion::Always) // with reduced motion the label stays and fades
                 .SetTarget(this)
                 .OnComplete([this] { Decommission(); });
 }

@@ -19,7 +19,10 @@ void UITweenAnimation::Restart() {
     case Kind::Scale:
     case Kind::PunchScale: {
         if (!Target) return;
-        Target->SetLocalScale(From);
+        // With reduced motion a bouncing scale is a cut: it starts where it ends.
+        const bool cut =
+            What == Kind::Scale && Tw::Overshoots(Easing) && Tw::ManagerOf(*Target).ReducedMotion();
+        Target->SetLocalScale(cut ? To : From);
         _tween =
             What == Kind::Scale ? Tw::Scale(*Target, To, Duration) : Tw::PunchScale(*Target, To, Duration, 6);
         break;

@@ -26,7 +26,13 @@ void ABTweener::ForceB() {
 
 void ABTweener::Apply(float progress) {
     _progress = progress;
-    if (Target) Target->SetLocalScale(glm::mix(ScaleA, ScaleB, progress));
+    // With reduced motion a bouncing scale cuts to the state moved to; a fade
+    // driven by the listener still fades.
+    float scaleProgress = progress;
+    if (_tween.IsActive() && _tween.Manager()->ReducedMotion() &&
+        Engine::Tweening::Overshoots(_state == State::A ? EaseToA : EaseToB))
+        scaleProgress = _state == State::A ? 0.0f : 1.0f;
+    if (Target) Target->SetLocalScale(glm::mix(ScaleA, ScaleB, scaleProgress));
     if (_listener) _listener(progress);
 }
 

@@ -1,6 +1,8 @@
 #include "presentation/CameraController.h"
 #include "core/signals/Hub.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/TweenManager.h"
 #include "presentation/CameraCurve.h"
 #include "presentation/CameraSettings.h"
 #include "presentation/SkinCamera.h"
@@ -146,6 +148,17 @@ TEST_F(CameraControllerTest, ZoomSettersAndSkinScreenFieldOfView) {
     Frames(40);
     EXPECT_FLOAT_EQ(camera->Settings().FieldOfView, 24.0f);
     EXPECT_FALSE(skin->IsInterpolating());
+}
+
+TEST_F(CameraControllerTest, WithReducedMotionTheSkinScreenZoomIsACut) {
+    Engine::Tweening::TweenManager::Of(scene->Loop()).SetReducedMotion(true);
+    Core::Hub::SkinScreenOpened.Fire();
+    Frames(1);
+    EXPECT_FLOAT_EQ(camera->Settings().FieldOfView, 24.0f);
+    EXPECT_FALSE(skin->IsInterpolating());
+    Core::Hub::SkinScreenClosed.Fire();
+    Frames(1);
+    EXPECT_FLOAT_EQ(camera->Settings().FieldOfView, 60.0f);
 }
 
 TEST_F(CameraControllerTest, InterfaceCameraIsReachableAndSwitchesFieldOfView) {

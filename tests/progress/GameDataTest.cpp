@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
+
 using Progress::GameData;
 using Progress::PlantMetaData;
 
@@ -53,6 +55,8 @@ TEST_F(GameDataTest, SaveWritesKeysInDeclarationOrderAndLoadsBackEveryValue) {
     GameData::GDPRData().GDPRShown = true;
     GameData::SetTotalSessionsPlayed(4);
     GameData::SetColourBlindSafe(true);
+    GameData::SetReducedMotion(true);
+    GameData::SetTextScale(150);
     ASSERT_TRUE(GameData::Save());
 
     std::string text = prefs->GetString("gamedata");
@@ -77,6 +81,10 @@ TEST_F(GameDataTest, SaveWritesKeysInDeclarationOrderAndLoadsBackEveryValue) {
     EXPECT_TRUE(GameData::GDPRData().GDPRShown);
     EXPECT_EQ(GameData::TotalSessionsPlayed(), 4);
     EXPECT_TRUE(GameData::ColourBlindSafe());
+    EXPECT_TRUE(GameData::ReducedMotion());
+    EXPECT_EQ(GameData::TextScale(), 150);
+    EXPECT_THROW(GameData::SetTextScale(110), std::invalid_argument);
+    EXPECT_EQ(GameData::TextScale(), 150);
 }
 
 TEST_F(GameDataTest, UnreadableStoredTextIsKeptAsideWithOneErrorAndNothingIsLost) {
@@ -89,6 +97,7 @@ TEST_F(GameDataTest, UnreadableStoredTextIsKeptAsideWithOneErrorAndNothingIsLost
         {"not JSON", "{\"playerName\": \"Bo\", ", false},
         {"JSON but not an object", "[1,2,3]", false},
         {"a field of the wrong type", R"({"playerName": "Bo", "TotalSessionsPlayed": "many"})", true},
+        {"a text size not offered", R"({"playerName": "Bo", "textScale": 130})", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,6 +107,7 @@ TEST_F(GameDataTest, UnreadableStoredTextIsKeptAsideWithOneErrorAndNothingIsLost
         TestSupport::LogCapture log;
         EXPECT_EQ(GameData::PlayerName(), c.keepsGoodFields ? "Bo" : "玩家");
         EXPECT_EQ(GameData::TotalSessionsPlayed(), 0);
+        EXPECT_EQ(GameData::TextScale(), 100);
         ASSERT_EQ(log.Errors().size(), 1u);
         EXPECT_NE(log.Errors()[0].find("gamedata"), std::string::npos);
 
@@ -127,6 +137,9 @@ TEST_F(GameDataTest, MissingAndUnknownKeysKeepDefaults) {
     EXPECT_TRUE(GameData::IsSfxOn());
     EXPECT_TRUE(GameData::BestLookup().empty());
     EXPECT_FALSE(GameData::ColourBlindSafe()) << "a save from before the switch existed";
+    // Saves from before the comfort settings start with them off.
+    EXPECT_FALSE(GameData::ReducedMotion());
+    EXPECT_EQ(GameData::TextScale(), 100);
     EXPECT_TRUE(log.Errors().empty());
 }
 

@@ -33,6 +33,8 @@ inline const std::vector<std::string>& SavedRecordKeys() {
         "ABTestName",
         "CombinedAB",
         "colourBlindSafe",
+        "reducedMotion",
+        "textScale",
     };
     return keys;
 }

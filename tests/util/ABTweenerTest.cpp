@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/TweenManager.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,25 @@ TEST_F(ABTweenerTest, MoveToTheStateAlreadyHeldArrivesAtOnce) {
     tweener->DoB();
     EXPECT_EQ(trace, std::vector<std::string>{"B"});
     EXPECT_FALSE(tweener->IsAnimating());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ABTweenerTest, ReducedMotionCutsABouncingScaleWhileTheListenerStillFades) {
+    Engine::Tweening::TweenManager::Of(loop).SetReducedMotion(true);
+    tweener->EaseToA = Engine::Tweening::Ease::InBack;
+    std::vector<float> faded;
+    tweener->SetProgressListener([&](float p) { faded.push_back(p); });
+    tweener->DoA();
+    loop.RunFrames(10);
+    EXPECT_EQ(tweener->Target->LocalScale(), tweener->ScaleA) << "the scale is already where it goes";
+    ASSERT_FALSE(faded.empty());
+    EXPECT_GT(faded.back(), 0.5f) << "the listener's fade has not jumped with it";
+    EXPECT_TRUE(trace.empty()) << "and arrives when it did";
+    loop.RunFrames(30);
+    EXPECT_EQ(trace, std::vector<std::string>{"A"});
 }
 
 } // namespace

@@ -133,6 +133,10 @@ static constexpr const char* Names[] = {
     "InBounce",  "OutBounce",  "InOutBounce"};
 static_assert(sizeof(Names) / sizeof(Names[0]) == static_cast<std::size_t>(Ease::Count));
 
+bool Overshoots(Ease ease) {
+    return ease >= Ease::InElastic && ease <= Ease::InOutBounce;
+}
+
 const char* ToString(Ease ease) {
     auto i = static_cast<std::size_t>(ease);
     return i < static_cast<std::size_t>(Ease::Count) ? Names[i] : "?";

@@ -49,6 +49,9 @@ float Evaluate(Ease ease, float t);
 inline constexpr float BackOvershoot = 1.70158f;
 inline constexpr float BackInOutOvershoot = BackOvershoot * 1.525f;
 
+// Whether the curve leaves [0, 1] or bounces on its way (back, elastic, bounce).
+bool Overshoots(Ease ease);
+
 // Designer-data name ("InOutBack") and back.
 const char* ToString(Ease ease);
 bool TryParseEase(std::string_view name, Ease& out);

@@ -13,7 +13,8 @@ TweenManager& ManagerOf(const Transform& t) {
 static Tween Bind(Tween tween, Transform& t) {
     Scene* scene = &t.Object().GetScene();
     const ObjectId id = t.Object().Id();
-    return tween.SetTarget(&t).SetLink([scene, id] {
+    // Eases that overshoot are bounces, and reduced motion cuts them.
+    return tween.SetTarget(&t).SetMotion(Motion::Overshoot).SetLink([scene, id] {
         const SceneObject* o = scene->Resolve(id);
         return o && !o->IsDestroying();
     });

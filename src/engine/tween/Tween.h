@@ -26,6 +26,8 @@ public:
     Tween& SetTarget(const void* target);
     // Kills the tween silently once `alive` answers false.
     Tween& SetLink(LinkCheck alive);
+    // Whether it is a movement reduced motion cuts (see Motion).
+    Tween& SetMotion(Motion motion);
     Tween& OnStart(Callback fn);
     Tween& OnUpdate(Callback fn);
     Tween& OnComplete(Callback fn);

@@ -229,6 +229,11 @@ void TweenManager::ReadStart(Slot& s) {
 }
 
 void TweenManager::Apply(Slot& s, float fraction) {
+    if (_reducedMotion) {
+        if (s.What == Kind::Punch) fraction = 1.0f; // the punch curve is at rest at its end
+        if (s.Moves == Motion::Always || (s.Moves == Motion::Overshoot && Overshoots(s.Easing)))
+            fraction = 1.0f;
+    }
     const float k = s.What == Kind::Punch ? fraction : Evaluate(s.Easing, fraction);
     switch (s.What) {
     case Kind::Float:
@@ -478,6 +483,11 @@ void TweenManager::KillAll() {
 Tween& Tween::SetEase(Ease ease) {
     TWEEN_SLOT();
     s->Easing = ease;
+    return *this;
+}
+Tween& Tween::SetMotion(Motion motion) {
+    TWEEN_SLOT();
+    s->Moves = motion;
     return *this;
 }
 Tween& Tween::SetDelay(float seconds) {

@@ -70,6 +70,12 @@ public:
     // The punch offset (as a fraction of the punch) at t in [0, 1].
     static float PunchCurve(float t, int vibrato, float elasticity);
 
+    // --- reduced motion: while on, punches hold still and motion tweens
+    // (Tween::SetMotion) jump to their end value as they start; tweens keep
+    // their durations, so everything timed by them happens when it did.
+    void SetReducedMotion(bool on) { _reducedMotion = on; }
+    bool ReducedMotion() const { return _reducedMotion; }
+
     // --- control by target (SetTarget). Returns how many were killed/completed.
     int KillTweensOf(const void* target, bool complete = false);
     int CompleteTweensOf(const void* target);
@@ -111,6 +117,7 @@ private:
         State Status = State::Free;
         Kind What = Kind::Float;
         Ease Easing = Ease::Linear;
+        Tweening::Motion Moves = Tweening::Motion::None;
         LoopType Loop = LoopType::Restart;
         bool Paused = false;
         bool Unscaled = false;
@@ -161,6 +168,7 @@ private:
     std::vector<std::uint32_t> _pendingFree; // dead, reusable after the update in progress
     std::vector<std::uint32_t> _active;      // tweens on their own, in creation order
     int _busy = 0;
+    bool _reducedMotion = false;
     AppLoop* _loop = nullptr;
     std::uint64_t _handler = 0;
 };

@@ -22,6 +22,12 @@ struct TweenId {
 // the way it came.
 enum class LoopType : std::uint8_t { Restart, Yoyo };
 
+// What a tween does for players who asked for reduced motion
+// (TweenManager::SetReducedMotion): nothing changes for None; Always and
+// Overshoot (when the tween's ease overshoots or bounces) cut to the end value
+// as the tween starts. Punches never swing then. Timing and callbacks stay.
+enum class Motion : std::uint8_t { None, Always, Overshoot };
+
 using Callback = InplaceFunction<void()>;
 // Whether the thing a tween animates still exists; a tween whose link answers
 // false is killed before it would touch it.

@@ -162,6 +162,7 @@ const UIMesh& Canvas::Build() {
     GraphicContext ctx;
     ctx.Mesh = &_mesh;
     ctx.Font = _font;
+    ctx.TextScale = TextScale;
     for (const Element& e : _elements) {
         if (e.Clipped) {
             if (e.Clip.Size.x <= 0.0f || e.Clip.Size.y <= 0.0f) continue;

@@ -28,6 +28,8 @@ public:
     float MatchWidthOrHeight = 0.5f;
     // Higher canvases draw later and catch presses first.
     int SortingOrder = 0;
+    // The player's text size: every text's font size is multiplied by it (see Text).
+    float TextScale = 1.0f;
 
     void SetFont(FontAtlas* font) { _font = font; }
     FontAtlas* Font() const { return _font; }

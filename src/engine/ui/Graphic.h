@@ -19,6 +19,7 @@ struct GraphicContext {
     glm::mat3 ToCanvas{1.0f}; // element space to canvas space
     UIRect Local;             // the element's rectangle in its own space
     float Alpha = 1.0f;       // product of the enclosing canvas groups
+    float TextScale = 1.0f;   // the canvas's text size (Canvas::TextScale)
 };
 
 class Graphic : public Behaviour {

@@ -7,8 +7,17 @@
 
 namespace Engine {
 
-const TextLayout& Text::LayoutNow(FontAtlas& font, glm::vec2 rectSize) {
-    _layout.Layout(font, _text, Settings, rectSize);
+TextSettings Text::Scaled(const TextSettings& designed, float textScale) {
+    if (textScale <= 1.0f) return designed;
+    TextSettings s = designed;
+    s.FontSize = designed.FontSize * textScale;
+    s.MinSize = designed.AutoSize ? std::min(designed.MinSize, designed.FontSize) : designed.FontSize;
+    s.AutoSize = true;
+    return s;
+}
+
+const TextLayout& Text::LayoutNow(FontAtlas& font, glm::vec2 rectSize, float textScale) {
+    _layout.Layout(font, _text, Scaled(Settings, textScale), rectSize);
     return _layout;
 }
 
@@ -16,7 +25,7 @@ void Text::Populate(const GraphicContext& c) {
     if (!c.Font || _text.empty()) return;
     const glm::vec4 color = FinalColor(c.Alpha);
     if (color.a <= 0.0f) return;
-    LayoutNow(*c.Font, c.Local.Size);
+    LayoutNow(*c.Font, c.Local.Size, c.TextScale);
     const Texture* atlas = &c.Font->AtlasTexture();
 
     auto emit = [&](const glm::vec4& col, std::uint8_t edge, glm::vec2 offset) {

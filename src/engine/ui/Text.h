@@ -29,8 +29,13 @@ public:
 
     // The layout of the last draw (caret placement, preferred sizes).
     const TextLayout& LastLayout() const { return _layout; }
-    // Lays the text out now in the element's rectangle.
-    const TextLayout& LayoutNow(FontAtlas& font, glm::vec2 rectSize);
+    // Lays the text out now in the element's rectangle, its font size times
+    // textScale. A text made larger than designed shrinks to fit its
+    // rectangle, never below its designed size (nor below MinSize when it
+    // shrinks anyway), so what fits as designed fits at every text size.
+    const TextLayout& LayoutNow(FontAtlas& font, glm::vec2 rectSize, float textScale = 1.0f);
+    // The settings a layout at this text size uses.
+    static TextSettings Scaled(const TextSettings& designed, float textScale);
 
     void Populate(const GraphicContext& context) override;
 

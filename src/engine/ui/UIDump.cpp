@@ -60,7 +60,8 @@ std::vector<DumpedWidget> VisibleWidgets(Scene& scene) {
                 w.Kind = "text";
                 w.Text = text->GetText();
                 if (FontAtlas* font = canvas->Font(); font && !w.Text.empty())
-                    w.Content = text->LayoutNow(*font, v.LocalSize).ContentSize() * v.Scale;
+                    w.Content =
+                        text->LayoutNow(*font, v.LocalSize, canvas->TextScale).ContentSize() * v.Scale;
             } else if (const auto* image = dynamic_cast<const Image*>(v.G)) {
                 w.Kind = "image";
                 if (image->Fill != FillMethod::None) w.Fill = image->FillAmount;

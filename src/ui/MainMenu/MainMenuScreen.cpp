@@ -2,6 +2,7 @@
 
 #include "ui/MainMenu/BestBarUI.h"
 #include "ui/MainMenu/CarouselDragArea.h"
+#include "ui/MainMenu/ComfortSettingsUI.h"
 #include "ui/MainMenu/GiftBox.h"
 #include "ui/MainMenu/HarvesterUI.h"
 #include "ui/MainMenu/MainMenuLevels.h"
@@ -75,6 +76,8 @@ constexpr const char* IconVibration = "\uf10b";
 constexpr const char* IconLanguage = "\uf0ac";
 constexpr const char* IconEye = "\uf06e";
 constexpr const char* IconStar = "\uf005";
+constexpr const char* IconMotion = "\uf047";
+constexpr const char* IconTextSize = "\uf031";
 constexpr const char* IconPencil = "\uf040";
 constexpr const char* IconReel = "\uf065";
 
@@ -281,14 +284,26 @@ void BuildNameField(Engine::Scene& scene, SceneObject& view, MainMenuUI& menu) {
     menu.nameInputField = &field;
 }
 
-void BuildSettings(Engine::Scene& scene, SceneObject& view, SceneObject& logic, MainMenuUI& menu) {
+// A caption on a plate to the left of a settings button, growing leftwards.
+Text& SideCaption(Engine::Scene& scene, Engine::Button& button) {
+    RectTransform& plate =
+        Rect(scene, button.Object(), "Caption", {0.0f, 0.5f}, {-16.0f, 0.0f}, {560.0f, 96.0f});
+    plate.Pivot = {1.0f, 0.5f};
+    Shape(plate.Object(), ImageShape::RoundedRectangle, Panel, 48.0f);
+    RectTransform& textRect = Stretched(scene, plate.Object(), "Text", glm::vec2(28.0f, 8.0f));
+    return Label(textRect.Object(), 44.0f);
+}
+
+void BuildSettings(Engine::Scene& scene, SceneObject& view, SceneObject& logic, MainMenuUI& menu,
+                   Engine::Canvas& canvas) {
     constexpr float Size = 140.0f;
+    constexpr float Rows = 7.0f;
     const glm::vec2 corner{-40.0f, -46.0f};
     // The drop-down grows from under the gear.
     RectTransform& panel = Rect(scene, view, "SettingsPanel", {1.0f, 1.0f}, corner, {Size, 141.0f});
     Shape(panel.Object(), ImageShape::RoundedRectangle, Panel, Size * 0.5f);
     RectTransform& column =
-        Rect(scene, panel.Object(), "Buttons", {0.5f, 1.0f}, {0.0f, -Size - 12.0f}, {Size, 5.0f * 132.0f});
+        Rect(scene, panel.Object(), "Buttons", {0.5f, 1.0f}, {0.0f, -Size - 12.0f}, {Size, Rows * 132.0f});
     auto& layout = column.Object().AddComponent<Engine::LayoutGroup>();
     layout.Direction = Engine::LayoutGroup::Axis::Vertical;
     layout.Spacing = 12.0f;
@@ -313,6 +328,10 @@ void BuildSettings(Engine::Scene& scene, SceneObject& view, SceneObject& logic, 
         Progress::LocaleExt::Bind(Label(textRect.Object(), 34.0f, Engine::HorizontalAlign::Right),
                                   "settingsColourBlind");
     }
+    Engine::Button& motion =
+        RoundButton(scene, column.Object(), "Motion", {0.5f, 0.5f}, {}, 120.0f, IconMotion);
+    Engine::Button& textSize =
+        RoundButton(scene, column.Object(), "TextSize", {0.5f, 0.5f}, {}, 120.0f, IconTextSize);
     Engine::Button& rate = RoundButton(scene, column.Object(), "RateUs", {0.5f, 0.5f}, {}, 120.0f, IconStar);
     // A red stroke over the glyph while the switch is off.
     const auto offStroke = [&](Engine::Button& b) {
@@ -325,16 +344,25 @@ void BuildSettings(Engine::Scene& scene, SceneObject& view, SceneObject& logic, 
     menu.soundOffIcon = offStroke(sound);
     menu.vibroOffIcon = offStroke(vibro);
     menu.colourBlindOffIcon = offStroke(colourBlind);
+    auto& comfort = logic.AddComponent<ComfortSettingsUI>();
+    comfort.motionBtn = &motion;
+    comfort.textSizeBtn = &textSize;
+    comfort.motionOffIcon = offStroke(motion);
+    comfort.motionLabel = &SideCaption(scene, motion);
+    comfort.textSizeLabel = &SideCaption(scene, textSize);
+    comfort.canvas = &canvas;
     (void)soundGlyph;
     (void)vibroGlyph;
 
     auto& settings = logic.AddComponent<SettingsPanel>();
     settings.settingsBg = &panel;
-    settings._panelSize = Size + 12.0f + 5.0f * 132.0f + 10.0f;
-    settings._panelSizeNoRateUs = Size + 12.0f + 4.0f * 132.0f + 10.0f;
+    settings._panelSize = Size + 12.0f + Rows * 132.0f + 10.0f;
+    settings._panelSizeNoRateUs = Size + 12.0f + (Rows - 1.0f) * 132.0f + 10.0f;
     settings._closePanelSize = Size;
-    settings.buttonTransforms = {&sound.GetTransform(), &vibro.GetTransform(), &language.GetTransform(),
-                                 &colourBlind.GetTransform(), &rate.GetTransform()};
+    settings.buttonTransforms = {&sound.GetTransform(),    &vibro.GetTransform(),
+                                 &language.GetTransform(), &colourBlind.GetTransform(),
+                                 &motion.GetTransform(),   &textSize.GetTransform(),
+                                 &rate.GetTransform()};
     settings._rateUsBtn = &rate;
     settings._rateUsTrm = &rate.GetTransform();
     settings._rateUsGO = &rate.Object();
@@ -526,7 +554,7 @@ MainMenuUI& MainMenuScreen::Build(Engine::Scene& scene, SceneObject& canvas, Sce
     BuildOffers(scene, view.Object(), menu);
     BuildPlay(scene, view.Object(), menu);
     BuildIcons(scene, view.Object(), menu);
-    BuildSettings(scene, view.Object(), logic, menu);
+    BuildSettings(scene, view.Object(), logic, menu, canvasComponent);
     // The skin screen over the menu, its button beside the settings (under the input blocker).
     if (content.Skins) {
         SkinScreens::SkinScreenBuild::Content skins;

@@ -44,6 +44,7 @@ void PlantCollectedItem::Fly(const Progress::PlantData& kind, glm::vec2 from, gl
     _flight = Tw::TweenManager::Of(GetScene().Loop())
                   .FromTo([rect](const glm::vec3& p) { rect->AnchoredPosition = glm::vec2(p); },
                           glm::vec3(from, 0.0f), glm::vec3(to, 0.0f), duration)
+                  .SetMotion(Tw::Motion::Always)
                   .SetTarget(this)
                   .OnComplete([this] {
                       std::function<void()> done = std::move(_callback);

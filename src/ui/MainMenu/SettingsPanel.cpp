@@ -75,6 +75,7 @@ void SettingsPanel::Open() {
                           .To([this] { return Background(); }, [this](float h) { SetBackgroundHeight(h); },
                               rateUs ? _panelSize : _panelSizeNoRateUs, timeToShowPanel)
                           .SetEase(Tw::Ease::InOutBack)
+                          .SetMotion(Tw::Motion::Overshoot)
                           .SetTarget(this));
     float longest = 0.0f;
     for (Engine::Transform* t : Buttons()) {
@@ -104,6 +105,7 @@ void SettingsPanel::Close() {
                           .To([this] { return Background(); }, [this](float h) { SetBackgroundHeight(h); },
                               _closePanelSize, timeToShowPanel)
                           .SetEase(Tw::Ease::InBack)
+                          .SetMotion(Tw::Motion::Overshoot)
                           .SetTarget(this));
     _tweens.push_back(tweens.DelayedCall(std::max(timeToShowPanel, longest), [this] {
         if (_gameObject) _gameObject->SetActive(false);

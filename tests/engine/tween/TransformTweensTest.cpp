@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <string>
+
 using namespace Engine;
 using namespace Engine::Tweening;
 
@@ -65,6 +69,63 @@ TEST_F(TransformTweens, DestroyingTheObjectCancelsItsSequence) {
     EXPECT_TRUE(killed);
     EXPECT_FALSE(completed);
     EXPECT_EQ(ManagerOf(scene.CreateObject("x").GetTransform()).ActiveCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// What one frame into each kind of tween shows with reduced motion: bounces
+// and marked movements cut to their end, punches hold still, the rest (a
+// plain scale, a fade) plays as ever; every one still completes on time.
+TEST_F(TransformTweens, ReducedMotionCutsBouncesAndPunchesButKeepsTheirTiming) {
+    ManagerOf(scene.CreateObject("any").GetTransform()).SetReducedMotion(true);
+    // Each starts a tween from 1 (scale) or 1 (the value) towards 2 and says where its value is.
+    struct Case {
+        const char* name;
+        std::function<Tween(Transform&, float&)> start;
+        bool readsValue; // the value, not the scale
+        float expected;  // one frame in; NAN: on its way between 1 and 2
+    };
+    const float moving = std::nanf("");
+    const Case cases[] = {
+        {"a bouncing pop-in",
+         [](Transform& t, float&) { return Scale(t, 2.0f, 0.5f).SetEase(Ease::OutBack); }, false, 2.0f},
+        {"a punch", [](Transform& t, float&) { return PunchScale(t, glm::vec3(0.5f), 0.5f, 3, 0.5f); }, false,
+         1.0f},
+        {"a marked slide",
+         [](Transform& t, float& v) {
+             return ManagerOf(t).FromTo([&v](float x) { v = x; }, 1.0f, 2.0f, 0.5f).SetMotion(Motion::Always);
+         },
+         true, 2.0f},
+        {"a plain scale", [](Transform& t, float&) { return Scale(t, 2.0f, 0.5f).SetEase(Ease::Linear); },
+         false, moving},
+        {"a fade",
+         [](Transform& t, float& v) {
+             return ManagerOf(t).FromTo([&v](float x) { v = x; }, 1.0f, 2.0f, 0.5f);
+         },
+         true, moving},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& o = scene.CreateObject(c.name);
+        float value = 1.0f;
+        bool done = false;
+        c.start(o.GetTransform(), value).OnComplete([&] { done = true; });
+        loop.RunFrames(2); // the tween's first update comes in the frame after it was made
+        const float seen = c.readsValue ? value : o.GetTransform().LocalScale().x;
+        if (std::isnan(c.expected)) {
+            EXPECT_GT(seen, 1.0f);
+            EXPECT_LT(seen, 2.0f);
+        } else {
+            EXPECT_FLOAT_EQ(seen, c.expected);
+        }
+        EXPECT_FALSE(done);
+        loop.RunFrames(30);
+        EXPECT_TRUE(done) << "the duration stays";
+        EXPECT_FLOAT_EQ(c.readsValue ? value : o.GetTransform().LocalScale().x,
+                        c.name == std::string("a punch") ? 1.0f : 2.0f);
+    }
 }
 
 } // namespace

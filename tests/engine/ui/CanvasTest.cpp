@@ -194,3 +194,53 @@ TEST(Canvas, ShapesAndTextShareOneBatchUntilAMaskClips) {
     after.Object().GetComponent<Image>()->SetEnabled(false);
     EXPECT_TRUE(ui.canvas.Build().Indices().empty());
 }
+
+// The canvas's text size grows every text where there is room and shrinks it
+// back to fit where there is none, never below its designed size.
+TEST(Canvas, TextScaleGrowsTextsThatHaveRoomAndFitsTheRest) {
+    FontAtlas font(FontAtlas::DefaultFontFiles());
+    struct Case {
+        const char* name;
+        glm::vec2 rect;
+        bool autoSize;
+        float expectedSize; // font size used at 150 % of 40
+    };
+    // "Harvest" at 40 is about 150 units wide and 48 high.
+    for (const Case& c :
+         {Case{"room to grow", {800, 200}, false, 60.0f}, Case{"tight, fixed size", {200, 60}, false, 0.0f},
+          Case{"no room even as designed", {60, 20}, false, 40.0f},
+          Case{"shrinks anyway", {60, 20}, true, 0.0f}}) {
+        SCOPED_TRACE(c.name);
+        Ui ui({1080, 1920});
+        ui.canvas.SetFont(&font);
+        ui.canvas.TextScale = 1.5f;
+        RectTransform& r = ui.Add("label");
+        r.SizeDelta = c.rect;
+        Text& t = r.Object().AddComponent<Text>();
+        t.SetText("Harvest");
+        t.Settings.FontSize = 40.0f;
+        t.Settings.WordWrap = false;
+        t.Settings.AutoSize = c.autoSize;
+        t.Settings.MinSize = 10.0f;
+        TextLayout designed;
+        designed.Layout(font, "Harvest", t.Settings, c.rect);
+        const float designedWidth = designed.ContentSize().x;
+        ui.canvas.Build();
+        const TextLayout& drawn = t.LastLayout();
+        if (c.expectedSize > 0.0f) {
+            EXPECT_FLOAT_EQ(drawn.UsedFontSize(), c.expectedSize);
+        } else {
+            // Between the designed size (or below, when it shrinks anyway) and 150 %, and inside the
+            // rectangle.
+            EXPECT_LT(drawn.UsedFontSize(), 60.0f);
+            if (!c.autoSize) {
+                EXPECT_GT(drawn.UsedFontSize(), 40.0f);
+            }
+            EXPECT_LE(drawn.ContentSize().x, c.rect.x + 0.01f);
+            EXPECT_LE(drawn.ContentSize().y, c.rect.y + 0.01f);
+        }
+        if (c.expectedSize == 60.0f) {
+            EXPECT_NEAR(drawn.ContentSize().x, designedWidth * 1.5f, 1.0f);
+        }
+    }
+}
