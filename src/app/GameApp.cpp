@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/services/AtomicFile.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/InputScript.h"
 #include "engine/ui/UIDump.h"
@@ -28,6 +29,7 @@
 #if CROPCHAIN_WINDOW
 #include "app/window/WindowFrontEnd.h"
 #endif
+#include "core/GameManager.h"
 #include "core/HeadlessMatch.h"
 #include "core/signals/Hub.h"
 #include "engine/app/AppLoop.h"
@@ -152,6 +154,9 @@ void GameApp::StartUp() {
     }
 #endif
     _flow = Core::GameFlow::Create(*_scene, flow);
+    // Keys and a gamepad walk the menus' buttons; in play they steer instead.
+    _focus = std::make_unique<Engine::FocusNavigator>(*_loop, *_scene);
+    _focus->Suspended = [] { return Core::GameManager::MatchRunning(); };
     _services->Install(*_scene, _content->Levels, _content->Monetization);
     if (_options.InputScript) StartInputScript();
     _match = std::make_unique<MatchScene>(_assetsDir, *_content, _sceneAssets->Models());
@@ -335,6 +340,7 @@ void GameApp::ShutDown() {
     _loop->App().RaiseFocus(false);
     if (_scene && _preferences && !_preferences->Flush()) _saveError = _preferences->LastFlushError();
     if (_services) _services->Stop();
+    _focus.reset();
     _scene.reset();
     _screens.reset();
     _headlessFont.reset();

@@ -18,6 +18,7 @@ class RemoteConfigClient;
 class Input;
 class InputScriptPlayer;
 class EventSystem;
+class FocusNavigator;
 class FontAtlas;
 } // namespace Engine
 namespace Progress {
@@ -75,6 +76,8 @@ public:
     // The interface: screens, the HUD and the screen manager.
     const UI::GameScreens& Screens() const { return *_screens; }
     const SceneAssets& Assets() const { return *_sceneAssets; }
+    // Moves the menus' focus with keys and a gamepad.
+    Engine::FocusNavigator& Focus() { return *_focus; }
     const CommandLine& Options() const { return _options; }
     const std::filesystem::path& DataDir() const { return _dataDir; }
     const std::filesystem::path& AssetsDir() const { return _assetsDir; }
@@ -100,6 +103,7 @@ private:
     std::unique_ptr<Engine::InputScriptPlayer> _inputPlayer;
     std::unique_ptr<Engine::EventSystem> _scriptEvents;
     std::unique_ptr<Engine::Scene> _scene;
+    std::unique_ptr<Engine::FocusNavigator> _focus;
     Core::GameFlow _flow;
     std::unique_ptr<SceneAssets> _sceneAssets;
     std::unique_ptr<MatchScene> _match;
