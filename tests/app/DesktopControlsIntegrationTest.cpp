@@ -87,4 +87,49 @@ TEST_F(DesktopControlsIntegrationTest, ArrowKeysWalkTheMenuWithARingAndEnterPres
     app.ShutDown();
 }
 
+TEST_F(DesktopControlsIntegrationTest, HeldKeysAndTheStickSteerTheHarvesterTheWayTheyPoint) {
+    // Into a match with the keyboard; then W, Right and the stick pushed left,
+    // each held for 2.5 s. The game camera looks along +z from a fixed
+    // direction: screen up is course 0, right 90, left 270.
+    const fs::path script = dir.Write("input.jsonl", R"({"t": 1.0, "key": "Up"}
+{"t": 1.2, "key": "Enter"}
+{"t": 3.0, "key": "W", "hold": 2.5}
+{"t": 6.0, "key": "Right", "hold": 2.5}
+{"t": 9.0, "stick": [-1, 0]}
+{"t": 11.5, "stick": [0, 0]}
+)");
+    App::GameApp app(Options(script));
+    app.StartUp();
+    RunTo(app, 2.5);
+    ASSERT_EQ(app.Flow().Manager->CurrentState(), GameState::GamePlay);
+    const Harvesters::HarvesterMachine& user = *app.Match().User();
+    const float start = user.CurrentDirection();
+    RunTo(app, 2.95);
+    EXPECT_NEAR(Util::VectorExt::DeltaAngle(start, user.CurrentDirection()), 0.0f, 0.5f)
+        << "left alone it goes straight";
+    struct Hold {
+        const char* what;
+        double from, to;
+        float wanted; // world course of the held direction
+        float side;   // +1 the short way round is clockwise, -1 anticlockwise
+    };
+    // Each start heading is where the previous hold left the harvester: 180, about 270, about 0.
+    const Hold holds[] = {
+        {"W from heading 180: a half turn, right way round by the clamp", 3.0, 5.5, 0.0f, 1.0f},
+        {"Right from about 270", 6.0, 8.5, 90.0f, 1.0f},
+        {"the stick pushed left from about 0", 9.0, 11.5, 270.0f, -1.0f}};
+    for (const Hold& h : holds) {
+        RunTo(app, h.from);
+        const float before = user.CurrentDirection();
+        RunTo(app, h.to);
+        const float after = user.CurrentDirection();
+        const float gapBefore = std::fabs(Util::VectorExt::DeltaAngle(before, h.wanted));
+        const float gapAfter = std::fabs(Util::VectorExt::DeltaAngle(after, h.wanted));
+        EXPECT_LT(gapAfter, gapBefore - 30.0f) << h.what << ": from " << before << " to " << after;
+        EXPECT_GT(Util::VectorExt::DeltaAngle(before, after) * h.side, 30.0f) << h.what;
+    }
+    EXPECT_EQ(app.Flow().Manager->CurrentState(), GameState::GamePlay);
+    app.ShutDown();
+}
+
 } // namespace
