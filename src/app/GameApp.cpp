@@ -8,6 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/services/AtomicFile.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/InputScript.h"
 #include "engine/ui/UIDump.h"
@@ -161,6 +162,9 @@ void GameApp::StartUp() {
     }
 #endif
     _flow = Core::GameFlow::Create(*_scene, flow);
+    // Keys and a gamepad walk the menus' buttons; in play they steer instead.
+    _focus = std::make_unique<Engine::FocusNavigator>(*_loop, *_scene);
+    _focus->Suspended = [] { return Core::GameManager::MatchRunning(); };
     _services->Install(*_scene, _content->Levels, _content->Monetization);
     if (_options.InputScript) StartInputScript();
     if (_options.Headless && (_options.Matches > 1 || _options.MatchStats)) StartEndScreenTaps();
@@ -435,6 +439,7 @@ void GameApp::ShutDown() {
     if (_scene && _preferences && !_preferences->Flush()) _saveError = _preferences->LastFlushError();
     if (_scene && _preferences) ReportCompletedSave("quit");
     if (_services) _services->Stop();
+    _focus.reset();
     _scene.reset();
     _screens.reset();
     _headlessFont.reset();

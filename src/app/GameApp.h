@@ -19,6 +19,7 @@ class RemoteConfigClient;
 class Input;
 class InputScriptPlayer;
 class EventSystem;
+class FocusNavigator;
 class FontAtlas;
 } // namespace Engine
 namespace Progress {
@@ -79,6 +80,8 @@ public:
     const SceneAssets& Assets() const { return *_sceneAssets; }
     // The run's sound: output, settings, the sound system.
     SoundScene& Sound() { return *_sound; }
+    // Moves the menus' focus with keys and a gamepad.
+    Engine::FocusNavigator& Focus() { return *_focus; }
     const CommandLine& Options() const { return _options; }
     const std::filesystem::path& DataDir() const { return _dataDir; }
     const std::filesystem::path& AssetsDir() const { return _assetsDir; }
@@ -104,6 +107,7 @@ private:
     std::unique_ptr<Engine::InputScriptPlayer> _inputPlayer;
     std::unique_ptr<Engine::EventSystem> _scriptEvents;
     std::unique_ptr<Engine::Scene> _scene;
+    std::unique_ptr<Engine::FocusNavigator> _focus;
     Core::GameFlow _flow;
     std::unique_ptr<SceneAssets> _sceneAssets;
     std::unique_ptr<SoundScene> _sound;

@@ -17,8 +17,12 @@ float GameInput::ShortSwipeDuration() {
     return config ? config->Controls.ShortSwipeDuration : 0.0f;
 }
 
+const Engine::Input* GameInput::ActiveInput() const {
+    return inputSource ? inputSource : Engine::Input::Current();
+}
+
 void GameInput::Start() {
-    const Engine::Input* input = inputSource ? inputSource : Engine::Input::Current();
+    const Engine::Input* input = ActiveInput();
     const glm::ivec2 screen = input ? input->ScreenSize() : glm::ivec2(540, 960);
     const float side = static_cast<float>(std::min(screen.x, screen.y));
     m_Radius = glm::vec3(m_InputSizeNorm.x * side * 0.5f, m_InputSizeNorm.y * side * 0.5f, 0.0f);
@@ -38,7 +42,7 @@ void GameInput::OnDestroy() {
 
 const Engine::Pointer* GameInput::ActivePointer() const {
     if (pointerOverride) return pointerOverride;
-    const Engine::Input* input = inputSource ? inputSource : Engine::Input::Current();
+    const Engine::Input* input = ActiveInput();
     return input ? &input->GetPointer() : nullptr;
 }
 
@@ -52,14 +56,57 @@ void GameInput::ManageInput(float deltaTime) {
             NotifyInput(m_InputValues, ESwipeType::Short);
         }
         StopInput();
+        ManagePad();
         return;
     }
+    // A finger (or the mouse) takes over from the keys.
+    _padSteering = false;
     StartInput(pointer->Position());
     _swipeTime += deltaTime;
     if (_swipeTime > ShortSwipeDuration()) {
         UpdateInput(pointer->Position());
         NotifyInput(m_InputValues, ESwipeType::Long);
     }
+}
+
+glm::vec2 GameInput::KeyDeflection(bool left, bool right, bool up, bool down) {
+    const glm::vec2 v(static_cast<float>(right) - static_cast<float>(left),
+                      static_cast<float>(up) - static_cast<float>(down));
+    if (v.x == 0.0f && v.y == 0.0f) return v;
+    return v / std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+glm::vec2 GameInput::StickDeflection(glm::vec2 stick, float deadZone) {
+    const float len = std::sqrt(stick.x * stick.x + stick.y * stick.y);
+    // Not a number, or resting inside the dead zone: no deflection.
+    if (!(len > deadZone) || !std::isfinite(len)) return glm::vec2(0.0f);
+    const float span = 1.0f - deadZone;
+    const float scaled = span > 0.0f ? std::min((len - deadZone) / span, 1.0f) : 1.0f;
+    return stick / len * scaled;
+}
+
+glm::vec2 GameInput::PadDeflection(const Engine::Input& in) const {
+    using Engine::Key;
+    const glm::vec2 keys = KeyDeflection(
+        in.KeyHeld(Key::Left) || in.KeyHeld(Key::A), in.KeyHeld(Key::Right) || in.KeyHeld(Key::D),
+        in.KeyHeld(Key::Up) || in.KeyHeld(Key::W), in.KeyHeld(Key::Down) || in.KeyHeld(Key::S));
+    if (keys.x != 0.0f || keys.y != 0.0f) return keys;
+    return StickDeflection(in.Stick(), m_StickDeadZone);
+}
+
+void GameInput::ManagePad() {
+    const Engine::Input* input = ActiveInput();
+    const glm::vec2 axis = input && m_InputEnabled ? PadDeflection(*input) : glm::vec2(0.0f);
+    if (axis.x != 0.0f || axis.y != 0.0f) {
+        _padSteering = true;
+        NotifyInput(axis, ESwipeType::Long);
+        return;
+    }
+    if (!_padSteering) return;
+    // Let go: the zero value, as a finger's release publishes.
+    _padSteering = false;
+    _inputData = InputData{glm::vec2(0.0f), ESwipeType::Unknown};
+    _onScreenNormChanged.OnNext(_inputData);
 }
 
 void GameInput::StartInput(glm::vec2 p) {

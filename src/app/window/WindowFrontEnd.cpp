@@ -111,6 +111,7 @@ WindowFrontEnd::WindowFrontEnd(Engine::AppLoop& loop, WindowFrontEndOptions opti
     _particles = std::make_unique<Engine::Particles::ParticleBatcher>(*_graphics);
     _input = std::make_unique<Engine::Input>();
     _input->SetScreenSize(_window->Size(), drawable);
+    if (std::string why; !_input->EnableGamepads(why)) Engine::Log::Info("no gamepads: {}", why);
     _events = std::make_unique<Engine::EventSystem>(_loop);
     _panel = std::make_unique<DebugOptionsPanel>(_window->NativeHandle(), _window->GlContext(),
                                                  _window->IsGles(), *_input);

@@ -40,6 +40,27 @@ bool MapKey(SDL_Keycode code, Key& out) {
     case SDLK_END:
         out = Key::End;
         return true;
+    case SDLK_UP:
+        out = Key::Up;
+        return true;
+    case SDLK_DOWN:
+        out = Key::Down;
+        return true;
+    case SDLK_SPACE:
+        out = Key::Space;
+        return true;
+    case SDLK_w:
+        out = Key::W;
+        return true;
+    case SDLK_a:
+        out = Key::A;
+        return true;
+    case SDLK_s:
+        out = Key::S;
+        return true;
+    case SDLK_d:
+        out = Key::D;
+        return true;
     default:
         return false;
     }
@@ -48,6 +69,41 @@ bool MapKey(SDL_Keycode code, Key& out) {
 bool Repeats(Key k) {
     return k == Key::Backspace || k == Key::Delete || k == Key::Left || k == Key::Right;
 }
+
+constexpr std::uint8_t KeyboardHolds = 1;
+constexpr std::uint8_t GamepadHolds = 2;
+
+// The gamepad buttons that stand for keys.
+bool MapButton(std::uint8_t button, Key& out) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        out = Key::Enter;
+        return true;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK:
+        out = Key::Back;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        out = Key::Up;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        out = Key::Down;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        out = Key::Left;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        out = Key::Right;
+        return true;
+    default:
+        return false;
+    }
+}
+
+float AxisValue(std::int16_t v) {
+    // -32768..32767 to -1..1, the extremes exactly.
+    return v < 0 ? static_cast<float>(v) / 32768.0f : static_cast<float>(v) / 32767.0f;
+}
 } // namespace
 
 Input::Input() {
@@ -55,6 +111,8 @@ Input::Input() {
 }
 
 Input::~Input() {
+    ReleaseGamepad();
+    if (_gamepadSystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (g_current == this) g_current = nullptr;
 }
 
@@ -108,6 +166,9 @@ void Input::SetFocus(bool focused) {
         _pointer.Release(_pointer.Source(), _pointer.Position(), true);
         _primaryFinger = -1;
     }
+    // Keys let go of while away never report their release either. The stick
+    // keeps its value: it reports where it is whenever it moves.
+    if (!focused) _held.fill(0);
     OnFocusChanged.Invoke(focused);
 }
 
@@ -174,18 +235,106 @@ void Input::HandleEvent(const SDL_Event& e) {
         break;
     case SDL_KEYDOWN: {
         Key k;
-        if (MapKey(e.key.keysym.sym, k) && (e.key.repeat == 0 || Repeats(k))) {
-            _pressed[static_cast<std::size_t>(k)] = 1;
-            OnKeyPressed.Invoke(k);
+        if (MapKey(e.key.keysym.sym, k)) {
+            _held[static_cast<std::size_t>(k)] |= KeyboardHolds;
+            if (e.key.repeat == 0 || Repeats(k)) PressKey(k);
         }
         break;
     }
+    case SDL_KEYUP: {
+        Key k;
+        if (MapKey(e.key.keysym.sym, k)) _held[static_cast<std::size_t>(k)] &= ~KeyboardHolds;
+        break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+        GamepadAdded(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        GamepadRemoved(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        GamepadButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        GamepadAxis(e.caxis.which, e.caxis.axis, e.caxis.value);
+        break;
     case SDL_TEXTINPUT:
         _text += e.text.text;
         break;
     default:
         break;
     }
+}
+
+void Input::PressKey(Key k) {
+    _pressed[static_cast<std::size_t>(k)] = 1;
+    OnKeyPressed.Invoke(k);
+}
+
+// ---- gamepads: one in use at a time, the first attached; hot-plugged ones
+// take over when the one in use goes.
+
+bool Input::EnableGamepads(std::string& error) {
+    if (_gamepadSystem) return true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    // Gamepads attached already announce themselves with added events.
+    _gamepadSystem = true;
+    return true;
+}
+
+void Input::GamepadAdded(int deviceIndex) {
+    if (_gamepadId >= 0) return;
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return;
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) return;
+    _gamepad = pad;
+    _gamepadId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+}
+
+void Input::GamepadRemoved(std::int32_t instanceId) {
+    if (instanceId != _gamepadId) return;
+    ReleaseGamepad();
+    // Another one still attached takes over.
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return;
+    for (int i = 0; i < SDL_NumJoysticks() && _gamepadId < 0; ++i)
+        if (SDL_IsGameController(i)) GamepadAdded(i);
+}
+
+void Input::ReleaseGamepad() {
+    if (_gamepad) SDL_GameControllerClose(static_cast<SDL_GameController*>(_gamepad));
+    _gamepad = nullptr;
+    _gamepadId = -1;
+    _stick = glm::vec2(0.0f);
+    for (std::uint8_t& h : _held)
+        h &= ~GamepadHolds;
+}
+
+void Input::GamepadButton(std::int32_t instanceId, std::uint8_t button, bool down) {
+    // Without an opened gamepad (events made up by tests, or a platform that
+    // delivers without being asked) the first one to speak is the one in use.
+    if (_gamepadId < 0 && !_gamepad) _gamepadId = instanceId;
+    if (instanceId != _gamepadId) return;
+    Key k;
+    if (!MapButton(button, k)) return;
+    const std::size_t i = static_cast<std::size_t>(k);
+    if (!down) {
+        _held[i] &= ~GamepadHolds;
+        return;
+    }
+    _held[i] |= GamepadHolds;
+    PressKey(k);
+}
+
+void Input::GamepadAxis(std::int32_t instanceId, std::uint8_t axis, std::int16_t value) {
+    if (_gamepadId < 0 && !_gamepad) _gamepadId = instanceId;
+    if (instanceId != _gamepadId) return;
+    // SDL counts the stick's y downwards; the game's screen y is up.
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX) _stick.x = AxisValue(value);
+    if (axis == SDL_CONTROLLER_AXIS_LEFTY) _stick.y = -AxisValue(value);
 }
 
 void Input::StartTextInput() {

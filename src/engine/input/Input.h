@@ -48,6 +48,17 @@ public:
 
     // The key was pressed (or auto-repeated, for editing keys) during this frame.
     bool KeyPressed(Key key) const { return _pressed[static_cast<std::size_t>(key)] != 0; }
+    // The key (or the gamepad button that stands for it) is held down now.
+    bool KeyHeld(Key key) const { return _held[static_cast<std::size_t>(key)] != 0; }
+    // The left stick of the gamepad in use, each axis -1..1, x right and y up;
+    // zero without a gamepad. Raw: dead zones are the reader's choice.
+    glm::vec2 Stick() const { return _stick; }
+    // A gamepad is in use (attached and opened, or feeding events).
+    bool HasGamepad() const { return _gamepadId >= 0; }
+    // Starts SDL's game-controller system so attached and hot-plugged gamepads
+    // are opened as their events arrive; false (and SDL's reason in error)
+    // when the platform has none. Stopped again with this input.
+    bool EnableGamepads(std::string& error);
     // UTF-8 text typed during this frame (for the focused input field).
     const std::string& TextEntered() const { return _text; }
     // Asks the platform for text entry (on-screen keyboard on phones) or ends it.
@@ -73,6 +84,13 @@ public:
 
 private:
     void SetFocus(bool focused);
+    void PressKey(Key key);
+    void ReleaseKey(Key key);
+    void GamepadAdded(int deviceIndex);
+    void GamepadRemoved(std::int32_t instanceId);
+    void GamepadButton(std::int32_t instanceId, std::uint8_t button, bool down);
+    void GamepadAxis(std::int32_t instanceId, std::uint8_t axis, std::int16_t value);
+    void ReleaseGamepad();
     glm::vec2 TouchToScreen(float x, float y) const;
     glm::vec2 MouseToScreen(int x, int y) const;
 
@@ -81,6 +99,13 @@ private:
     glm::ivec2 _screen{540, 960};
     glm::ivec2 _drawable{540, 960};
     std::array<std::uint8_t, static_cast<std::size_t>(Key::Count)> _pressed{};
+    // Holders of each key: bit 0 the keyboard, bit 1 the gamepad, so letting
+    // go of one does not release a key the other still holds.
+    std::array<std::uint8_t, static_cast<std::size_t>(Key::Count)> _held{};
+    glm::vec2 _stick{0.0f};
+    std::int32_t _gamepadId = -1; // joystick instance id of the gamepad in use
+    void* _gamepad = nullptr;     // its SDL_GameController, when this input opened it
+    bool _gamepadSystem = false;  // this input started SDL's game-controller system
     std::string _text;
     bool _textInput = false;
     bool _focused = true;

@@ -34,6 +34,10 @@ void Button::OnPointerClick(const PointerEventData&) {
     if (IsInteractable()) OnClick.OnNext();
 }
 
+void Button::Submit() {
+    if (IsActiveAndEnabled() && IsInteractable()) OnClick.OnNext();
+}
+
 void Button::OnDisable() {
     _pressed = false;
     ApplyTint();

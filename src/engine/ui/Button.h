@@ -30,6 +30,8 @@ public:
     // Interactable, and no enclosing canvas group forbids it.
     bool IsInteractable() const;
     bool IsPressed() const { return _pressed; }
+    // Pressed from the keyboard or a gamepad: a click without a pointer.
+    void Submit();
 
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;

@@ -92,6 +92,12 @@ bool EventSystem::IsPointerOverInterface(glm::vec2 screen) {
     return Hit(screen, c) != nullptr;
 }
 
+Behaviour* EventSystem::ClickTargetAt(glm::vec2 screen) {
+    Canvas* c = nullptr;
+    Graphic* hit = Hit(screen, c);
+    return hit ? FindHandler<IPointerClickHandler>(&hit->Object()) : nullptr;
+}
+
 PointerEventData EventSystem::Data(const PointerEvent& e, Canvas* canvas) const {
     PointerEventData d;
     d.Position = e.Position;

@@ -47,6 +47,8 @@ public:
     bool PressOnInterface() const { return _pressOnInterface; }
     // An element is under the pointer now.
     bool IsPointerOverInterface(glm::vec2 screen);
+    // The element a press and release at a screen point would click, or nullptr.
+    Behaviour* ClickTargetAt(glm::vec2 screen);
 
     Behaviour* Selected() const;
     // Selects an element (nullptr clears); the previous one gets OnDeselect.

@@ -19,12 +19,23 @@ namespace Engine {
 
 namespace {
 SDL_Keycode KeyCode(const std::string& name) {
-    static const std::pair<const char*, SDL_Keycode> codes[] = {
-        {"F1", SDLK_F1},         {"Escape", SDLK_ESCAPE},
-        {"Back", SDLK_AC_BACK},  {"Backspace", SDLK_BACKSPACE},
-        {"Delete", SDLK_DELETE}, {"Enter", SDLK_RETURN},
-        {"Left", SDLK_LEFT},     {"Right", SDLK_RIGHT},
-        {"Home", SDLK_HOME},     {"End", SDLK_END}};
+    static const std::pair<const char*, SDL_Keycode> codes[] = {{"F1", SDLK_F1},
+                                                                {"Escape", SDLK_ESCAPE},
+                                                                {"Back", SDLK_AC_BACK},
+                                                                {"Backspace", SDLK_BACKSPACE},
+                                                                {"Delete", SDLK_DELETE},
+                                                                {"Enter", SDLK_RETURN},
+                                                                {"Left", SDLK_LEFT},
+                                                                {"Right", SDLK_RIGHT},
+                                                                {"Home", SDLK_HOME},
+                                                                {"End", SDLK_END},
+                                                                {"Up", SDLK_UP},
+                                                                {"Down", SDLK_DOWN},
+                                                                {"Space", SDLK_SPACE},
+                                                                {"W", SDLK_w},
+                                                                {"A", SDLK_a},
+                                                                {"S", SDLK_s},
+                                                                {"D", SDLK_d}};
     for (const auto& [n, code] : codes)
         if (name == n) return code;
     return SDLK_UNKNOWN;
@@ -75,6 +86,13 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
         for (auto it = doc.begin(); it != doc.end(); ++it) {
             const std::string& key = it.key();
             if (key == "t") continue;
+            if (key == "hold") {
+                // How long a key is held, game seconds; read with the key below.
+                if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0.0)
+                    throw DataError(fileName, where + ".hold", it->dump(),
+                                    "expected the seconds a key is held, 0 or more");
+                continue;
+            }
             ++actions;
             if (key == "tap") {
                 if (!it->is_string() || it->get<std::string>().empty())
@@ -91,9 +109,17 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
                     throw DataError(
                         fileName, where + ".key", it->dump(),
                         "expected one of F1, Escape, Back, Backspace, Delete, Enter, Left, Right, "
-                        "Home, End");
+                        "Home, End, Up, Down, Space, W, A, S, D");
                 e.What = ScriptedInput::Kind::Key;
                 e.KeyName = it->get<std::string>();
+                if (doc.contains("hold")) e.Hold = doc["hold"].get<double>();
+            } else if (key == "stick") {
+                const glm::vec2 v = Point(*it, fileName, where + ".stick");
+                if (std::fabs(v.x) > 1.0f || std::fabs(v.y) > 1.0f)
+                    throw DataError(fileName, where + ".stick", it->dump(),
+                                    "expected a stick position [x, y], each -1..1");
+                e.What = ScriptedInput::Kind::Stick;
+                e.Point = v;
             } else if (key == "option") {
                 if (!it->is_string() || it->get<std::string>().empty())
                     throw DataError(fileName, where + ".option", it->dump(),
@@ -106,7 +132,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
         }
         if (actions != 1)
             throw DataError(fileName, where, line.substr(0, 80),
-                            "expected exactly one of tap, down, move, up, key, option");
+                            "expected exactly one of tap, down, move, up, key, stick, option");
+        if (doc.contains("hold") && e.What != ScriptedInput::Kind::Key)
+            throw DataError(fileName, where + ".hold", doc["hold"].dump(), "only a key is held");
         script._events.push_back(std::move(e));
     }
     std::stable_sort(script._events.begin(), script._events.end(),
@@ -143,7 +171,39 @@ void InputScriptPlayer::Mouse(int type, glm::vec2 mouse) {
     _input.HandleEvent(e);
 }
 
+void InputScriptPlayer::SendKey(int type, int code) {
+    SDL_Event k{};
+    k.type = static_cast<Uint32>(type);
+    k.key.keysym.sym = code;
+    k.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    _input.HandleEvent(k);
+}
+
+void InputScriptPlayer::SendStick(glm::vec2 v) {
+    // One made-up gamepad; SDL's stick y runs downwards.
+    const auto axis = [this](Uint8 which, float value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.which = 0;
+        e.caxis.axis = which;
+        e.caxis.value = static_cast<Sint16>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
+        _input.HandleEvent(e);
+    };
+    axis(SDL_CONTROLLER_AXIS_LEFTX, v.x);
+    axis(SDL_CONTROLLER_AXIS_LEFTY, -v.y);
+}
+
 void InputScriptPlayer::Tick(double gameTime) {
+    ++_tick;
+    // Keys let go of: a plain press lasts one frame, a held one its seconds.
+    for (std::size_t i = 0; i < _keysDown.size();) {
+        if (_keysDown[i].Tick < _tick && _keysDown[i].Until <= gameTime + 1e-9) {
+            SendKey(SDL_KEYUP, _keysDown[i].Code);
+            _keysDown.erase(_keysDown.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
     if (_releasePending) {
         _releasePending = false;
         Mouse(SDL_MOUSEBUTTONUP, _releaseAt);
@@ -179,14 +239,13 @@ void InputScriptPlayer::Tick(double gameTime) {
         case ScriptedInput::Kind::Up:
             Mouse(SDL_MOUSEBUTTONUP, CanvasToMouse(e.Point, topCanvas));
             break;
-        case ScriptedInput::Kind::Key: {
-            SDL_Event k{};
-            k.type = SDL_KEYDOWN;
-            k.key.keysym.sym = KeyCode(e.KeyName);
-            k.key.state = SDL_PRESSED;
-            _input.HandleEvent(k);
+        case ScriptedInput::Kind::Key:
+            SendKey(SDL_KEYDOWN, KeyCode(e.KeyName));
+            _keysDown.push_back({KeyCode(e.KeyName), _tick, e.Time + e.Hold});
             break;
-        }
+        case ScriptedInput::Kind::Stick:
+            SendStick(e.Point);
+            break;
         case ScriptedInput::Kind::Option:
             if (!_options)
                 throw DataError(_script.FileName(), "line " + std::to_string(e.Line) + ".option", e.Label,

@@ -4,12 +4,15 @@
 //   {"t": 3.0, "down": [540, 500]}          pointer down at a canvas point
 //   {"t": 3.4, "move": [700, 500]}          pointer move
 //   {"t": 3.8, "up": [700, 500]}            pointer up
-//   {"t": 5.0, "key": "Escape"}             a key press
+//   {"t": 5.0, "key": "Escape"}             a key press (released the next frame)
+//   {"t": 5.0, "key": "Left", "hold": 1.5}  a key held for 1.5 s
+//   {"t": 7.0, "stick": [1, 0]}             a gamepad's left stick moved to [x, y] (y up)
 //   {"t": 6.0, "option": "Spawn saw"}       the debug option of that label
 // Times are game seconds, points canvas units (origin at the bottom left).
 // Events enter Input::HandleEvent, the path of the platform's own events.
 #include "engine/ui/UIMesh.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,13 +24,14 @@ class Input;
 class Scene;
 
 struct ScriptedInput {
-    enum class Kind { Tap, Down, Move, Up, Key, Option };
+    enum class Kind { Tap, Down, Move, Up, Key, Stick, Option };
     double Time = 0.0;
     Kind What = Kind::Tap;
-    std::string Widget; // Tap
-    glm::vec2 Point{0.0f};
-    std::string KeyName; // Key
-    std::string Label;   // Option
+    std::string Widget;    // Tap
+    glm::vec2 Point{0.0f}; // Down, Move, Up; Stick: the stick's position
+    std::string KeyName;   // Key
+    double Hold = 0.0;     // Key: seconds held (0: one frame)
+    std::string Label;     // Option
     int Line = 0;
 };
 
@@ -59,11 +63,22 @@ public:
     // Throws DataError when a tap names no visible widget, or an option no
     // option of the handler (or the run has no handler).
     void Tick(double gameTime);
-    bool Finished() const { return _next >= _script.Events().size() && !_releasePending; }
+    bool Finished() const {
+        return _next >= _script.Events().size() && !_releasePending && _keysDown.empty();
+    }
 
 private:
     glm::vec2 CanvasToMouse(glm::vec2 canvasPoint, const class Canvas* canvas) const;
     void Mouse(int type, glm::vec2 mouse);
+    void SendKey(int type, int code);
+    void SendStick(glm::vec2 v);
+
+    // A key pressed by the script, released once a later tick reaches Until.
+    struct HeldKey {
+        int Code = 0;
+        std::uint64_t Tick = 0;
+        double Until = 0.0;
+    };
 
     Scene& _scene;
     Input& _input;
@@ -71,6 +86,8 @@ private:
     OptionHandler _options;
     std::size_t _next = 0;
     bool _releasePending = false;
+    std::uint64_t _tick = 0;
+    std::vector<HeldKey> _keysDown;
     glm::vec2 _releaseAt{0.0f};
 };
 

@@ -138,7 +138,7 @@ TEST(Input, KeysTextResizeAndQuit) {
     in.HandleEvent(KeyDown(SDLK_F1));
     in.HandleEvent(KeyDown(SDLK_F1, 1));        // held F1 does not toggle again
     in.HandleEvent(KeyDown(SDLK_BACKSPACE, 1)); // held backspace keeps deleting
-    in.HandleEvent(KeyDown(SDLK_a));            // not a key we track
+    in.HandleEvent(KeyDown(SDLK_q));            // not a key we track
     SDL_Event text;
     std::memset(&text, 0, sizeof text);
     text.type = SDL_TEXTINPUT;
@@ -167,4 +167,67 @@ TEST(Input, KeysTextResizeAndQuit) {
     EXPECT_EQ(keys.size(), 2u);
     EXPECT_FALSE(in.KeyPressed(Key::F1));
     EXPECT_TRUE(in.TextEntered().empty());
+}
+
+namespace {
+SDL_Event Pad(Uint32 type, SDL_JoystickID which, Uint8 what = 0, Sint16 value = 0) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = type;
+    if (type == SDL_CONTROLLERAXISMOTION) {
+        e.caxis.which = which;
+        e.caxis.axis = what;
+        e.caxis.value = value;
+    } else if (type == SDL_CONTROLLERBUTTONDOWN || type == SDL_CONTROLLERBUTTONUP) {
+        e.cbutton.which = which;
+        e.cbutton.button = what;
+    } else {
+        e.cdevice.which = which;
+    }
+    return e;
+}
+} // namespace
+
+// Held keys and the gamepad: a key stays held until its release, even when the
+// gamepad button standing for it lets go first; the gamepad in use is the
+// first to speak, others are ignored until it is unplugged, which lets go of
+// its stick and buttons; losing focus lets go of keys never released here.
+TEST(Input, HeldKeysAndTheGamepadInUse) {
+    Input in;
+    std::vector<Key> keys;
+    in.OnKeyPressed.Add([&](Key k) { keys.push_back(k); });
+    in.HandleEvent(KeyDown(SDLK_UP));
+    in.HandleEvent(Pad(SDL_CONTROLLERBUTTONDOWN, 7, SDL_CONTROLLER_BUTTON_DPAD_UP));
+    in.HandleEvent(Pad(SDL_CONTROLLERBUTTONUP, 7, SDL_CONTROLLER_BUTTON_DPAD_UP));
+    EXPECT_TRUE(in.KeyHeld(Key::Up)) << "the keyboard still holds it";
+    SDL_Event up = KeyDown(SDLK_UP);
+    up.type = SDL_KEYUP;
+    in.HandleEvent(up);
+    EXPECT_FALSE(in.KeyHeld(Key::Up));
+
+    in.HandleEvent(Pad(SDL_CONTROLLERBUTTONDOWN, 7, SDL_CONTROLLER_BUTTON_A));
+    in.HandleEvent(Pad(SDL_CONTROLLERBUTTONDOWN, 7, SDL_CONTROLLER_BUTTON_B));
+    in.HandleEvent(Pad(SDL_CONTROLLERBUTTONDOWN, 7, SDL_CONTROLLER_BUTTON_BACK));
+    in.HandleEvent(Pad(SDL_CONTROLLERBUTTONDOWN, 8, SDL_CONTROLLER_BUTTON_A)); // another pad
+    EXPECT_EQ(keys, (std::vector<Key>{Key::Up, Key::Up, Key::Enter, Key::Back, Key::Back}));
+    EXPECT_TRUE(in.HasGamepad());
+
+    in.HandleEvent(Pad(SDL_CONTROLLERAXISMOTION, 7, SDL_CONTROLLER_AXIS_LEFTX, -32768));
+    in.HandleEvent(Pad(SDL_CONTROLLERAXISMOTION, 7, SDL_CONTROLLER_AXIS_LEFTY, -32768)); // pushed away
+    in.HandleEvent(Pad(SDL_CONTROLLERAXISMOTION, 8, SDL_CONTROLLER_AXIS_LEFTX, 32767));
+    in.HandleEvent(Pad(SDL_CONTROLLERAXISMOTION, 7, SDL_CONTROLLER_AXIS_RIGHTX, 32767));
+    EXPECT_EQ(in.Stick(), glm::vec2(-1.0f, 1.0f));
+
+    in.HandleEvent(Pad(SDL_CONTROLLERDEVICEREMOVED, 8));
+    EXPECT_TRUE(in.HasGamepad()) << "another pad going changes nothing";
+    in.HandleEvent(Pad(SDL_CONTROLLERDEVICEREMOVED, 7));
+    EXPECT_FALSE(in.HasGamepad());
+    EXPECT_EQ(in.Stick(), glm::vec2(0.0f));
+    EXPECT_FALSE(in.KeyHeld(Key::Enter));
+    in.HandleEvent(Pad(SDL_CONTROLLERAXISMOTION, 8, SDL_CONTROLLER_AXIS_LEFTX, 32767));
+    EXPECT_EQ(in.Stick(), glm::vec2(1.0f, 0.0f)) << "the next pad to speak is in use";
+
+    in.HandleEvent(KeyDown(SDLK_d));
+    in.HandleEvent(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_FALSE(in.KeyHeld(Key::D));
 }

@@ -125,6 +125,28 @@ TEST(InputScriptTest, PointsAndKeysInTimeOrderAndATapOnNothingNamesTheLine) {
     }
 }
 
+TEST(InputScriptTest, KeysAreReleasedAfterAFrameOrTheirHoldAndTheStickMoves) {
+    Menu m;
+    InputScriptPlayer player(m.scene, m.input,
+                             InputScript::Parse("{\"t\": 0.5, \"key\": \"W\"}\n"
+                                                "{\"t\": 0.5, \"key\": \"Left\", \"hold\": 1.0}\n"
+                                                "{\"t\": 0.5, \"stick\": [0.5, -1]}\n",
+                                                "k.jsonl"));
+    m.Frame(player, 0.5);
+    EXPECT_TRUE(m.input.KeyPressed(Key::W) && m.input.KeyHeld(Key::W));
+    EXPECT_TRUE(m.input.KeyHeld(Key::Left));
+    EXPECT_NEAR(m.input.Stick().x, 0.5f, 1e-4f);
+    EXPECT_NEAR(m.input.Stick().y, -1.0f, 1e-4f);
+    m.Frame(player, 0.5); // a second frame at the same time still lets go of the plain press
+    EXPECT_FALSE(m.input.KeyHeld(Key::W));
+    m.Frame(player, 1.4);
+    EXPECT_TRUE(m.input.KeyHeld(Key::Left));
+    EXPECT_FALSE(player.Finished());
+    m.Frame(player, 1.5);
+    EXPECT_FALSE(m.input.KeyHeld(Key::Left));
+    EXPECT_TRUE(player.Finished());
+}
+
 TEST(InputScriptTest, AnOptionRunsThroughTheHandlerAndAnUnknownOrUnhandledOneNamesTheLine) {
     Menu m;
     std::vector<std::string> ran;
@@ -169,6 +191,10 @@ TEST(InputScriptTest, BadLinesAreNamedByLineAndKey) {
         {"{\"t\": 1, \"swipe\": 2}", "line 1.swipe"},
         {"{\"t\": 1, \"tap\": \"\"}", "line 1.tap"},
         {"{\"t\": 1, \"option\": 3}", "line 1.option"},
+        {"{\"t\": 1, \"key\": \"Up\", \"hold\": -1}", "line 1.hold"},
+        {"{\"t\": 1, \"tap\": \"A\", \"hold\": 1}", "line 1.hold"},
+        {"{\"t\": 1, \"stick\": [2, 0]}", "line 1.stick"},
+        {"{\"t\": 1, \"stick\": 1}", "line 1.stick"},
     };
     for (const Case& c : cases) {
         try {
