@@ -153,7 +153,8 @@ std::size_t DetectionHitTests::LiveFirstUniqueInPlace(std::span<Hit> hits, std::
             std::memcpy(rest + sizeof(Hit) * others++, &hits[i], sizeof(Hit));
     }
     const std::size_t kept = UniqueHitsInPlace(hits.first(front));
-    std::memcpy(hits.data() + kept, rest, sizeof(Hit) * others);
+    // An empty span may have no storage at all: memcpy must not see its null pointer.
+    if (others != 0) std::memcpy(hits.data() + kept, rest, sizeof(Hit) * others);
     return kept + others;
 }
 
