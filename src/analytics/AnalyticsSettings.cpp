@@ -28,7 +28,7 @@ AnalyticsSettings AnalyticsSettings::Load(const std::filesystem::path& assetsDir
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         throw Progress::ContentError(file, "", std::string("not valid JSON: ") + e.what());
     }
     if (!doc.is_object()) throw Progress::ContentError(file, "", "expected an object, found " + Shown(doc));

@@ -64,7 +64,7 @@ AdsConfig AdsConfig::Load(const std::filesystem::path& assetsDir) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         throw Progress::ContentError(File, "", std::string("not valid JSON: ") + e.what());
     }
     if (!doc.is_object()) Bad("", "an object", doc);

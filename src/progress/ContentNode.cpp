@@ -14,7 +14,7 @@ nlohmann::json ContentNode::ParseFile(const std::string& file) {
     text << in.rdbuf();
     try {
         return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         throw ContentError(file, "", std::string("not valid JSON: ") + e.what());
     }
 }

@@ -71,7 +71,7 @@ void GameData::Load() {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         KeepUnreadableAside(text, std::string("not JSON: ") + e.what());
         return;
     }

@@ -169,13 +169,16 @@ TEST_F(GameContentTest, BrokenContentStopsLoadingNamingFileKeyAndValue) {
 
 TEST_F(GameContentTest, UnreadableOrMissingFilesAreContentErrors) {
     auto assets = CopyWith("levels.json", [](nlohmann::ordered_json&) {});
-    std::ofstream(assets / "levels.json", std::ios::trunc) << "{ \"levels\": [ ";
-    try {
-        GameContent::Load(assets);
-        ADD_FAILURE() << "loaded";
-    } catch (const ContentError& e) {
-        EXPECT_EQ(e.File(), (assets / "levels.json").string());
-        EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos) << e.what();
+    // Cut short, and a number beyond a double (the parser reports that as a range error).
+    for (const char* text : {"{ \"levels\": [ ", "{ \"levels\": [ 1e999 ] }"}) {
+        std::ofstream(assets / "levels.json", std::ios::trunc) << text;
+        try {
+            GameContent::Load(assets);
+            ADD_FAILURE() << "loaded";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.File(), (assets / "levels.json").string());
+            EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos) << e.what();
+        }
     }
     std::filesystem::remove(assets / "levels.json");
     EXPECT_THROW(GameContent::Load(assets), ContentError);

@@ -84,8 +84,11 @@ TEST_F(GameDataTest, UnreadableStoredTextIsKeptAsideWithOneErrorAndNothingIsLost
     };
     const Case cases[] = {
         {"not JSON", "{\"playerName\": \"Bo\", ", false},
+        {"a number beyond a double", R"({"playerName": "Bo", "LastCancelTime": 1e999})", false},
         {"JSON but not an object", "[1,2,3]", false},
         {"a field of the wrong type", R"({"playerName": "Bo", "TotalSessionsPlayed": "many"})", true},
+        {"a best beyond float's range",
+         R"({"playerName": "Bo", "LevelToBest": [{"Id": "L1", "Best": 1e300}]})", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -221,7 +221,7 @@ json TreeLoader::ReadFile(const std::filesystem::path& file) {
     text << in.rdbuf();
     try {
         return json::parse(text.str());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         throw TreeLoadError(file.string(), "", "", std::string("not valid JSON: ") + e.what());
     }
 }

@@ -135,7 +135,7 @@ std::unique_ptr<Model> ModelLibrary::Parse(std::string_view text, const std::str
     json root;
     try {
         root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         throw ModelError(source, "", "", std::string("not valid JSON: ") + e.what());
     }
     if (!root.is_object()) r.Fail("", &root, "expected a JSON object at the top");

@@ -60,7 +60,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
         nlohmann::json doc;
         try {
             doc = nlohmann::json::parse(line);
-        } catch (const nlohmann::json::parse_error&) {
+        } catch (const nlohmann::json::exception&) {
             throw DataError(fileName, where, line.substr(0, 80), "not a JSON object");
         }
         if (!doc.is_object()) throw DataError(fileName, where, line.substr(0, 80), "not a JSON object");

@@ -167,7 +167,8 @@ TEST(TreeLoader, FileErrorsNameTheFile) {
     TaskRegistry registry = MakeRegistry();
     TreeLoader loader(registry);
     auto bad = dir.Write("bad.json", "{ \"root\": ");
-    for (const auto& path : {bad, dir.Path() / "missing.json"}) {
+    auto huge = dir.Write("huge.json", R"({"root": {"task": "Drive", "speed": 1e999}})");
+    for (const auto& path : {bad, huge, dir.Path() / "missing.json"}) {
         try {
             loader.LoadFile(path);
             FAIL() << "loaded " << path;

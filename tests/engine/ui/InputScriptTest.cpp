@@ -159,6 +159,7 @@ TEST(InputScriptTest, BadLinesAreNamedByLineAndKey) {
     };
     const Case cases[] = {
         {"not json", "line 1"},
+        {"{\"t\": 1e999, \"tap\": \"A\"}", "line 1"}, // beyond a double: the parser's range error
         {"[1, 2]", "line 1"},
         {"{\"tap\": \"A\"}", "line 1.t"},
         {"{\"t\": -1, \"tap\": \"A\"}", "line 1.t"},
