@@ -48,7 +48,9 @@ void ContentNode::OnlyKeys(std::initializer_list<const char*> allowed) const {
         for (const char* k : allowed)
             known = known || it.key() == k;
         if (!known) {
-            std::string path = _path.empty() ? it.key() : _path + "." + it.key();
+            // An empty key is shown as "" so the path still names it.
+            const std::string key = it.key().empty() ? "\"\"" : it.key();
+            std::string path = _path.empty() ? key : _path + "." + key;
             throw ContentError(_file, path, "unknown key");
         }
     }

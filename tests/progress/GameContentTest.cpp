@@ -149,6 +149,7 @@ TEST_F(GameContentTest, BrokenContentStopsLoadingNamingFileKeyAndValue) {
          "\"lava\""},
         {"misspelt skin key", "skins/ranger.json", [](J& j) { j["skins"][0]["colour"] = "#FFFFFF"; },
          "skins/ranger.json: skins[0].colour: unknown key"},
+        {"empty key", "skins/ranger.json", [](J& j) { j[""] = 1; }, "skins/ranger.json: \"\": unknown key"},
         {"fewer variants than the other groups", "skins/ranger.json", [](J& j) { j["skins"].erase(3); },
          "skins/ranger.json: skins: every group needs as many skins as \"default\" (4), found 3"},
         {"boost promised but missing", "skins/farmhand.json", [](J& j) { j.erase("boost"); },

@@ -141,6 +141,13 @@ TEST_F(GameDataTest, NonTransferredPlantsAreCreditedOnceAtTheNextStart) {
     ASSERT_TRUE(GameData::Save());
     OpenPreferences();
     EXPECT_EQ(GameData::GetHarvestedPlantCount(corn), 15);
+
+    // A stored count near the top of int: the credit stops there rather than wrapping below zero.
+    GameData::AddHarvestedPlant(wheat, std::numeric_limits<int>::max() - 5);
+    GameData::NonTransferredPlants().push_back({"wheat", 12});
+    ASSERT_TRUE(GameData::Save());
+    OpenPreferences();
+    EXPECT_EQ(GameData::GetHarvestedPlantCount(wheat), std::numeric_limits<int>::max());
 }
 
 TEST_F(GameDataTest, EnteringTheMainMenuDropsTheNonTransferredList) {
