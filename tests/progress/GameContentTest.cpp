@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 
 using namespace Progress;
 
@@ -166,6 +167,19 @@ TEST_F(GameContentTest, BrokenContentStopsLoadingNamingFileKeyAndValue) {
             EXPECT_EQ(e.File(), (assets / c.file).string());
         }
     }
+}
+
+TEST_F(GameContentTest, ALevelsChancesAddUpBeyondInt) {
+    auto assets = CopyWith("levels.json", [](nlohmann::ordered_json& j) {
+        auto& level = j["levels"][0];
+        const auto plant = level["plants"][0]["plantId"];
+        level["plants"] = {{{"plantId", plant}, {"chance", std::numeric_limits<int>::max()}},
+                           {{"plantId", plant}, {"chance", std::numeric_limits<int>::max()}}};
+        level.erase("chancesSum");
+    });
+    auto c = GameContent::Load(assets);
+    EXPECT_FLOAT_EQ(c->Levels.Levels()[0].ChancesSum(),
+                    2.0f * static_cast<float>(std::numeric_limits<int>::max()));
 }
 
 TEST_F(GameContentTest, UnreadableOrMissingFilesAreContentErrors) {
