@@ -18,7 +18,9 @@ void OnlyKnownKeys(const nlohmann::json& object, const std::string& path,
         bool found = false;
         for (const char* k : known)
             found = found || it.key() == k;
-        if (!found) throw Progress::ContentError(File, path + it.key(), "unknown key");
+        // An empty key is shown as "" so the path still names it.
+        if (!found)
+            throw Progress::ContentError(File, path + (it.key().empty() ? "\"\"" : it.key()), "unknown key");
     }
 }
 

@@ -48,8 +48,10 @@ public:
         }
     }
 
+    // An empty key is shown as "" so the path still names it.
     static std::string Join(const std::string& path, const std::string& key) {
-        return path.empty() ? key : path + "." + key;
+        const std::string shown = key.empty() ? "\"\"" : key;
+        return path.empty() ? shown : path + "." + shown;
     }
 
     const json& Required(const json& obj, const std::string& path, const char* key) const {

@@ -111,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NotAnObject", "[1]", "", "[1]", "expected an object"},
         ErrorCase{"MissingRoot", R"({"variables": {}})", "", "", "missing \"root\""},
         ErrorCase{"UnknownTopKey", R"({"roots": {}})", "roots", "{}", "unknown key"},
+        ErrorCase{"EmptyTopKey", R"({"": 1})", "\"\"", "1", "unknown key"},
         ErrorCase{"UnknownTask",
                   R"({"root": {"task": "Sequence", "children": [{"task": "Drive"}, {"task": "Drvie"}]}})",
                   "root.children[1].task", "\"Drvie\"", "unknown task"},
