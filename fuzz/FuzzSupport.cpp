@@ -71,13 +71,16 @@ void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
 }
 
 void ExpectNamed(const Engine::DataError& error, const std::string& file, bool requireKeyPath) {
-    const std::string what = error.what();
+    const std::string what = std::string(error.what()) + " [file '" + error.File() + "', key path '" +
+                             error.KeyPath() + "', value '" + error.Value() + "', " + typeid(error).name() +
+                             "]";
     if (error.File().empty()) Finding("a refusal that names no file: " + what);
     if (!file.empty() && error.File().find(file) == std::string::npos)
         Finding("a refusal that names " + error.File() + " instead of " + file + ": " + what);
     if (requireKeyPath && error.KeyPath().empty() && what.find("missing \"") == std::string::npos)
         Finding("a refusal that names no key path: " + what);
-    if (what.size() <= error.File().size() + 2) Finding("a refusal that says nothing: " + what);
+    if (std::string_view(error.what()).size() <= error.File().size() + 2)
+        Finding("a refusal that says nothing: " + what);
 }
 
 bool IsJsonObject(std::string_view text) {
