@@ -164,6 +164,7 @@ TEST(InputScriptTest, BadLinesAreNamedByLineAndKey) {
         {"{\"tap\": \"A\"}", "line 1.t"},
         {"{\"t\": -1, \"tap\": \"A\"}", "line 1.t"},
         {"\n{\"t\": 1, \"down\": [1]}", "line 2.down"},
+        {"{\"t\": 1, \"move\": [1, 1e300]}", "line 1.move"}, // beyond a float
         {"{\"t\": 1, \"key\": \"Q\"}", "line 1.key"},
         {"{\"t\": 1, \"tap\": \"A\", \"key\": \"Escape\"}", "line 1"},
         {"{\"t\": 1}", "line 1"},
