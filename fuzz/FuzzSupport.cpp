@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,9 +14,25 @@ namespace Fuzz {
 
 namespace {
 
+// A finding aborts, so its process never removes its scratch folders: the next
+// process removes those whose process is gone.
+void RemoveStaleScratch(const std::filesystem::path& base) {
+    const std::string prefix = "cropchain-fuzz-";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            std::filesystem::remove_all(entry.path(), ec);
+    }
+}
+
 std::filesystem::path MakeScratch(const char* what) {
     std::filesystem::path base = std::filesystem::temp_directory_path();
     if (const char* shm = "/dev/shm"; std::filesystem::is_directory(shm)) base = shm;
+    static const bool swept = (RemoveStaleScratch(base), true);
+    (void)swept;
     std::filesystem::path dir = base / ("cropchain-fuzz-" + std::to_string(::getpid()) + "-" + what);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
