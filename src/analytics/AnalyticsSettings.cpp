@@ -28,7 +28,7 @@ AnalyticsSettings AnalyticsSettings::Load(const std::filesystem::path& assetsDir
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         throw Progress::ContentError(file, "", std::string("not valid JSON: ") + e.what());
     }
     if (!doc.is_object()) throw Progress::ContentError(file, "", "expected an object, found " + Shown(doc));
@@ -36,7 +36,8 @@ AnalyticsSettings AnalyticsSettings::Load(const std::filesystem::path& assetsDir
                                         "maxOutboxLines", "appsFlyerDevKey", "appStoreId",   "enableDebug"};
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }))
-            throw Progress::ContentError(file, it.key(), "unknown key");
+            throw Progress::ContentError(file, it.key().empty() ? "\"\"" : it.key(),
+                                         "unknown key"); // "" still names it
 
     auto text = [&](const char* key, std::string& out) {
         if (!doc.contains(key)) return;

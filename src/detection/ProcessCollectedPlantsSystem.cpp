@@ -76,7 +76,11 @@ void ProcessCollectedPlantsSystem::OnUpdate() {
     _gatherers.clear();
     _harvesters.ForEach(
         [&](ECS::Entity e, IHarvestGatherer* gatherer) { _gatherers.emplace_back(e, gatherer); });
-    for (const auto& [entity, gatherer] : _gatherers) {
+    for (const auto& entry : _gatherers) {
+        // Named copies, not structured bindings: the lambdas below capture them,
+        // which clang accepts only from version 16.
+        const auto entity = entry.first;
+        auto* const gatherer = entry.second;
         if (gatherer == nullptr) continue;
         if (_plantHits.ContainsKey(entity)) {
             std::int64_t total = 0;

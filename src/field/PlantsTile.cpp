@@ -83,7 +83,9 @@ PlantsTile PlantsTile::ReadAuthoring(const json& doc, const std::string& file, c
     root.OnlyKeys({"name", "PlantsTile"});
     PlantsTile tile;
     tile.Name = root.Required("name").Id();
-    if (!root.Has("PlantsTile")) root.Fail("tile template " + tile.Name + " carries no PlantsTile");
+    if (!root.Has("PlantsTile"))
+        throw Progress::ContentError(root.File(), "PlantsTile",
+                                     "tile template " + tile.Name + " carries no PlantsTile");
 
     const ContentNode pt = root.Required("PlantsTile");
     pt.OnlyKeys({"seed", "sizeX", "sizeZ", "plantsCountX", "plantsCountZ", "delta", "plantData",

@@ -18,7 +18,9 @@ void OnlyKnownKeys(const nlohmann::json& object, const std::string& path,
         bool found = false;
         for (const char* k : known)
             found = found || it.key() == k;
-        if (!found) throw Progress::ContentError(File, path + it.key(), "unknown key");
+        // An empty key is shown as "" so the path still names it.
+        if (!found)
+            throw Progress::ContentError(File, path + (it.key().empty() ? "\"\"" : it.key()), "unknown key");
     }
 }
 
@@ -64,7 +66,7 @@ AdsConfig AdsConfig::Load(const std::filesystem::path& assetsDir) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         throw Progress::ContentError(File, "", std::string("not valid JSON: ") + e.what());
     }
     if (!doc.is_object()) Bad("", "an object", doc);

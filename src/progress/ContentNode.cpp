@@ -14,7 +14,7 @@ nlohmann::json ContentNode::ParseFile(const std::string& file) {
     text << in.rdbuf();
     try {
         return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         throw ContentError(file, "", std::string("not valid JSON: ") + e.what());
     }
 }
@@ -48,7 +48,9 @@ void ContentNode::OnlyKeys(std::initializer_list<const char*> allowed) const {
         for (const char* k : allowed)
             known = known || it.key() == k;
         if (!known) {
-            std::string path = _path.empty() ? it.key() : _path + "." + it.key();
+            // An empty key is shown as "" so the path still names it.
+            const std::string key = it.key().empty() ? "\"\"" : it.key();
+            std::string path = _path.empty() ? key : _path + "." + key;
             throw ContentError(_file, path, "unknown key");
         }
     }

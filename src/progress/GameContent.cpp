@@ -127,7 +127,7 @@ void ReadLevels(GameContent& c, const std::filesystem::path& dir) {
 
         ContentNode plants = n.Required("plants");
         if (plants.Size() == 0) plants.Fail("a level needs at least one plant kind");
-        int weights = 0;
+        std::int64_t weights = 0; // a sum of ints, so wider than one
         for (std::size_t p = 0; p < plants.Size(); ++p) {
             ContentNode e = plants.At(p);
             e.OnlyKeys({"plantId", "chance"});

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <stdexcept>
 #include <string>
+#include <limits>
 
 namespace Progress {
 
@@ -73,7 +74,7 @@ void GameData::Load() {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         KeepUnreadableAside(text, std::string("not JSON: ") + e.what());
         return;
     }
@@ -199,7 +200,10 @@ void GameData::AddMergeHarvestedPlants(const std::vector<PlantMetaData>& plants)
         auto it =
             std::find_if(list.begin(), list.end(), [&](const PlantMetaData& e) { return e.id == p.id; });
         if (it != list.end())
-            it->count += p.count;
+            // A stored count may be anything: the sum stops at the ends of int instead of wrapping.
+            it->count = static_cast<int>(
+                std::clamp<std::int64_t>(static_cast<std::int64_t>(it->count) + p.count,
+                                         std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
         else
             list.push_back(p);
     }

@@ -60,7 +60,8 @@ bool Read(const Json& v, std::int64_t& out) {
 bool Read(const Json& v, float& out) {
     if (!v.is_number()) return false;
     double d = v.get<double>();
-    if (!std::isfinite(d)) return false;
+    // Beyond float's range it would be read as infinity.
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
     out = static_cast<float>(d);
     return true;
 }

@@ -215,6 +215,8 @@ TEST(AnalyticsSettingsTest, BadSettingsNameTheKeyAndKeepTheKeySecret) {
         {R"({"controllers": ["facebook", "facebook"]})", "controllers[1]"},
         {R"({"collectorUrl": "file:///etc/passwd"})", "collectorUrl"},
         {R"({"batchSize": 0})", "batchSize"},
+        {R"({"batchSize": 1e999})", "not valid JSON"}, // beyond a double: the parser's range error
+        {R"({"": 1})", "analytics.json: \"\": unknown key"},
         {R"({"firebase": "yes"})", "firebase"},
         {R"({"appsFlyerDevKey": "short-secret"})", "appsFlyerDevKey"},
     };

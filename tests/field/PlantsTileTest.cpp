@@ -170,7 +170,7 @@ TEST(PlantsTileContent, BadTemplatesAreRejectedNamingTheKey) {
     const auto lookup = [&](const std::string& id) { return id == "wheat" ? &kind : nullptr; };
 
     const BadTileCase cases[] = {
-        {"no PlantsTile", [](json& d) { d.erase("PlantsTile"); }, "carries no PlantsTile"},
+        {"no PlantsTile", [](json& d) { d.erase("PlantsTile"); }, ": PlantsTile: tile template"},
         {"no spawn data", [](json& d) { d["PlantsTile"].erase("plantSpawnData"); }, "has no tile data"},
         {"empty spawn data", [](json& d) { d["PlantsTile"]["plantSpawnData"] = json::array(); },
          "has no tile data"},

@@ -204,6 +204,8 @@ TEST(AdsConfigTest, ShippedSetUpLoadsAndBadValuesAreNamedWithoutRepeatingTheKey)
         R"("bannerAdUnit":"0123456789abcdef","interstitialAdUnit":"0123456789abcdef","rewardedAdUnit":"0123456789abcdef")";
     const Case cases[] = {
         {"{" + units + R"(,"sdkKey":"secret-but-short"})", "sdkKey"},
+        {"{" + units + R"(,"sdkKey":1e999})", "house_ads.json"}, // beyond a double: not valid JSON
+        {"{" + units + R"(,"":1})", "house_ads.json: \"\": unknown key"},
         {R"({"bannerAdUnit":"0123456789ABCDEF","interstitialAdUnit":"0123456789abcdef","rewardedAdUnit":"0123456789abcdef","sdkKey":")" +
              key + "\"}",
          "bannerAdUnit"},

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 
 using namespace Progress;
 
@@ -149,6 +150,7 @@ TEST_F(GameContentTest, BrokenContentStopsLoadingNamingFileKeyAndValue) {
          "\"lava\""},
         {"misspelt skin key", "skins/ranger.json", [](J& j) { j["skins"][0]["colour"] = "#FFFFFF"; },
          "skins/ranger.json: skins[0].colour: unknown key"},
+        {"empty key", "skins/ranger.json", [](J& j) { j[""] = 1; }, "skins/ranger.json: \"\": unknown key"},
         {"fewer variants than the other groups", "skins/ranger.json", [](J& j) { j["skins"].erase(3); },
          "skins/ranger.json: skins: every group needs as many skins as \"default\" (4), found 3"},
         {"boost promised but missing", "skins/farmhand.json", [](J& j) { j.erase("boost"); },
@@ -167,15 +169,31 @@ TEST_F(GameContentTest, BrokenContentStopsLoadingNamingFileKeyAndValue) {
     }
 }
 
+TEST_F(GameContentTest, ALevelsChancesAddUpBeyondInt) {
+    auto assets = CopyWith("levels.json", [](nlohmann::ordered_json& j) {
+        auto& level = j["levels"][0];
+        const auto plant = level["plants"][0]["plantId"];
+        level["plants"] = {{{"plantId", plant}, {"chance", std::numeric_limits<int>::max()}},
+                           {{"plantId", plant}, {"chance", std::numeric_limits<int>::max()}}};
+        level.erase("chancesSum");
+    });
+    auto c = GameContent::Load(assets);
+    EXPECT_FLOAT_EQ(c->Levels.Levels()[0].ChancesSum(),
+                    2.0f * static_cast<float>(std::numeric_limits<int>::max()));
+}
+
 TEST_F(GameContentTest, UnreadableOrMissingFilesAreContentErrors) {
     auto assets = CopyWith("levels.json", [](nlohmann::ordered_json&) {});
-    std::ofstream(assets / "levels.json", std::ios::trunc) << "{ \"levels\": [ ";
-    try {
-        GameContent::Load(assets);
-        ADD_FAILURE() << "loaded";
-    } catch (const ContentError& e) {
-        EXPECT_EQ(e.File(), (assets / "levels.json").string());
-        EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos) << e.what();
+    // Cut short, and a number beyond a double (the parser reports that as a range error).
+    for (const char* text : {"{ \"levels\": [ ", "{ \"levels\": [ 1e999 ] }"}) {
+        std::ofstream(assets / "levels.json", std::ios::trunc) << text;
+        try {
+            GameContent::Load(assets);
+            ADD_FAILURE() << "loaded";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.File(), (assets / "levels.json").string());
+            EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos) << e.what();
+        }
     }
     std::filesystem::remove(assets / "levels.json");
     EXPECT_THROW(GameContent::Load(assets), ContentError);

@@ -95,9 +95,12 @@ TEST_F(GameDataTest, UnreadableStoredTextIsKeptAsideWithOneErrorAndNothingIsLost
     };
     const Case cases[] = {
         {"not JSON", "{\"playerName\": \"Bo\", ", false},
+        {"a number beyond a double", R"({"playerName": "Bo", "LastCancelTime": 1e999})", false},
         {"JSON but not an object", "[1,2,3]", false},
         {"a field of the wrong type", R"({"playerName": "Bo", "TotalSessionsPlayed": "many"})", true},
         {"a text size not offered", R"({"playerName": "Bo", "textScale": 130})", true},
+        {"a best beyond float's range",
+         R"({"playerName": "Bo", "LevelToBest": [{"Id": "L1", "Best": 1e300}]})", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,6 +158,13 @@ TEST_F(GameDataTest, NonTransferredPlantsAreCreditedOnceAtTheNextStart) {
     ASSERT_TRUE(GameData::Save());
     OpenPreferences();
     EXPECT_EQ(GameData::GetHarvestedPlantCount(corn), 15);
+
+    // A stored count near the top of int: the credit stops there rather than wrapping below zero.
+    GameData::AddHarvestedPlant(wheat, std::numeric_limits<int>::max() - 5);
+    GameData::NonTransferredPlants().push_back({"wheat", 12});
+    ASSERT_TRUE(GameData::Save());
+    OpenPreferences();
+    EXPECT_EQ(GameData::GetHarvestedPlantCount(wheat), std::numeric_limits<int>::max());
 }
 
 TEST_F(GameDataTest, EnteringTheMainMenuDropsTheNonTransferredList) {

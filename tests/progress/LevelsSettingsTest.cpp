@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Progress;
 
 namespace {
@@ -77,10 +79,16 @@ TEST(PlantData, VariantFromAPercentDraw) {
         const char* expected;
     };
     const Case cases[] = {
-        {{{"x", 0}, {"y", 100}}, 0, "x"},  {{{"x", 0}, {"y", 100}}, 1, "y"},
-        {{{"x", 60}, {"y", 40}}, 60, "x"}, {{{"x", 60}, {"y", 40}}, 61, "y"},
+        {{{"x", 0}, {"y", 100}}, 0, "x"},
+        {{{"x", 0}, {"y", 100}}, 1, "y"},
+        {{{"x", 60}, {"y", 40}}, 60, "x"},
+        {{{"x", 60}, {"y", 40}}, 61, "y"},
         {{{"x", 10}, {"y", 10}}, 99, "x"}, // chances short of the draw: the first
         {{{"only", 5}}, 99, "only"},
+        // Chances add up beyond int without wrapping round.
+        {{{"x", 50}, {"y", std::numeric_limits<int>::max()}, {"z", std::numeric_limits<int>::max()}},
+         99,
+         "y"},
     };
     for (const auto& c : cases) {
         PlantData p("p");

@@ -46,6 +46,9 @@ TEST_F(SavedDataIntegrationTest, DamagedDataFolderStillStartsAndKeepsWhatItCould
     };
     const Case cases[] = {
         {"garbage preferences file", "\x7f\x45garbage", "preferences.json is unreadable"},
+        // The parser reports a number beyond a double as a range error, not a syntax error.
+        {"preferences file with a number beyond a double", R"({"gamedata": "{}", "device_id": 1e999})",
+         "preferences.json is unreadable"},
         {"gamedata that is not JSON", R"({"gamedata": "{{{ not json"})",
          "Saved game data \"gamedata\" is unreadable"},
     };

@@ -199,7 +199,7 @@ std::unique_ptr<BehaviourTree> TreeLoader::Load(const json& document, std::strin
     if (!document.is_object()) build.Fail("", &document, "expected an object with \"root\"");
     for (auto it = document.begin(); it != document.end(); ++it)
         if (it.key() != "variables" && it.key() != "root" && it.key() != "comment")
-            build.Fail(it.key(), &it.value(), "unknown key");
+            build.Fail(it.key().empty() ? "\"\"" : it.key(), &it.value(), "unknown key"); // "" still names it
     if (document.contains("variables")) build.Variables(document["variables"]);
     if (!document.contains("root")) build.Fail("", nullptr, "missing \"root\"");
     tree->SetRoot(build.Node(document["root"], "root", 0));
@@ -221,7 +221,7 @@ json TreeLoader::ReadFile(const std::filesystem::path& file) {
     text << in.rdbuf();
     try {
         return json::parse(text.str());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         throw TreeLoadError(file.string(), "", "", std::string("not valid JSON: ") + e.what());
     }
 }

@@ -48,8 +48,10 @@ public:
         }
     }
 
+    // An empty key is shown as "" so the path still names it.
     static std::string Join(const std::string& path, const std::string& key) {
-        return path.empty() ? key : path + "." + key;
+        const std::string shown = key.empty() ? "\"\"" : key;
+        return path.empty() ? shown : path + "." + shown;
     }
 
     const json& Required(const json& obj, const std::string& path, const char* key) const {
@@ -135,7 +137,7 @@ std::unique_ptr<Model> ModelLibrary::Parse(std::string_view text, const std::str
     json root;
     try {
         root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         throw ModelError(source, "", "", std::string("not valid JSON: ") + e.what());
     }
     if (!root.is_object()) r.Fail("", &root, "expected a JSON object at the top");

@@ -38,7 +38,7 @@ void PreferencesStore::Load() {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         KeepAside(std::string("not JSON: ") + e.what());
         return;
     }

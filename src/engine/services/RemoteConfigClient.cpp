@@ -108,7 +108,7 @@ void RemoteConfigClient::LoadOverride() {
             return;
         }
         _override = std::move(doc);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         spdlog::error("Remote configuration override {} ignored: {}", _settings.OverrideFile.string(),
                       e.what());
     }
@@ -213,7 +213,7 @@ void RemoteConfigClient::Finish(ConfigResponse response, const std::string& body
             fetched = nlohmann::json::parse(body);
             if (!fetched.is_object())
                 response.Error = std::string("document is a JSON ") + fetched.type_name() + ", not an object";
-        } catch (const nlohmann::json::parse_error& e) {
+        } catch (const nlohmann::json::exception& e) {
             response.Error = std::string("document is not JSON: ") + e.what();
         }
     }
@@ -238,7 +238,7 @@ void RemoteConfigClient::Finish(ConfigResponse response, const std::string& body
                         response.Origin = ConfigOrigin::Cached;
                     }
                 }
-            } catch (const nlohmann::json::parse_error&) {
+            } catch (const nlohmann::json::exception&) {
                 // A damaged cache is only a lost optimisation: the defaults stand.
             }
         }
@@ -281,7 +281,12 @@ std::int64_t RemoteConfigClient::GetLong(const std::string& key, std::int64_t fa
 float RemoteConfigClient::GetFloat(const std::string& key, float fallback) const {
     const nlohmann::json* v = Find(key);
     if (!v) return fallback;
-    if (v->is_number()) return v->get<float>();
+    if (v->is_number()) {
+        // A number beyond float's range would read as infinity: a setting never wants that.
+        const double d = v->get<double>();
+        return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max() ? static_cast<float>(d)
+                                                                                     : fallback;
+    }
     if (v->is_string()) {
         const std::string& s = v->get_ref<const std::string&>();
         float parsed = 0;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace Engine {
@@ -41,9 +42,13 @@ SDL_Keycode KeyCode(const std::string& name) {
     return SDLK_UNKNOWN;
 }
 
+// A coordinate a float holds (beyond its range it would read as infinity).
+bool IsCoordinate(const nlohmann::json& v) {
+    return v.is_number() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
+}
+
 glm::vec2 Point(const nlohmann::json& v, const std::string& file, const std::string& where) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() ||
-        !std::isfinite(v[0].get<double>()) || !std::isfinite(v[1].get<double>()))
+    if (!v.is_array() || v.size() != 2 || !IsCoordinate(v[0]) || !IsCoordinate(v[1]))
         throw DataError(file, where, v.dump(), "expected a point [x, y] in canvas units");
     return {v[0].get<float>(), v[1].get<float>()};
 }
@@ -71,7 +76,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
         nlohmann::json doc;
         try {
             doc = nlohmann::json::parse(line);
-        } catch (const nlohmann::json::parse_error&) {
+        } catch (const nlohmann::json::exception&) {
             throw DataError(fileName, where, line.substr(0, 80), "not a JSON object");
         }
         if (!doc.is_object()) throw DataError(fileName, where, line.substr(0, 80), "not a JSON object");

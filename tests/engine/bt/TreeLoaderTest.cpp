@@ -111,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NotAnObject", "[1]", "", "[1]", "expected an object"},
         ErrorCase{"MissingRoot", R"({"variables": {}})", "", "", "missing \"root\""},
         ErrorCase{"UnknownTopKey", R"({"roots": {}})", "roots", "{}", "unknown key"},
+        ErrorCase{"EmptyTopKey", R"({"": 1})", "\"\"", "1", "unknown key"},
         ErrorCase{"UnknownTask",
                   R"({"root": {"task": "Sequence", "children": [{"task": "Drive"}, {"task": "Drvie"}]}})",
                   "root.children[1].task", "\"Drvie\"", "unknown task"},
@@ -167,7 +168,8 @@ TEST(TreeLoader, FileErrorsNameTheFile) {
     TaskRegistry registry = MakeRegistry();
     TreeLoader loader(registry);
     auto bad = dir.Write("bad.json", "{ \"root\": ");
-    for (const auto& path : {bad, dir.Path() / "missing.json"}) {
+    auto huge = dir.Write("huge.json", R"({"root": {"task": "Drive", "speed": 1e999}})");
+    for (const auto& path : {bad, huge, dir.Path() / "missing.json"}) {
         try {
             loader.LoadFile(path);
             FAIL() << "loaded " << path;

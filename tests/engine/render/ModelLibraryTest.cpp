@@ -81,7 +81,8 @@ TEST_P(ModelLibraryErrors, NameTheFileKeyAndValue) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModelLibraryErrors,
     ::testing::Values(
-        BadModelCase{"{", "", "not valid JSON"}, BadModelCase{"[]", "", "object at the top"},
+        BadModelCase{"{", "", "not valid JSON"}, BadModelCase{R"({"slots": 1e999})", "", "not valid JSON"},
+        BadModelCase{"[]", "", "object at the top"}, BadModelCase{R"({"": 1})", "\"\"", "unknown key"},
         BadModelCase{R"({"primitives":[{"type":"box","slot":"body","size":[1,1,1]}]})", "slots", "missing"},
         BadModelCase{"{" SLOT R"(,"primitives":[]})", "primitives", "non-empty array"},
         BadModelCase{"{" SLOT R"(,"primitives":[{"type":"sphere","slot":"body"}]})", "primitives[0].type",

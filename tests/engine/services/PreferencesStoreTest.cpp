@@ -61,6 +61,7 @@ TEST(PreferencesStore, UnreadableFileIsKeptAsideWithOneErrorAndNeverOverwritten)
     const Case cases[] = {
         {"garbage", "\x01\x02 not json at all {"},
         {"truncated", R"({"gamedata": "{\"isSfxOn\": tr)"},
+        {"number beyond a double", R"({"gamedata": "{}", "device_id": 1e999})"},
         {"array", R"(["gamedata"])"},
         {"non-string value", R"({"gamedata": 12})"},
         {"empty file", ""},

@@ -163,6 +163,12 @@ TEST_F(RemoteConfigClientIntegrationTest, BrokenOverrideFileIsReportedAndIgnored
     strict.ExpectError("Remote configuration override " + settings.OverrideFile.string() + " ignored", 1);
     RemoteConfigClient client(settings);
     strict.Check();
+    // A number beyond a double is the parser's range error, not a syntax error: ignored the same way.
+    dir.Write("override.json", R"({"RoundTime": 1e999})");
+    strict.ExpectError("Remote configuration override " + settings.OverrideFile.string() + " ignored", 1);
+    RemoteConfigClient huge(settings);
+    strict.Check();
+    EXPECT_EQ(huge.GetInt("RoundTime", 120), 120);
     auto r = client.FetchAndWait();
     EXPECT_EQ(r.Origin, ConfigOrigin::Default);
     EXPECT_EQ(client.GetInt("RoundTime", 120), 120);
@@ -175,4 +181,17 @@ TEST_F(RemoteConfigClientIntegrationTest, NonWebUrlIsRefused) {
     auto r = client.FetchAndWait();
     EXPECT_EQ(r.Origin, ConfigOrigin::Default);
     EXPECT_EQ(client.GetInt("RoundTime", 120), 120);
+}
+
+TEST_F(RemoteConfigClientIntegrationTest, NumbersBeyondTheTypeReadGiveTheFallback) {
+    TestSupport::TempDir dir;
+    RemoteConfigSettings settings;
+    settings.OverrideFile =
+        dir.Write("override.json", R"({"Huge": 1e300, "HugeText": "1e39", "Big": 5000000000,
+                                                          "Fine": -2.5})");
+    RemoteConfigClient client(settings);
+    EXPECT_EQ(client.GetFloat("Huge", 1.5f), 1.5f);
+    EXPECT_EQ(client.GetFloat("HugeText", 1.5f), 1.5f);
+    EXPECT_EQ(client.GetInt("Big", 3), 3);
+    EXPECT_EQ(client.GetFloat("Fine", 1.5f), -2.5f);
 }

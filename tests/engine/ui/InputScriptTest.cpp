@@ -181,10 +181,12 @@ TEST(InputScriptTest, BadLinesAreNamedByLineAndKey) {
     };
     const Case cases[] = {
         {"not json", "line 1"},
+        {"{\"t\": 1e999, \"tap\": \"A\"}", "line 1"}, // beyond a double: the parser's range error
         {"[1, 2]", "line 1"},
         {"{\"tap\": \"A\"}", "line 1.t"},
         {"{\"t\": -1, \"tap\": \"A\"}", "line 1.t"},
         {"\n{\"t\": 1, \"down\": [1]}", "line 2.down"},
+        {"{\"t\": 1, \"move\": [1, 1e300]}", "line 1.move"}, // beyond a float
         {"{\"t\": 1, \"key\": \"Q\"}", "line 1.key"},
         {"{\"t\": 1, \"tap\": \"A\", \"key\": \"Escape\"}", "line 1"},
         {"{\"t\": 1}", "line 1"},

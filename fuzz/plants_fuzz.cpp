@@ -1,0 +1,12 @@
+// Plant kinds (assets/plants.json), read with the rest of the progression content.
+#include "AssetFileTarget.h"
+
+#include "progress/GameContent.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Fuzz::LoadWithFile(Progress::GameContent::PlantsFile, data, size,
+                       [](const std::filesystem::path& assets, const std::filesystem::path&) {
+                           Progress::GameContent::Load(assets);
+                       });
+    return 0;
+}
