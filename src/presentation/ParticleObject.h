@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace Engine {
-class MeshData;
+struct MeshData;
 class SceneObject;
 class Transform;
 namespace Particles {

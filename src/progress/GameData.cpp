@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <limits>
 #include <stdexcept>
 #include <string>
-#include <limits>
 
 namespace Progress {
 
