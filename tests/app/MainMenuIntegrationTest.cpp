@@ -120,6 +120,18 @@ TEST_F(MainMenuIntegrationTest,
     const nlohmann::json dump = Engine::DumpUI(app.GetScene(), UI::UIManager::VisibleScreenNames());
     ASSERT_FALSE(dump["screens"].empty());
     EXPECT_EQ(dump["screens"][0], "MainMenuScreen");
+    // The gift bursts open into the farmhand harvester, and the menu shows the group's boost.
+    std::string boost, description;
+    for (int i = 0; i < 300 && boost.empty(); ++i) {
+        app.Loop().RunFrame();
+        const nlohmann::json now = Engine::DumpUI(app.GetScene(), UI::UIManager::VisibleScreenNames());
+        for (const nlohmann::json& w : now["widgets"]) {
+            if (w["path"] == "MainMenu/Boost/Badge/Percentage") boost = w["text"].get<std::string>();
+            if (w["path"] == "MainMenu/Boost/Description") description = w["text"].get<std::string>();
+        }
+    }
+    EXPECT_EQ(description, "Speed +3%");
+    EXPECT_EQ(boost, "3%");
     app.ShutDown();
 
     const Progress::GameDataSaveObject saved = ReadSave();

@@ -17,6 +17,7 @@
 #include "ui/ProgressBarUI.h"
 #include "ui/SkinScreen/SkinScreenBuild.h"
 #include "ui/UIBuild.h"
+#include "util/ABTweener.h"
 
 #include "engine/render/CameraComponent.h"
 #include "engine/render/MeshRenderer.h"
@@ -502,6 +503,19 @@ void BuildIcons(Engine::Scene& scene, SceneObject& view, MainMenuUI& menu) {
     };
 }
 
+// The boost of a skin group just unpacked from a gift, under the name field; hidden until then.
+void BuildBoostPlate(Engine::Scene& scene, SceneObject& view, MainMenuUI& menu) {
+    menu._boostPlate = SkinScreens::SkinScreenBuild::BoostPlate(scene, view, {0.5f, 1.0f}, {0.0f, -240.0f});
+    SceneObject& plate = *menu._boostPlate._gameObject;
+    auto& tweener = plate.AddComponent<Util::ABTweener>();
+    tweener.Target = &plate.GetTransform();
+    tweener.DurationToB = 0.35f;
+    tweener.DurationToA = 0.25f;
+    tweener.ForceA();
+    plate.SetActive(false);
+    menu._boostPlateTweener = &tweener;
+}
+
 void BuildQuitPrompt(Engine::Scene& scene, SceneObject& view, MainMenuUI& menu) {
     RectTransform& root = Stretched(scene, view, "QuitPrompt");
     Shape(root.Object(), ImageShape::Rectangle, UIBuild::Cover).RaycastTarget = true;
@@ -553,6 +567,7 @@ MainMenuUI& MainMenuScreen::Build(Engine::Scene& scene, SceneObject& canvas, Sce
     BuildNextField(scene, view.Object(), logic, menu, content.Levels);
     BuildOffers(scene, view.Object(), menu);
     BuildPlay(scene, view.Object(), menu);
+    BuildBoostPlate(scene, view.Object(), menu);
     BuildIcons(scene, view.Object(), menu);
     BuildSettings(scene, view.Object(), logic, menu, canvasComponent);
     // The skin screen over the menu, its button beside the settings (under the input blocker).

@@ -40,7 +40,10 @@
 #include "progress/Locale.h"
 #include "progress/PlantData.h"
 #include "progress/SafePalette.h"
+#include "progress/SkinData.h"
+#include "progress/SkinGroup.h"
 #include "progress/SupportedCultures.h"
+#include "util/ABTweener.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,6 +125,16 @@ void MainMenuUI::OnAwake() {
         nameInputField->OnEndEdit.Subscribe([this](const std::string& t) { OnNameEndEdit(t); }).AddTo(_ltt);
     }
     if (quitPrompt) quitPrompt->SetActive(false);
+    Hub::GiftOpen.Subscribe([this](const auto& gift) { OnGiftOpen(gift.X1, gift.X2); }).AddTo(_ltt);
+    Hub::ScrollingToLevel.Subscribe([this](int) { HideBoostPlate(); }).AddTo(_ltt);
+    Hub::GameplayEntered.Subscribe([this](Core::GameState) { HideBoostPlate(); }).AddTo(_ltt);
+    Hub::SkinScreenOpened.Subscribe([this] { HideBoostPlate(); }).AddTo(_ltt);
+    if (_boostPlateTweener)
+        _boostPlateTweener->OnAReached()
+            .Subscribe([this](bool forced) {
+                if (!forced) _boostPlate.SetActive(false);
+            })
+            .AddTo(_ltt);
 }
 
 void MainMenuUI::OnStart() {
@@ -579,6 +592,30 @@ void MainMenuUI::OnNameEndEdit(const std::string& text) {
     const std::string name = NameRules::FinishEdit(text, GameData::PlayerName());
     if (nameInputField) nameInputField->SetTextWithoutNotify(name);
     GameData::SetPlayerName(name);
+}
+
+// ------------------------------------------------------------------ boost plate
+
+void MainMenuUI::OnGiftOpen(const Progress::SkinGroup* group, const Progress::SkinData* skin) {
+    if (!group || !group->HasBoost()) {
+        _boostPlate.SetActive(false);
+        return;
+    }
+    if (_boostPlateTweener) _boostPlateTweener->ForceA();
+    _boostPlate.SetActive(true);
+    _boostPlate.SetToBoostData(group->Boost(), skin ? skin->Color() : _elementsColor);
+    if (_boostPlateTweener) _boostPlateTweener->DoB();
+}
+
+void MainMenuUI::HideBoostPlate() {
+    if (!_boostPlate.IsActive()) return;
+    if (!_boostPlateTweener) {
+        _boostPlate.SetActive(false);
+        return;
+    }
+    const bool leaving =
+        _boostPlateTweener->CurrentState() == Util::ABTweener::State::A && _boostPlateTweener->IsAnimating();
+    if (!leaving) _boostPlateTweener->DoA();
 }
 
 // ------------------------------------------------------------------ quitting

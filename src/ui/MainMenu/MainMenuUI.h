@@ -21,6 +21,7 @@
 #include "engine/rx/Subject.h"
 #include "engine/tween/Tween.h"
 #include "progress/GameConfig.h"
+#include "ui/SkinScreen/BoostDescriptionPlate.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -47,7 +48,12 @@ class Text;
 namespace Progress {
 class LevelsSettings;
 class PlantData;
+class SkinData;
+class SkinGroup;
 } // namespace Progress
+namespace Util {
+class ABTweener;
+}
 
 namespace UI::SkinScreens {
 class SkinScreen;
@@ -136,6 +142,10 @@ public:
     Engine::Button* quitNoBtn = nullptr;
     // The skin screen opened from the menu (none without skins).
     SkinScreens::SkinScreen* skinScreen = nullptr;
+    // The boost of a skin group just unpacked from its gift, and its show/hide animator
+    // (A hidden, B shown).
+    SkinScreens::BoostDescriptionPlate _boostPlate;
+    Util::ABTweener* _boostPlateTweener = nullptr;
 
     // ---- state
     bool AllocatingPlants() const { return _allocatingPlants; }
@@ -170,6 +180,12 @@ public:
     // Every change of the name field's text.
     void OnNameChanged(const std::string& text);
     void OnNameEndEdit(const std::string& text);
+
+    // ---- boost plate
+    // A gift burst open into group's skin: its boost shows in the skin's colour (none: hidden).
+    void OnGiftOpen(const Progress::SkinGroup* group, const Progress::SkinData* skin);
+    // The plate animates away unless it is already on its way.
+    void HideBoostPlate();
 
     // ---- quitting
     void AskToQuit();

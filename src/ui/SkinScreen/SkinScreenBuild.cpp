@@ -205,25 +205,8 @@ void BuildFooter(Engine::Scene& scene, SceneObject& root, SkinScreen& screen) {
     screen._nameText = &UIBuild::Label(name.Object(), 96.0f, Engine::HorizontalAlign::Center, Gold);
 
     // The boost plate: a badge with the percentage, the description beside it.
-    RectTransform& plate =
-        Rect(scene, footer.Object(), "Boost", {0.5f, 1.0f}, {0.0f, -176.0f}, {660.0f, 124.0f});
-    Shape(plate.Object(), ImageShape::RoundedRectangle, PlateBack, 62.0f);
-    RectTransform& badge =
-        Rect(scene, plate.Object(), "Badge", {0.0f, 0.5f}, {10.0f, 0.0f}, {196.0f, 104.0f});
-    Image& badgeFace = Shape(badge.Object(), ImageShape::RoundedRectangle, Gold, 52.0f);
-    RectTransform& bolt = Rect(scene, badge.Object(), "Bolt", {0.0f, 0.5f}, {14.0f, 0.0f}, {56.0f, 70.0f});
-    SkinGlyph(bolt.Object(), GlyphBolt, 50.0f, UIBuild::Outline);
-    RectTransform& percent =
-        Rect(scene, badge.Object(), "Percentage", {1.0f, 0.5f}, {-12.0f, 0.0f}, {124.0f, 90.0f});
-    Text& percentText = UIBuild::Label(percent.Object(), 58.0f, Engine::HorizontalAlign::Center);
-    RectTransform& desc =
-        Rect(scene, plate.Object(), "Description", {1.0f, 0.5f}, {-26.0f, 0.0f}, {410.0f, 100.0f});
-    Text& descText = UIBuild::Label(desc.Object(), 56.0f, Engine::HorizontalAlign::Left);
-    screen._descPlate._percentageText = &percentText;
-    screen._descPlate._descriptionText = &descText;
-    screen._descPlate._setColorTo = {&badgeFace};
-    screen._descPlate._gameObject = &plate.Object();
-    screen._descPlateGO = &plate.Object();
+    screen._descPlate = SkinScreenBuild::BoostPlate(scene, footer.Object(), {0.5f, 1.0f}, {0.0f, -176.0f});
+    screen._descPlateGO = screen._descPlate._gameObject;
 
     // The select button: its caption, or the lock of a locked group, or the mark of the applied one.
     UIBuild::PillButton select = UIBuild::Pill(scene, footer.Object(), "Select", {0.5f, 0.0f}, {0.0f, 64.0f},
@@ -259,6 +242,29 @@ void BuildFooter(Engine::Scene& scene, SceneObject& root, SkinScreen& screen) {
 }
 
 } // namespace
+
+BoostDescriptionPlate SkinScreenBuild::BoostPlate(Engine::Scene& scene, SceneObject& parent, glm::vec2 anchor,
+                                                  glm::vec2 position) {
+    RectTransform& plate = Rect(scene, parent, "Boost", anchor, position, {660.0f, 124.0f});
+    Shape(plate.Object(), ImageShape::RoundedRectangle, PlateBack, 62.0f);
+    RectTransform& badge =
+        Rect(scene, plate.Object(), "Badge", {0.0f, 0.5f}, {10.0f, 0.0f}, {196.0f, 104.0f});
+    Image& badgeFace = Shape(badge.Object(), ImageShape::RoundedRectangle, Gold, 52.0f);
+    RectTransform& bolt = Rect(scene, badge.Object(), "Bolt", {0.0f, 0.5f}, {14.0f, 0.0f}, {56.0f, 70.0f});
+    SkinGlyph(bolt.Object(), GlyphBolt, 50.0f, UIBuild::Outline);
+    RectTransform& percent =
+        Rect(scene, badge.Object(), "Percentage", {1.0f, 0.5f}, {-12.0f, 0.0f}, {124.0f, 90.0f});
+    Text& percentText = UIBuild::Label(percent.Object(), 58.0f, Engine::HorizontalAlign::Center);
+    RectTransform& desc =
+        Rect(scene, plate.Object(), "Description", {1.0f, 0.5f}, {-26.0f, 0.0f}, {410.0f, 100.0f});
+    Text& descText = UIBuild::Label(desc.Object(), 56.0f, Engine::HorizontalAlign::Left);
+    BoostDescriptionPlate out;
+    out._percentageText = &percentText;
+    out._descriptionText = &descText;
+    out._setColorTo = {&badgeFace};
+    out._gameObject = &plate.Object();
+    return out;
+}
 
 SkinScreenBuild::Built SkinScreenBuild::Build(Engine::Scene& scene, SceneObject& canvas,
                                               SceneObject& menuView, SceneObject& behaviours,

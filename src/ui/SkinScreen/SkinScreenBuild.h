@@ -5,6 +5,9 @@
 // name, its boost plate and the select button; the skin button on the main
 // menu; and the 3-D strip itself: stands on their own render layer, drawn
 // by the skin-preview camera into the band's viewport.
+#include "ui/SkinScreen/BoostDescriptionPlate.h"
+
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <string>
@@ -60,6 +63,12 @@ public:
     // open button under menuView, its logic under behaviours, its world in the scene.
     static Built Build(Engine::Scene& scene, Engine::SceneObject& canvas, Engine::SceneObject& menuView,
                        Engine::SceneObject& behaviours, const Content& content);
+
+    // A boost plate under parent: a badge with the percentage and the description beside it,
+    // placed at position from anchor (0..1 of the parent). The skin screen's footer and the
+    // main menu show one each.
+    static BoostDescriptionPlate BoostPlate(Engine::Scene& scene, Engine::SceneObject& parent,
+                                            glm::vec2 anchor, glm::vec2 position);
 };
 
 } // namespace UI::SkinScreens

@@ -11,6 +11,7 @@
 #include "ui/MainMenu/MenuLevel.h"
 #include "ui/MainMenu/PlantItemUI.h"
 #include "ui/MainMenu/UnlockNextFieldUI.h"
+#include "ui/SkinScreen/BoostDescriptionPlate.h"
 #include "ui/UIManager.h"
 
 #include "core/GameFlowFixture.h"
@@ -18,12 +19,16 @@
 #include "core/signals/Hub.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "progress/SkinData.h"
+#include "progress/SkinGroup.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -270,3 +275,52 @@ TEST_F(MainMenuUITest, EscapeAsksBeforeQuittingAndASecondEscapeTakesTheQuestionB
 }
 
 } // namespace
+
+TEST_F(MainMenuUITest, AnUnpackedGiftShowsItsGroupsBoostInTheSkinsColourUntilTheMenuMovesOn) {
+    BuildMenu();
+    Progress::SkinGroup boosted("ranger");
+    boosted._hasBoost = true;
+    boosted._boost = {"SkinBoost_Speed", 0.05f};
+    Progress::SkinGroup plain("farmhand");
+    Progress::SkinData skin("ranger_red");
+    skin._color = {0.9f, 0.1f, 0.2f, 1.0f};
+    const auto plate = [this] { return menu->_boostPlate; };
+    const auto hidden = [&] {
+        RunSeconds(0.6);
+        return !plate().IsActive();
+    };
+
+    // A group with a boost shows it, filled and in the skin's colour, at full size once grown.
+    Core::Hub::GiftOpen.Fire(&boosted, &skin);
+    ASSERT_TRUE(plate().IsActive());
+    EXPECT_EQ(plate()._percentageText->GetText(), "5%");
+    EXPECT_EQ(plate()._setColorTo[0]->Color, skin._color);
+    RunSeconds(0.6);
+    EXPECT_FLOAT_EQ(plate()._gameObject->GetTransform().LocalScale().x, 1.0f);
+
+    // Each of these takes it away, and it stays away; a group without a boost hides it at once.
+    struct Case {
+        const char* What;
+        std::function<void()> Then;
+        bool AtOnce;
+    };
+    const Case cases[] = {
+        {"scrolling", [] { Core::Hub::ScrollingToLevel.Fire(1); }, false},
+        {"a match", [] { Core::Hub::GameplayEntered.Fire(GameState::GamePlay); }, false},
+        {"the skin screen", [] { Core::Hub::SkinScreenOpened.Fire(); }, false},
+        {"a group without boost", [&] { Core::Hub::GiftOpen.Fire(&plain, &skin); }, true},
+        {"no group", [&] { Core::Hub::GiftOpen.Fire(nullptr, nullptr); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Core::Hub::GiftOpen.Fire(&boosted, &skin);
+        RunSeconds(0.6);
+        c.Then();
+        EXPECT_EQ(plate().IsActive(), !c.AtOnce);
+        EXPECT_TRUE(hidden());
+    }
+
+    // Hiding a hidden plate leaves it hidden.
+    Core::Hub::GameplayEntered.Fire(GameState::GamePlay);
+    EXPECT_FALSE(plate().IsActive());
+}
