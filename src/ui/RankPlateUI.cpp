@@ -70,7 +70,13 @@ glm::vec3 RankPlateUI::TextColorOn(const glm::vec3& plate) {
 }
 
 void RankPlateUI::SetColor(const glm::vec4& color) {
-    const glm::vec3 letters = TextColorOn(glm::vec3(color));
+    const glm::vec3 plate(color);
+    if (!_hasLetters || plate != _lettersPlate) {
+        _letters = TextColorOn(plate);
+        _lettersPlate = plate;
+        _hasLetters = true;
+    }
+    const glm::vec3 letters = _letters;
     for (Engine::Text* t : _textsToColor) {
         if (!t) continue;
         t->Color = glm::vec4(letters, t->Color.a);

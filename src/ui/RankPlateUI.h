@@ -92,6 +92,10 @@ private:
     std::string _playerName;
     std::string _sourceName;
     bool _hasSourceName = false;
+    // The plate colour the letters were last chosen for: the board sets the colour every update.
+    glm::vec3 _lettersPlate{0.0f};
+    glm::vec3 _letters{1.0f};
+    bool _hasLetters = false;
     glm::vec3 _movementStartPos{0.0f};
     glm::vec3 _movementEndPos{0.0f};
     float _movementElapsed = 0.0f;
