@@ -87,7 +87,10 @@ void RankPlateUI::SetColor(const glm::vec4& color) {
 }
 
 void RankPlateUI::UpdateScore(double share) {
-    if (_percentageText) _percentageText->SetText(NumberTexts::Percentage(share));
+    if (_percentageText && !(share == _shownShare)) {
+        _percentageText->SetText(NumberTexts::Percentage(share));
+        _shownShare = share;
+    }
     if (_playerText) _playerText->SetText(_playerName);
 }
 
