@@ -97,6 +97,8 @@ void GameApp::StartUp() {
     auto& time = _loop->Time();
     time.VirtualClock = _options.Headless || _options.FixedFrameRate;
     time.VirtualFrameTime = static_cast<float>(1.0 / _options.Fps);
+    // Only the window draws the frames: a headless run shows nothing, not even to --dump-ui.
+    _loop->SetFramesShown(!_options.Headless);
     // Outputs that cannot be written fail now, not after the whole run.
     if (_options.Screenshot) CheckWritableOutput("--screenshot", *_options.Screenshot);
     if (_options.DumpUi) CheckWritableOutput("--dump-ui", *_options.DumpUi);

@@ -7,18 +7,27 @@
 namespace Harvesters {
 
 void TruckChain::AddNextPoint(const glm::vec3& point) {
-    if (!_points.empty()) _lengths.push_back(glm::distance(_points.back(), point));
+    if (_first > 0 && (_points.size() == _points.capacity() || _lengths.size() == _lengths.capacity()))
+        Compact();
+    if (_points.size() > _first) _lengths.push_back(glm::distance(_points.back(), point));
     _points.push_back(point);
+}
+
+void TruckChain::Compact() {
+    _points.erase(_points.begin(), _points.begin() + static_cast<std::ptrdiff_t>(_first));
+    _lengths.erase(_lengths.begin(),
+                   _lengths.begin() + static_cast<std::ptrdiff_t>(std::min(_first, _lengths.size())));
+    _first = 0;
 }
 
 void TruckChain::GetTruckPositions(std::span<const float> trailDistances,
                                    std::vector<glm::vec3>& resultPoints) {
-    _buffer.clear();
     resultPoints.clear();
+    const int first = static_cast<int>(_first);
     int j = static_cast<int>(_points.size()) - 1;
     float carry = 0.0f;
     for (const float d : trailDistances) {
-        if (j < 1) continue;
+        if (j < first + 1) continue;
         float remaining = carry + d;
         for (;;) {
             const glm::vec3 p = _points[static_cast<std::size_t>(j)];
@@ -27,25 +36,25 @@ void TruckChain::GetTruckPositions(std::span<const float> trailDistances,
             if (remaining <= length) {
                 // A zero-length segment can only be taken with remaining 0: the point itself.
                 const glm::vec3 dir = length > 0.0f ? (q - p) / length : glm::vec3(0.0f);
-                _buffer.push_back(p + dir * remaining);
+                resultPoints.push_back(p + dir * remaining);
                 carry = remaining;
                 break;
             }
             remaining -= length;
-            if (j > 1) {
+            if (j > first + 1) {
                 --j;
             } else {
-                j = 0;
+                j = first;
                 break;
             }
         }
     }
-    resultPoints.assign(_buffer.begin(), _buffer.end());
 }
 
 void TruckChain::TrimToLength(float totalLength) {
     float left = totalLength;
-    for (int i = static_cast<int>(_points.size()) - 2; i >= 0; --i) {
+    const int first = static_cast<int>(_first);
+    for (int i = static_cast<int>(_points.size()) - 2; i >= first; --i) {
         const float length = _lengths[static_cast<std::size_t>(i)];
         left -= length;
         if (left <= 0.0f) {
@@ -56,8 +65,7 @@ void TruckChain::TrimToLength(float totalLength) {
             const glm::vec3 cut = p + dir * (length + left);
             _points[static_cast<std::size_t>(i)] = cut;
             _lengths[static_cast<std::size_t>(i)] = glm::distance(cut, p);
-            _points.erase(_points.begin(), _points.begin() + i);
-            _lengths.erase(_lengths.begin(), _lengths.begin() + i);
+            _first = static_cast<std::size_t>(i);
             return;
         }
     }

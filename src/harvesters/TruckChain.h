@@ -3,6 +3,7 @@
 // laid along it at fixed arc lengths, and it is trimmed to what they need.
 #include <glm/vec3.hpp>
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -11,17 +12,18 @@ namespace Harvesters {
 class TruckChain {
 public:
     // Oldest first; the newest point (at the trail anchor) last.
-    const std::vector<glm::vec3>& Points() const { return _points; }
+    std::span<const glm::vec3> Points() const { return std::span<const glm::vec3>(_points).subspan(_first); }
     void AddNextPoint(const glm::vec3& point);
     void Clear() {
         _points.clear();
         _lengths.clear();
+        _first = 0;
     }
-    // Room for a path of points points (and the scratch list the layout and trim use).
+    // Room for a path of points points. The store holds twice as many: trimmed points stay
+    // in front of the path until it reaches the end of the store, so a trim moves nothing.
     void Reserve(std::size_t points) {
-        _points.reserve(points);
-        _lengths.reserve(points);
-        _buffer.reserve(points);
+        _points.reserve(2 * points);
+        _lengths.reserve(2 * points);
     }
 
     // Walks back from the newest point and drops one point at each cumulative
@@ -31,11 +33,15 @@ public:
     void TrimToLength(float totalLength);
 
 private:
+    // Moves the path to the front of the store.
+    void Compact();
+
+    // The path is _points[_first..]; what lies before was trimmed.
     std::vector<glm::vec3> _points;
     // _lengths[i]: distance from point i to point i + 1, kept beside the points
     // so the walks along the path each frame take no square roots.
     std::vector<float> _lengths;
-    std::vector<glm::vec3> _buffer;
+    std::size_t _first = 0;
 };
 
 } // namespace Harvesters

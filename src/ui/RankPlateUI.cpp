@@ -70,7 +70,13 @@ glm::vec3 RankPlateUI::TextColorOn(const glm::vec3& plate) {
 }
 
 void RankPlateUI::SetColor(const glm::vec4& color) {
-    const glm::vec3 letters = TextColorOn(glm::vec3(color));
+    const glm::vec3 plate(color);
+    if (!_hasLetters || plate != _lettersPlate) {
+        _letters = TextColorOn(plate);
+        _lettersPlate = plate;
+        _hasLetters = true;
+    }
+    const glm::vec3 letters = _letters;
     for (Engine::Text* t : _textsToColor) {
         if (!t) continue;
         t->Color = glm::vec4(letters, t->Color.a);
@@ -81,7 +87,10 @@ void RankPlateUI::SetColor(const glm::vec4& color) {
 }
 
 void RankPlateUI::UpdateScore(double share) {
-    if (_percentageText) _percentageText->SetText(NumberTexts::Percentage(share));
+    if (_percentageText && !(share == _shownShare)) {
+        _percentageText->SetText(NumberTexts::Percentage(share));
+        _shownShare = share;
+    }
     if (_playerText) _playerText->SetText(_playerName);
 }
 

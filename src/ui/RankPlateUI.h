@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,12 @@ private:
     std::string _playerName;
     std::string _sourceName;
     bool _hasSourceName = false;
+    // The plate colour the letters were last chosen for: the board sets the colour every update.
+    glm::vec3 _lettersPlate{0.0f};
+    glm::vec3 _letters{1.0f};
+    bool _hasLetters = false;
+    // The share the percentage text shows (NaN: none yet): most updates leave it as it was.
+    double _shownShare = std::numeric_limits<double>::quiet_NaN();
     glm::vec3 _movementStartPos{0.0f};
     glm::vec3 _movementEndPos{0.0f};
     float _movementElapsed = 0.0f;

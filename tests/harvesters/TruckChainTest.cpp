@@ -91,5 +91,28 @@ TEST(TruckChainTest, ATrimmedPathMeasuresItsCutSegmentAndGrowsOn) {
     EXPECT_NEAR(result[0].z, 1.0f, 1e-4f);
 }
 
+// A path trimmed every frame for far longer than its store holds: trimmed points are reused in
+// place, and the path is the newest stretch each time.
+TEST(TruckChainTest, ALongDriveTrimmedEveryFrameKeepsTheNewestStretch) {
+    TruckChain chain;
+    chain.Reserve(8);
+    std::vector<glm::vec3> result;
+    for (int z = 0; z <= 200; ++z) {
+        chain.AddNextPoint({0.0f, 0.0f, static_cast<float>(z)});
+        chain.TrimToLength(4.5f);
+        const auto p = chain.Points();
+        ASSERT_EQ(p.back().z, static_cast<float>(z));
+        if (z < 5) {
+            ASSERT_EQ(p.size(), static_cast<std::size_t>(z + 1));
+            continue;
+        }
+        ASSERT_EQ(p.size(), 6u) << z;
+        ASSERT_NEAR(p.front().z, static_cast<float>(z) - 4.5f, 1e-3f) << z;
+        chain.GetTruckPositions(std::vector<float>{1.5f, 3.0f, 1.0f}, result);
+        ASSERT_EQ(result.size(), 2u) << z;
+        ASSERT_NEAR(result[1].z, static_cast<float>(z) - 4.5f, 1e-3f) << z;
+    }
+}
+
 } // namespace
 } // namespace HarvesterTests

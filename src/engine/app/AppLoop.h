@@ -50,6 +50,11 @@ public:
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
 
+    // Whether anything shows what the frames produce (false for a headless run): work that only
+    // changes what is seen, such as moving effect particles, may be left out when nothing is.
+    bool FramesShown() const { return _framesShown; }
+    void SetFramesShown(bool shown) { _framesShown = shown; }
+
     EngineTime& Time() { return _time; }
     const EngineTime& Time() const { return _time; }
     // Calls on game time, run at the start of FramePhase::Timers.
@@ -87,6 +92,7 @@ private:
     PhaseHandlerId _nextId = 1;
     std::uint64_t _order = 0;
     bool _quitRequested = false;
+    bool _framesShown = true;
     EngineTime _time;
     DelayedCalls _delayed;
     Application _app{*this};

@@ -45,7 +45,8 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Update() {
-    Simulate(GetScene().Loop().Time().DeltaTime);
+    const AppLoop& loop = GetScene().Loop();
+    Simulate(loop.Time().DeltaTime, loop.FramesShown());
 }
 
 // ------------------------------------------------------------------ settings
@@ -131,7 +132,7 @@ void ParticleSystem::EmitOne(const EmitParams& params, const glm::mat4& localToW
 
 // ------------------------------------------------------------------ simulation
 
-void ParticleSystem::Simulate(float dt) {
+void ParticleSystem::Simulate(float dt, bool moving) {
     if (dt <= 0.0f) return;
     if (_playing) {
         _time += dt;
@@ -157,14 +158,14 @@ void ParticleSystem::Simulate(float dt) {
         if (toEmit > 0) Emit(toEmit);
     }
     if (_count == 0) return;
+    Particle* ps = _particles.data();
+    int n = _count;
 
     // Gravity is a world acceleration: for local particles it is turned into the object's frame.
     glm::vec3 gravity = _settings.Gravity * dt;
     if (_settings.Space == SimulationSpace::Local && gravity != glm::vec3(0.0f))
         gravity = glm::inverse(GetTransform().Rotation()) * gravity;
     const float keep = _settings.Drag > 0.0f ? std::exp(-_settings.Drag * dt) : 1.0f;
-    Particle* ps = _particles.data();
-    int n = _count;
     for (int i = 0; i < n;) {
         Particle& p = ps[i];
         p.Age += dt;
@@ -173,9 +174,12 @@ void ParticleSystem::Simulate(float dt) {
             p = ps[--n];
             continue;
         }
-        p.Velocity = (p.Velocity + gravity) * keep;
-        p.Position += p.Velocity * dt;
-        p.Rotation += p.AngularVelocity * dt;
+        // Unmoved particles age and die exactly as moved ones do.
+        if (moving) {
+            p.Velocity = (p.Velocity + gravity) * keep;
+            p.Position += p.Velocity * dt;
+            p.Rotation += p.AngularVelocity * dt;
+        }
         ++i;
     }
     _count = n;

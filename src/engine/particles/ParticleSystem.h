@@ -7,7 +7,8 @@
 // Particles live in a block of MaxParticles reserved at configuration, so a
 // running system allocates nothing; emission past the block is dropped. Random
 // draws come from the system's own stream (never the gameplay generator). The
-// system simulates in its behaviour update; ParticleBatcher draws every live
+// system simulates in its behaviour update (where the loop's frames are not shown,
+// particles only age: when each dies stays the same); ParticleBatcher draws every live
 // system, one draw call per material. World-space particles stay where they
 // were emitted when the object moves; local-space ones move with it.
 //
@@ -129,8 +130,9 @@ public:
     void Emit(const EmitParams& params, int count);
 
     // ---- simulation
-    // Advances playback and particles by dt seconds.
-    void Simulate(float dt);
+    // Advances playback and particles by dt seconds. With moving false the particles only age
+    // (and die when their life ends, exactly as when moving): for loops whose frames nobody sees.
+    void Simulate(float dt, bool moving = true);
 
     // ---- reading particles
     int ParticleCount() const { return _count; }

@@ -39,8 +39,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The defaults do nothing, and say so: the scene stops calling a behaviour whose type keeps them.
+    virtual void Update() { _keepsNoUpdate = true; }
+    virtual void LateUpdate() { _keepsNoLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -54,6 +55,9 @@ private:
     bool _started = false;
     bool _live = false;
     bool _destroyed = false;
+    // Set by the default Update and LateUpdate the first time they run.
+    bool _keepsNoUpdate = false;
+    bool _keepsNoLateUpdate = false;
 };
 
 } // namespace Engine

@@ -202,16 +202,22 @@ void Scene::OnBehaviourAttached() {
     // Outside the passes tombstones are compacted before they pass half the
     // list (plus a small margin), so twice the behaviours is enough there.
     const std::size_t want = 2 * _behaviourCount + 64;
-    if (_live.capacity() < want) _live.reserve(std::max(want, _live.capacity() + _live.capacity() / 2));
+    if (_live.capacity() < want) {
+        _live.reserve(std::max(want, _live.capacity() + _live.capacity() / 2));
+        _liveSkips.reserve(_live.capacity());
+    }
 }
 
 void Scene::AddLive(Behaviour& b) {
     b._liveIndex = _live.size();
     _live.push_back(&b);
+    _liveSkips.push_back(static_cast<std::uint8_t>((b._keepsNoUpdate ? SkipUpdate : 0) |
+                                                   (b._keepsNoLateUpdate ? SkipLateUpdate : 0)));
 }
 
 void Scene::RemoveLive(Behaviour& b) {
     _live[b._liveIndex] = nullptr;
+    _liveSkips[b._liveIndex] = SkipUpdate | SkipLateUpdate;
     ++_liveTombstones;
     // Outside the passes, keep the list from filling with holes.
     if (_passDepth == 0 && _liveTombstones > 32 && _liveTombstones * 2 > _live.size()) CompactLive();
@@ -219,12 +225,15 @@ void Scene::RemoveLive(Behaviour& b) {
 
 void Scene::CompactLive() {
     std::size_t out = 0;
-    for (Behaviour* b : _live) {
+    for (std::size_t i = 0; i < _live.size(); ++i) {
+        Behaviour* b = _live[i];
         if (!b) continue;
         b->_liveIndex = out;
+        _liveSkips[out] = _liveSkips[i];
         _live[out++] = b;
     }
     _live.resize(out);
+    _liveSkips.resize(out);
     _liveTombstones = 0;
 }
 
@@ -258,8 +267,11 @@ void Scene::RunUpdate() {
     }
     const std::size_t count = _live.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (_liveSkips[i] & SkipUpdate) continue;
         Behaviour* b = _live[i];
-        if (b && b->_started) b->Update();
+        if (!b || !b->_started) continue;
+        b->Update();
+        if (_live[i] == b && b->_keepsNoUpdate) _liveSkips[i] |= SkipUpdate;
     }
 }
 
@@ -267,8 +279,11 @@ void Scene::RunLateUpdate() {
     PassScope pass(*this);
     const std::size_t count = _live.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (_liveSkips[i] & SkipLateUpdate) continue;
         Behaviour* b = _live[i];
-        if (b && b->_started) b->LateUpdate();
+        if (!b || !b->_started) continue;
+        b->LateUpdate();
+        if (_live[i] == b && b->_keepsNoLateUpdate) _liveSkips[i] |= SkipLateUpdate;
     }
 }
 

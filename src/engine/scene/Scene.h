@@ -94,6 +94,10 @@ private:
     // Behaviours enabled and active in the hierarchy, in order of enabling.
     // Removals during a pass leave nullptr, compacted after the pass.
     std::vector<Behaviour*> _live;
+    // Beside each live slot, the passes that need not call it (SkipUpdate, SkipLateUpdate): those
+    // the behaviour's type leaves to the default. The passes read these bytes, not the behaviour.
+    std::vector<std::uint8_t> _liveSkips;
+    static constexpr std::uint8_t SkipUpdate = 1, SkipLateUpdate = 2;
     std::size_t _liveTombstones = 0;
     std::size_t _behaviourCount = 0; // attached and not yet released
     std::size_t _unstarted = 0;

@@ -127,6 +127,36 @@ TEST(ParticleSystem, GravityDragAndSpaces) {
     EXPECT_FLOAT_EQ(local.WorldPosition(local.Particles()[0], toWorld).x, 0.0f);
 }
 
+// Where the loop's frames are not shown, particles stay where they were emitted but age and die
+// in the same frames, in the same order: effects that wait for their particles end alike.
+TEST(ParticleSystem, UnshownFramesAgeParticlesWithoutMovingThem) {
+    ParticleScene shown, unshown;
+    unshown.loop.SetFramesShown(false);
+    ParticleSystemSettings s = Still();
+    s.StartLifetime = {0.2f, 0.9f};
+    s.StartSpeed = {1.0f, 3.0f};
+    s.Gravity = {0.0f, -10.0f, 0.0f};
+    s.Duration = 0.5f;
+    s.RateOverTime = 40.0f;
+    ParticleSystem& a = shown.Make(s);
+    ParticleSystem& b = unshown.Make(s);
+    a.Play();
+    b.Play();
+    bool moved = false;
+    for (int frame = 0; frame < 90; ++frame) {
+        shown.loop.RunFrame();
+        unshown.loop.RunFrame();
+        ASSERT_EQ(a.ParticleCount(), b.ParticleCount()) << frame;
+        for (int i = 0; i < a.ParticleCount(); ++i) {
+            ASSERT_EQ(a.Particles()[i].Age, b.Particles()[i].Age) << frame;
+            EXPECT_EQ(b.Particles()[i].Rotation, 0.0f);
+            moved = moved || a.Particles()[i].Position != b.Particles()[i].Position;
+        }
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_FALSE(b.IsAlive()) << "the cycle ended and its last particles died";
+}
+
 TEST(ParticleSystem, EmitOverridesAndOwnSeededStream) {
     ParticleScene w;
     ParticleSystemSettings s = Still(1.0f);

@@ -176,6 +176,55 @@ TEST_F(SceneTest, ChangesMadeDuringThePasses) {
     EXPECT_EQ(Take(), (Lines{"s.Start", "s.Update", "s.LateUpdate"}));
 }
 
+// Behaviours that keep one of the default callbacks, among many that keep both: the passes stop
+// calling the defaults, and every overridden callback still runs each frame, in order, through
+// disabling (holes and their compaction), re-enabling and new behaviours.
+TEST_F(SceneTest, PassesSkipDefaultCallbacksAndStillCallEveryOverride) {
+    struct UpdateOnly : Behaviour {
+        UpdateOnly(std::vector<std::string>& l, std::string t) : log(l), tag(std::move(t)) {}
+        void Update() override { log.push_back(tag + ".Update"); }
+        std::vector<std::string>& log;
+        std::string tag;
+    };
+    struct LateOnly : Behaviour {
+        LateOnly(std::vector<std::string>& l, std::string t) : log(l), tag(std::move(t)) {}
+        void LateUpdate() override { log.push_back(tag + ".LateUpdate"); }
+        std::vector<std::string>& log;
+        std::string tag;
+    };
+    struct Plain : Behaviour {};
+    SceneObject& o = scene.CreateObject("o");
+    std::vector<Plain*> plain;
+    auto addPlain = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            plain.push_back(&o.AddComponent<Plain>());
+    };
+    addPlain(50);
+    auto& u = o.AddComponent<UpdateOnly>(log, "u");
+    addPlain(50);
+    o.AddComponent<LateOnly>(log, "l");
+    addPlain(10);
+    const Lines both{"u.Update", "l.LateUpdate"};
+    for (int frame = 0; frame < 3; ++frame) {
+        loop.RunFrame();
+        EXPECT_EQ(Take(), both) << frame;
+    }
+    for (int i = 0; i < 100; i += 2)
+        plain[static_cast<std::size_t>(i)]->SetEnabled(false);
+    loop.RunFrame();
+    EXPECT_EQ(Take(), both);
+    u.SetEnabled(false);
+    loop.RunFrame();
+    EXPECT_EQ(Take(), (Lines{"l.LateUpdate"}));
+    u.SetEnabled(true);
+    for (int i = 0; i < 100; i += 2)
+        plain[static_cast<std::size_t>(i)]->SetEnabled(true);
+    o.AddComponent<UpdateOnly>(log, "v");
+    loop.RunFrame();
+    EXPECT_EQ(Take(), (Lines{"u.Update", "v.Update", "l.LateUpdate"}))
+        << "re-enabled behaviours run again, after those that stayed";
+}
+
 TEST_F(SceneTest, StartRunsBeforeAnyUpdateAndChainsWithinTheFrame) {
     SceneObject& o = scene.CreateObject("o");
     Recorder& a = Add(o, "a");
