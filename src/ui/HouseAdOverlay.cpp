@@ -3,6 +3,7 @@
 #include "ui/UIBuild.h"
 #include "ui/UIManager.h"
 
+#include "progress/CultureManager.h"
 #include "progress/Locale.h"
 #include "progress/LocaleExt.h"
 
@@ -13,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -147,6 +149,13 @@ void HouseAdOverlay::Awake() {
                 if (_service) _service->Tap();
             })
             .AddTo(_ltt);
+    Progress::CultureManager::CultureChanged()
+        .Subscribe([this](const std::string&) {
+            _linesStale = true;
+            _shownCreative = nullptr;
+            _shownSeconds = -1;
+        })
+        .AddTo(_ltt);
     if (_advertRoot) _advertRoot->SetActive(false);
     if (_bannerRoot) _bannerRoot->SetActive(false);
 }
@@ -205,11 +214,22 @@ void HouseAdOverlay::ShowBanner() {
     if (!visible) return;
     if (_bannerStrip) _bannerStrip->Color = Rgba(_service->BannerBackground());
     const auto& creatives = _service->Settings().Creatives;
-    if (creatives.empty()) return;
+    if (creatives.empty() || !_bannerText) return;
+    if (_linesStale) {
+        _bannerLines.clear();
+        std::size_t longest = 0;
+        for (const Engine::AdCreative& c : creatives) {
+            _bannerLines.push_back(Progress::Locale::GetLocal(c.TitleKey));
+            longest = std::max(longest, _bannerLines.back().size());
+        }
+        _bannerText->ReserveText(longest);
+        _bannerIndex = static_cast<std::size_t>(-1);
+        _linesStale = false;
+    }
     const auto index = static_cast<std::size_t>(_service->Now() / BannerRotateSeconds) % creatives.size();
-    if (&creatives[index] == _bannerCreative) return;
-    _bannerCreative = &creatives[index];
-    if (_bannerText) _bannerText->SetText(Progress::Locale::GetLocal(_bannerCreative->TitleKey));
+    if (index == _bannerIndex) return;
+    _bannerIndex = index;
+    _bannerText->SetText(_bannerLines[index]);
 }
 
 } // namespace UI

@@ -9,7 +9,9 @@
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/scene/Behaviour.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace Engine {
 class Button;
@@ -72,7 +74,11 @@ private:
     const Engine::AdCreative* _shownCreative = nullptr;
     int _shownSeconds = -1;
     bool _shownReward = false;
-    const Engine::AdCreative* _bannerCreative = nullptr;
+    // The creatives' headlines in the current culture, read once per culture so
+    // the banner's turns allocate nothing.
+    std::vector<std::string> _bannerLines;
+    bool _linesStale = true;
+    std::size_t _bannerIndex = static_cast<std::size_t>(-1);
     Rx::CompositeDisposable _ltt;
 };
 
