@@ -87,8 +87,8 @@ HouseAdOverlay& HouseAdOverlay::Build(Engine::Scene& scene, Engine::FontAtlas* f
         Rect(scene, canvasObject, BannerName, {0.5f, 0.0f}, {0.0f, 0.0f}, {1080.0f, BannerHeight});
     overlay._bannerStrip = &Shape(banner.Object(), ImageShape::Rectangle, Rgba(service.BannerBackground()));
     overlay._bannerStrip->RaycastTarget = true;
-    RectTransform& bannerText = Stretched(scene, banner.Object(), "Text", {40.0f, 24.0f});
-    overlay._bannerText = &Label(bannerText.Object(), 48.0f);
+    RectTransform& bannerText = Stretched(scene, banner.Object(), "Text", {40.0f, 14.0f});
+    overlay._bannerText = &Label(bannerText.Object(), 44.0f);
     overlay._bannerRoot = &banner.Object();
 
     // The advert: a dark cover that takes every press, and the creative's card on it.

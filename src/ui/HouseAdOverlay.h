@@ -36,7 +36,7 @@ public:
     // Above the game's canvas and every overlay on it.
     static constexpr int CanvasSortingOrder = 20;
     // The banner strip's height, canvas units (the booster offers stand clear of it).
-    static constexpr float BannerHeight = 150.0f;
+    static constexpr float BannerHeight = 100.0f;
     // Seconds each creative's line stays on the banner before the next one.
     static constexpr double BannerRotateSeconds = 10.0;
 
