@@ -16,6 +16,7 @@
 #include "presentation/VibroWrapper.h"
 #include "ui/Boosters/BoosterHudPanels.h"
 #include "ui/GameScreens.h"
+#include "ui/HouseAdOverlay.h"
 #include "ui/MainMenu/HarvesterUI.h"
 #include "ui/MainMenu/MainMenuScreen.h"
 #include "ui/MainMenu/MainMenuUI.h"
@@ -224,6 +225,8 @@ void GameApp::StartUp() {
     if (Progress::SkinSystem* skins = Progress::SkinSystem::Instance(); skins && _screens->Menu)
         skins->_playerHarvesterUI = _screens->Menu->harvester;
     _screens->End.RateUs->_storePage = &_services->StorePage();
+    // What the house-ads service shows, above every screen.
+    UI::HouseAdOverlay::Build(*_scene, font, *_screens->Manager, _services->Ads());
     if (_screens->Menu)
         _screens->Menu->VibrationRequested()
             .Subscribe([](Progress::VibroTypes type) { Presentation::VibroWrapper::Vibrate(type); })

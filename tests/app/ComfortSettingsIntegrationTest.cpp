@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIDump.h"
 #include "harvesters/HarvesterMachine.h"
+#include "monetization/AdsController.h"
 #include "progress/GameData.h"
 #include "progress/GameDataSaveObject.h"
 #include "support/AssetsDir.h"
@@ -167,6 +168,9 @@ TEST_F(ComfortSettingsIntegrationTest, AtTheLargestTextSizeNoTextOverflowsItsWid
     for (const char* culture : {"en-US", "ru-RU", "uk-UA"}) {
         SCOPED_TRACE(culture);
         GameData::ResetForTests();
+        // Each culture's run starts as a new process would: the advert timer from zero, so no
+        // interstitial (which covers every screen) comes between the prompt and its cancel tap.
+        Monetization::AdsController::ResetForTests();
         const fs::path data = dir.Path() / culture;
         // Two sessions played: the rating prompt follows this run's first match.
         WriteSave(data, false, 150, 2);

@@ -129,6 +129,7 @@ protected:
 
         Engine::HouseAdSettings settings;
         settings.Outcome = outcome;
+        settings.Creatives = creatives;
         house = std::make_unique<Engine::HouseAdService>(settings);
         Engine::SceneObject& ads = scene->CreateObject("Ads");
         ads.SetActive(false);
@@ -176,6 +177,8 @@ protected:
     Progress::MonetizationSettings monetization;
     Progress::UISettings ui;
     Engine::FixedNetworkReachability network{true};
+    // What the house adverts promote (none unless a test sets them before Build).
+    std::vector<Engine::AdCreative> creatives;
     std::unique_ptr<Engine::HouseAdService> house;
     UI::UIManager* manager = nullptr;
     UI::EndScreens screens;
