@@ -67,7 +67,6 @@ private:
     std::vector<Focusable> _focusables;
     Button* _focused = nullptr;
     ObjectId _focusedId;
-    Canvas* _focusedCanvas = nullptr;
     ObjectId _ringId;
 };
 
