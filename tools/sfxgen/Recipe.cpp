@@ -400,7 +400,12 @@ Recipe Recipe::FromJson(const nlohmann::json& doc, const std::string& file, cons
     } else {
         root.Required("length");
     }
-    if (r.notes.empty()) root.Fail("the recipe plays nothing: give voices or tracks");
+    if (r.notes.empty()) {
+        // Name what should hold the notes: the voices or tracks given, else the missing voices.
+        const char* holder = root.Has("voices") ? "voices" : root.Has("tracks") ? "tracks" : nullptr;
+        if (!holder) root.Required("voices");
+        root.Required(holder).Fail("the recipe plays nothing: give voices or tracks");
+    }
     if (r.loop) {
         // A looping piece only repeats cleanly when every track is as long as the loop.
         for (std::size_t i = 0; i < spans.size(); ++i)

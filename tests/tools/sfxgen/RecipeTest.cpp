@@ -84,7 +84,8 @@ TEST(SfxRecipe, BadValuesNameFileKeyPathAndValue) {
          "r.json: tracks[1]: spans 0.250000 s but the loop is 0.500000 s"},
         {R"({ "description": "d", "length": 1, "loopTail": 0.5, "voices": [ {} ] })",
          "r.json: loopTail: only loops"},
-        {R"({ "description": "d", "length": 1 })", "r.json: the recipe plays nothing"},
+        {R"({ "description": "d", "length": 1 })", "r.json: voices: missing"},
+        {R"({ "description": "d", "length": 1, "voices": [] })", "r.json: voices: the recipe plays nothing"},
         {R"({ "description": "d", "length": 1, "channels": 3, "voices": [ {} ] })",
          "r.json: channels: expected 1 (mono) or 2 (stereo), found 3"},
     };
