@@ -1,5 +1,7 @@
 #include "engine/particles/ParticleGradient.h"
 
+#include "engine/particles/KeyedLerp.h"
+
 #include <algorithm>
 
 namespace Engine::Particles {
@@ -18,17 +20,7 @@ ColorGradient ColorGradient::FromColors(const std::vector<glm::vec4>& colors) {
 }
 
 glm::vec4 ColorGradient::Evaluate(float t) const {
-    if (_keys.empty()) return glm::vec4(1.0f);
-    if (t <= _keys.front().Time) return _keys.front().Color;
-    for (std::size_t i = 1; i < _keys.size(); ++i) {
-        const Key& b = _keys[i];
-        if (t > b.Time) continue;
-        const Key& a = _keys[i - 1];
-        const float span = b.Time - a.Time;
-        const float f = span > 0.0f ? (t - a.Time) / span : 1.0f;
-        return a.Color + (b.Color - a.Color) * f;
-    }
-    return _keys.back().Color;
+    return LerpKeys(_keys, t, glm::vec4(1.0f), [](const Key& k) { return k.Color; });
 }
 
 } // namespace Engine::Particles
