@@ -26,8 +26,11 @@ using Detail::CommandStream;
 EntityCommandBuffer::EntityCommandBuffer() = default;
 
 EntityCommandBuffer::ParallelWriter EntityCommandBuffer::AsParallelWriter() {
-    // One stream per arena slot plus one for a thread outside any arena.
-    const std::size_t slots = static_cast<std::size_t>(tbb::this_task_arena::max_concurrency()) + 1;
+    // One stream per arena slot plus one for a thread outside any arena. The jobs run in the
+    // scheduler's arenas, which may hold more threads than the caller's own arena (more workers
+    // than cores): size for the larger of the two.
+    const int concurrency = std::max(tbb::this_task_arena::max_concurrency(), Jobs::WorkerCount());
+    const std::size_t slots = static_cast<std::size_t>(concurrency) + 1;
     if (_threads.size() < slots) _threads.resize(slots);
     return ParallelWriter(this);
 }
