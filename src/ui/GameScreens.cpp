@@ -185,6 +185,7 @@ RankPlateUI& BuildPlate(Engine::Scene& scene, SceneObject& board, int index) {
     plate._textsToColor = {&name, &percent};
     plate._graphicsToColor = {&fill};
     plate._userHighlight = &rim.Object();
+    plate._fadeGroup = &root.Object().AddComponent<Engine::CanvasGroup>();
     rim.Object().SetActive(false);
     return plate;
 }
