@@ -62,7 +62,8 @@ const glm::vec4 TrackLight{1.0f, 1.0f, 1.0f, 0.85f};
 
 constexpr float Margin = 40.0f;
 const glm::vec2 TimerSize{310.0f, 110.0f};
-const glm::vec2 ShareBarSize{380.0f, 52.0f};
+// Narrow enough to clear the leaderboard beside it.
+const glm::vec2 ShareBarSize{340.0f, 52.0f};
 const glm::vec2 PlateSize{334.0f, 58.0f};
 constexpr float PlateSpacing = 8.0f;
 const glm::vec2 LabelSize{320.0f, 86.0f};
@@ -158,7 +159,8 @@ RankPlateUI& BuildPlate(Engine::Scene& scene, SceneObject& board, int index) {
     RectTransform& rim = Stretched(scene, root.Object(), "Rim", glm::vec2(-4.0f));
     Shape(rim.Object(), ImageShape::RoundedRectangle, White, PlateSize.y * 0.5f + 4.0f);
     RectTransform& back = Stretched(scene, root.Object(), "Back");
-    Image& fill = Shape(back.Object(), ImageShape::RoundedRectangle, glm::vec4(0.5f, 0.5f, 0.5f, 0.92f),
+    // Opaque: a plate passing over another hides its letters rather than showing them through.
+    Image& fill = Shape(back.Object(), ImageShape::RoundedRectangle, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f),
                         PlateSize.y * 0.5f);
 
     RectTransform& row = Stretched(scene, root.Object(), "Row");

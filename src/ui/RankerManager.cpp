@@ -36,6 +36,10 @@ void RankerManager::Awake() {
         p->SetActive(false);
 }
 
+void RankerManager::LateUpdate() {
+    OrderForDrawing();
+}
+
 void RankerManager::OnDestroy() {
     _ltt.Dispose();
 }

@@ -50,6 +50,9 @@ public:
 
 protected:
     void Awake() override;
+    // After the plates have moved: a plate that went on to a newer target by
+    // itself is drawn by its new slide as well.
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
