@@ -173,8 +173,11 @@ RankPlateUI& BuildPlate(Engine::Scene& scene, SceneObject& board, int index) {
     Shape(badge.Object(), ImageShape::Ellipse, glm::vec4(0.0f, 0.0f, 0.0f, 0.28f));
     RectTransform& placeRect = Stretched(scene, badge.Object(), "Number");
     Text& place = Label(placeRect.Object(), 27.0f);
-    RectTransform& nameRect = Rect(scene, row.Object(), "Name", {0.5f, 0.5f}, {}, {172.0f, 52.0f});
+    RectTransform& nameRect = Rect(scene, row.Object(), "Name", {0.5f, 0.5f}, {}, {163.0f, 52.0f});
     Text& name = Label(nameRect.Object(), 28.0f, Engine::HorizontalAlign::Left);
+    // A little more room between the name and the share than the row's spacing: at the larger
+    // text sizes both fill their boxes, and they would read as one word.
+    Rect(scene, row.Object(), "Gap", {0.5f, 0.5f}, {}, {4.0f, 52.0f});
     RectTransform& percentRect = Rect(scene, row.Object(), "Percent", {0.5f, 0.5f}, {}, {86.0f, 52.0f});
     Text& percent = Label(percentRect.Object(), 28.0f, Engine::HorizontalAlign::Right);
 
