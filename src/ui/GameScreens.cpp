@@ -62,7 +62,8 @@ const glm::vec4 TrackLight{1.0f, 1.0f, 1.0f, 0.85f};
 
 constexpr float Margin = 40.0f;
 const glm::vec2 TimerSize{310.0f, 110.0f};
-const glm::vec2 ShareBarSize{380.0f, 52.0f};
+// Narrow enough to clear the leaderboard beside it.
+const glm::vec2 ShareBarSize{340.0f, 52.0f};
 const glm::vec2 PlateSize{334.0f, 58.0f};
 constexpr float PlateSpacing = 8.0f;
 const glm::vec2 LabelSize{320.0f, 86.0f};
@@ -158,7 +159,8 @@ RankPlateUI& BuildPlate(Engine::Scene& scene, SceneObject& board, int index) {
     RectTransform& rim = Stretched(scene, root.Object(), "Rim", glm::vec2(-4.0f));
     Shape(rim.Object(), ImageShape::RoundedRectangle, White, PlateSize.y * 0.5f + 4.0f);
     RectTransform& back = Stretched(scene, root.Object(), "Back");
-    Image& fill = Shape(back.Object(), ImageShape::RoundedRectangle, glm::vec4(0.5f, 0.5f, 0.5f, 0.92f),
+    // Opaque: a plate passing over another hides its letters rather than showing them through.
+    Image& fill = Shape(back.Object(), ImageShape::RoundedRectangle, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f),
                         PlateSize.y * 0.5f);
 
     RectTransform& row = Stretched(scene, root.Object(), "Row");
@@ -171,8 +173,11 @@ RankPlateUI& BuildPlate(Engine::Scene& scene, SceneObject& board, int index) {
     Shape(badge.Object(), ImageShape::Ellipse, glm::vec4(0.0f, 0.0f, 0.0f, 0.28f));
     RectTransform& placeRect = Stretched(scene, badge.Object(), "Number");
     Text& place = Label(placeRect.Object(), 27.0f);
-    RectTransform& nameRect = Rect(scene, row.Object(), "Name", {0.5f, 0.5f}, {}, {172.0f, 52.0f});
+    RectTransform& nameRect = Rect(scene, row.Object(), "Name", {0.5f, 0.5f}, {}, {163.0f, 52.0f});
     Text& name = Label(nameRect.Object(), 28.0f, Engine::HorizontalAlign::Left);
+    // A little more room between the name and the share than the row's spacing: at the larger
+    // text sizes both fill their boxes, and they would read as one word.
+    Rect(scene, row.Object(), "Gap", {0.5f, 0.5f}, {}, {4.0f, 52.0f});
     RectTransform& percentRect = Rect(scene, row.Object(), "Percent", {0.5f, 0.5f}, {}, {86.0f, 52.0f});
     Text& percent = Label(percentRect.Object(), 28.0f, Engine::HorizontalAlign::Right);
 
@@ -185,6 +190,7 @@ RankPlateUI& BuildPlate(Engine::Scene& scene, SceneObject& board, int index) {
     plate._textsToColor = {&name, &percent};
     plate._graphicsToColor = {&fill};
     plate._userHighlight = &rim.Object();
+    plate._fadeGroup = &root.Object().AddComponent<Engine::CanvasGroup>();
     rim.Object().SetActive(false);
     return plate;
 }

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -152,6 +153,7 @@ void HouseAdOverlay::Awake() {
     Progress::CultureManager::CultureChanged()
         .Subscribe([this](const std::string&) {
             _linesStale = true;
+            _textsStale = true;
             _shownCreative = nullptr;
             _shownSeconds = -1;
         })
@@ -169,6 +171,52 @@ void HouseAdOverlay::Update() {
     ShowBanner();
 }
 
+void HouseAdOverlay::CountdownFormat::Load(std::string_view key) {
+    // The number stands in as a character no locale text holds, so the table's
+    // own format rule (escaped braces, placeholders) decides where it goes.
+    constexpr char Slot = '\x01';
+    const std::string filled =
+        Progress::Locale::FormatText(Progress::Locale::GetLocal(key), {std::string(1, Slot)});
+    Pieces.clear();
+    std::size_t from = 0;
+    for (std::size_t at = filled.find(Slot); at != std::string::npos; at = filled.find(Slot, from)) {
+        Pieces.push_back(filled.substr(from, at - from));
+        from = at + 1;
+    }
+    Pieces.push_back(filled.substr(from));
+}
+
+void HouseAdOverlay::CountdownFormat::Write(int seconds, std::string& out) const {
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, seconds);
+    const std::string_view number(digits, ec == std::errc() ? static_cast<std::size_t>(end - digits) : 0);
+    out.clear();
+    for (std::size_t i = 0; i < Pieces.size(); ++i) {
+        if (i > 0) out.append(number);
+        out.append(Pieces[i]);
+    }
+}
+
+std::size_t HouseAdOverlay::CountdownFormat::Room() const {
+    std::size_t bytes = 0;
+    for (const std::string& piece : Pieces)
+        bytes += piece.size() + 16;
+    return bytes;
+}
+
+void HouseAdOverlay::LoadTexts() {
+    _levelText = Progress::Locale::GetLocal("Ad_LevelText");
+    _skinText = Progress::Locale::GetLocal("Ad_SkinText");
+    _rewardedText = Progress::Locale::GetLocal("Ad_Rewarded");
+    _rewardIn.Load("Ad_RewardIn");
+    _closesIn.Load("Ad_ClosesIn");
+    const std::size_t room = std::max({_rewardIn.Room(), _closesIn.Room(), _rewardedText.size()});
+    _countdownText.reserve(room);
+    if (_countdown) _countdown->ReserveText(room);
+    if (_body) _body->ReserveText(std::max(_levelText.size(), _skinText.size()));
+    _textsStale = false;
+}
+
 void HouseAdOverlay::ShowAdvert() {
     const Engine::ShownAd* ad = _service ? _service->Current() : nullptr;
     if (_advertRoot && _advertRoot->ActiveSelf() != (ad != nullptr)) _advertRoot->SetActive(ad != nullptr);
@@ -177,13 +225,21 @@ void HouseAdOverlay::ShowAdvert() {
         _shownSeconds = -1;
         return;
     }
+    if (_textsStale) LoadTexts();
+    // The headlines are the banner's lines, one per creative.
+    if (_linesStale) LoadBannerLines();
     const Engine::AdCreative* creative = ad->Creative;
     if (creative != _shownCreative || _shownSeconds < 0) {
         _shownCreative = creative;
         const bool skin = creative && creative->Promotes == "skin";
-        if (_title)
-            _title->SetText(creative ? Progress::Locale::GetLocal(creative->TitleKey) : std::string());
-        if (_body) _body->SetText(Progress::Locale::GetLocal(skin ? "Ad_SkinText" : "Ad_LevelText"));
+        if (_title) {
+            const auto& creatives = _service->Settings().Creatives;
+            const auto index =
+                creative ? static_cast<std::size_t>(creative - creatives.data()) : creatives.size();
+            _title->SetText(index < _bannerLines.size() ? std::string_view(_bannerLines[index])
+                                                        : std::string_view());
+        }
+        if (_body) _body->SetText(skin ? _skinText : _levelText);
         if (_card && creative) _card->Color = Rgba(creative->Background);
         if (_skinBody && creative) _skinBody->Color = Rgba(creative->Background);
         if (_levelPicture) _levelPicture->SetActive(!skin);
@@ -195,17 +251,27 @@ void HouseAdOverlay::ShowAdvert() {
     if (seconds != _shownSeconds || reward != _shownReward) {
         _shownSeconds = seconds;
         _shownReward = reward;
-        std::string text;
         if (ad->Format != Engine::AdFormat::Rewarded)
-            text = Progress::Locale::FormatText(Progress::Locale::GetLocal("Ad_ClosesIn"),
-                                                {std::to_string(seconds)});
+            _closesIn.Write(seconds, _countdownText);
         else if (reward)
-            text = Progress::Locale::GetLocal("Ad_Rewarded");
+            _countdownText.assign(_rewardedText);
         else
-            text = Progress::Locale::FormatText(Progress::Locale::GetLocal("Ad_RewardIn"),
-                                                {std::to_string(seconds)});
-        if (_countdown) _countdown->SetText(text);
+            _rewardIn.Write(seconds, _countdownText);
+        if (_countdown) _countdown->SetText(_countdownText);
     }
+}
+
+void HouseAdOverlay::LoadBannerLines() {
+    _bannerLines.clear();
+    std::size_t longest = 0;
+    for (const Engine::AdCreative& c : _service->Settings().Creatives) {
+        _bannerLines.push_back(Progress::Locale::GetLocal(c.TitleKey));
+        longest = std::max(longest, _bannerLines.back().size());
+    }
+    if (_bannerText) _bannerText->ReserveText(longest);
+    if (_title) _title->ReserveText(longest);
+    _bannerIndex = static_cast<std::size_t>(-1);
+    _linesStale = false;
 }
 
 void HouseAdOverlay::ShowBanner() {
@@ -215,17 +281,7 @@ void HouseAdOverlay::ShowBanner() {
     if (_bannerStrip) _bannerStrip->Color = Rgba(_service->BannerBackground());
     const auto& creatives = _service->Settings().Creatives;
     if (creatives.empty() || !_bannerText) return;
-    if (_linesStale) {
-        _bannerLines.clear();
-        std::size_t longest = 0;
-        for (const Engine::AdCreative& c : creatives) {
-            _bannerLines.push_back(Progress::Locale::GetLocal(c.TitleKey));
-            longest = std::max(longest, _bannerLines.back().size());
-        }
-        _bannerText->ReserveText(longest);
-        _bannerIndex = static_cast<std::size_t>(-1);
-        _linesStale = false;
-    }
+    if (_linesStale) LoadBannerLines();
     const auto index = static_cast<std::size_t>(_service->Now() / BannerRotateSeconds) % creatives.size();
     if (index == _bannerIndex) return;
     _bannerIndex = index;

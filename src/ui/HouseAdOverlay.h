@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -66,9 +67,26 @@ protected:
     void Update() override;
     void OnDestroy() override;
 
+    // A countdown format split where its number goes ("Reward in {0} s" gives
+    // "Reward in " and " s"), so the text of each second is put together in a
+    // kept buffer instead of being formatted anew.
+    struct CountdownFormat {
+        std::vector<std::string> Pieces;
+        // Reads the format from the locale table.
+        void Load(std::string_view key);
+        // The text for seconds, written into out (its room reused).
+        void Write(int seconds, std::string& out) const;
+        // Bytes the longest text can take.
+        std::size_t Room() const;
+    };
+
 private:
     void ShowAdvert();
     void ShowBanner();
+    // The culture's texts of the advert card, read once per culture.
+    void LoadTexts();
+    // The creatives' headlines (the banner's lines and the card's titles), read once per culture.
+    void LoadBannerLines();
 
     // What the texts show now, so they are rebuilt only when it changes.
     const Engine::AdCreative* _shownCreative = nullptr;
@@ -78,6 +96,10 @@ private:
     // the banner's turns allocate nothing.
     std::vector<std::string> _bannerLines;
     bool _linesStale = true;
+    // The same for the card: its body lines, the reward line and the countdown formats.
+    std::string _levelText, _skinText, _rewardedText, _countdownText;
+    CountdownFormat _rewardIn, _closesIn;
+    bool _textsStale = true;
     std::size_t _bannerIndex = static_cast<std::size_t>(-1);
     Rx::CompositeDisposable _ltt;
 };

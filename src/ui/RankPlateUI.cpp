@@ -3,7 +3,11 @@
 #include "ui/NumberTexts.h"
 
 #include "core/UpdateSystemExt.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -13,8 +17,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace UI {
+
+namespace Tw = Engine::Tweening;
 
 RankPlateUI::RankPlateUI() {
     _playerName.reserve(NameRoom);
@@ -110,23 +117,67 @@ void RankPlateUI::SetActive(bool active) {
 }
 
 glm::vec2 RankPlateUI::Position() const {
-    return m_Root ? m_Root->AnchoredPosition : glm::vec2(0.0f);
+    if (!m_Root) return glm::vec2(0.0f);
+    return _placed ? _position : m_Root->AnchoredPosition;
 }
 
 void RankPlateUI::SetPosition(glm::vec2 p) {
-    if (m_Root) m_Root->AnchoredPosition = p;
-    if (_background && _background != m_Root) _background->AnchoredPosition = p + _backgroundOffset;
+    _position = p;
+    _placed = true;
+    Place();
+}
+
+void RankPlateUI::Place() {
+    if (!m_Root) return;
+    // Grown about the plate's centre rather than its pivot: the rectangle's
+    // pivot point moves by the pivot's distance from the centre times the growth.
+    const glm::vec2 shift = (m_Root->Pivot - glm::vec2(0.5f)) * m_Root->SizeDelta * (_popScale - 1.0f);
+    m_Root->AnchoredPosition = _position + shift;
+    Engine::Transform& t = m_Root->GetTransform();
+    if (t.LocalScale() != glm::vec3(_popScale, _popScale, 1.0f))
+        t.SetLocalScale({_popScale, _popScale, 1.0f});
+    if (_background && _background != m_Root) _background->AnchoredPosition = _position + _backgroundOffset;
 }
 
 glm::vec2 RankPlateUI::Size() const {
     return _rectTransform ? _rectTransform->SizeDelta : glm::vec2(0.0f);
 }
 
+bool RankPlateUI::ReducedMotion() const {
+    return Tw::TweenManager::Of(GetScene().Loop()).ReducedMotion();
+}
+
+float RankPlateUI::Rise() const {
+    if (!_moving) return 0.0f;
+    return glm::dot(glm::vec2(_movementEndPos - _movementStartPos), m_RiseDirection);
+}
+
 void RankPlateUI::MoveTo(glm::vec2 target, float duration) {
     _desiredPos = target;
     const glm::vec2 d = target - Position();
     if (glm::dot(d, d) < 1e-10f || _moving) return;
+    if (duration > 0.0f && ReducedMotion()) {
+        CutTo(target);
+        return;
+    }
     StartMovement(target, duration);
+}
+
+void RankPlateUI::CutTo(glm::vec2 target) {
+    _popScale = 1.0f;
+    SetPosition(target);
+    if (!_fadeGroup || m_CutFadeDuration <= 0.0f) return;
+    Tw::TweenManager& tweens = Tw::TweenManager::Of(GetScene().Loop());
+    tweens.KillTweensOf(this);
+    Engine::CanvasGroup* group = _fadeGroup;
+    Engine::Scene* scene = &GetScene();
+    const Engine::ObjectId id = Object().Id();
+    tweens.FromTo([group](float a) { group->Alpha = a; }, m_CutFadeFrom, 1.0f, m_CutFadeDuration)
+        .SetTarget(this)
+        .SetLink([scene, id] {
+            const Engine::SceneObject* o = scene->Resolve(id);
+            return o != nullptr && !o->IsDestroying();
+        });
 }
 
 void RankPlateUI::StartMovement(glm::vec2 target, float duration) {
@@ -144,12 +195,18 @@ void RankPlateUI::StopMoving() {
     _moving = false;
     if (_registered) Core::UpdateSystemExt::StopUpdate(this);
     _registered = false;
+    if (_popScale != 1.0f) {
+        _popScale = 1.0f;
+        Place();
+    }
 }
 
 void RankPlateUI::OnSystemUpdate(float deltaTime) {
     if (!_moving) return;
     _movementElapsed += deltaTime;
     const float t = _moveDuration > 0.0f ? std::clamp(_movementElapsed / _moveDuration, 0.0f, 1.0f) : 1.0f;
+    // A rising plate swells and settles back over its slide, so an overtake reads as one.
+    _popScale = Rise() > 0.0f && t < 1.0f ? 1.0f + m_RisePop * std::sin(std::numbers::pi_v<float> * t) : 1.0f;
     SetPosition(glm::vec2(_movementStartPos + (_movementEndPos - _movementStartPos) * t));
     if (t < 1.0f) return;
     const glm::vec2 d = _desiredPos - Position();

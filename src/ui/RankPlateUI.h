@@ -1,7 +1,9 @@
 #pragma once
 // One plate of the leaderboard: a harvester's name and share on a plate in
 // its colour, sliding to the place it is given. A new target given while the
-// plate slides is taken up once the current slide ends.
+// plate slides is taken up once the current slide ends. A plate rising past
+// others swells a little on the way (the board draws it over them); with
+// reduced motion it is placed at once and fades in there instead.
 #include "core/IUpdatable.h"
 
 #include "engine/scene/Behaviour.h"
@@ -16,6 +18,7 @@
 #include <vector>
 
 namespace Engine {
+class CanvasGroup;
 class Graphic;
 class RectTransform;
 class SceneObject;
@@ -50,6 +53,14 @@ public:
     Engine::Text* _placeText = nullptr;
     // Shown on the user's own plate only.
     Engine::SceneObject* _userHighlight = nullptr;
+    // The way towards the first place, in the board's units.
+    glm::vec2 m_RiseDirection{0.0f, 1.0f};
+    // How much a rising plate grows half way up its slide (0.06: 6 %).
+    float m_RisePop = 0.06f;
+    // Fades the plate in where it is placed with reduced motion; none: a plain cut.
+    Engine::CanvasGroup* _fadeGroup = nullptr;
+    float m_CutFadeDuration = 0.2f;
+    float m_CutFadeFrom = 0.3f;
 
     // The first 9 characters and "..." for longer names.
     void SetName(std::string_view name);
@@ -65,8 +76,13 @@ public:
     void SetIsUser(bool isUser);
     // Hiding also stops a slide.
     void SetActive(bool active);
-    // Slides to target over duration (placed at once for 0).
+    // Slides to target over duration (placed at once for 0, and with reduced motion).
     void MoveTo(glm::vec2 target, float duration);
+    // How far the slide under way goes towards the first place (0 when still,
+    // negative when falling back): the board draws the plates rising most on top.
+    float Rise() const;
+    // The size the plate is drawn at now, 1 when it is not rising.
+    float PopScale() const { return _popScale; }
 
     glm::vec2 Position() const;
     void SetPosition(glm::vec2 position);
@@ -87,6 +103,10 @@ public:
 private:
     void StartMovement(glm::vec2 target, float duration);
     void StopMoving();
+    // Draws the plate at its position with the pop scale, grown about its centre.
+    void Place();
+    void CutTo(glm::vec2 target);
+    bool ReducedMotion() const;
 
     bool _moving = false;
     bool _registered = false;
@@ -104,6 +124,10 @@ private:
     float _movementElapsed = 0.0f;
     float _moveDuration = 0.0f;
     glm::vec2 _desiredPos{0.0f};
+    // Where the plate stands on its slide (the drawn rectangle also carries the pop).
+    glm::vec2 _position{0.0f};
+    bool _placed = false;
+    float _popScale = 1.0f;
     int _place = 0;
 };
 

@@ -6,6 +6,8 @@
 #include "harvesters/HarvesterMachine.h"
 #include "harvesters/PlayerData.h"
 
+#include "engine/scene/Transform.h"
+
 #include <algorithm>
 
 namespace UI {
@@ -21,11 +23,21 @@ void RankerManager::Awake() {
     _platesInUse.reserve(_plates.size());
     _positions.reserve(_plates.size());
     _plateLookup.reserve(_plates.size());
+    _drawOrder.reserve(_plates.size());
+    _appearing.reserve(_plates.size());
+    // Towards the first place: against the stacking direction.
+    const glm::vec2 rise(-m_PlateOffset.x, m_PlateOffset.y < 0.0f ? 1.0f : -1.0f);
+    for (RankPlateUI* p : _plates)
+        p->m_RiseDirection = rise;
     ResetPlates();
     // Every plate in its place for the rule, and hidden.
     UpdatePositions(_plates, false);
     for (RankPlateUI* p : _plates)
         p->SetActive(false);
+}
+
+void RankerManager::LateUpdate() {
+    OrderForDrawing();
 }
 
 void RankerManager::OnDestroy() {
@@ -66,11 +78,54 @@ void RankerManager::SetupPlates(const std::vector<Harvesters::PlayerData*>& play
         _sortedPlates.push_back(plate);
         plate->SetPlace(static_cast<int>(_sortedPlates.size()));
     }
+    // A plate coming into view (the first leaderboard of a match, a revived
+    // harvester) appears at its place: sliding there from wherever it was
+    // hidden would shuffle the board through wrong places.
+    _appearing.clear();
+    for (RankPlateUI* p : _sortedPlates)
+        _appearing.push_back(p->m_Root && !p->m_Root->Object().ActiveSelf());
     for (RankPlateUI* p : _plates) {
         const bool inUse = std::find(_platesInUse.begin(), _platesInUse.end(), p) != _platesInUse.end();
         p->SetActive(inUse);
     }
     UpdatePositions(_sortedPlates, true);
+    OrderForDrawing();
+}
+
+void RankerManager::DrawOrder(std::vector<RankPlateUI*>& plates) {
+    // An insertion sort: stable, in place, and a board has a handful of plates.
+    for (std::size_t i = 1; i < plates.size(); ++i) {
+        RankPlateUI* p = plates[i];
+        const float rise = p->Rise();
+        std::size_t j = i;
+        for (; j > 0 && plates[j - 1]->Rise() > rise; --j)
+            plates[j] = plates[j - 1];
+        plates[j] = p;
+    }
+}
+
+void RankerManager::OrderForDrawing() {
+    // The plates as they are drawn now (a board's plates share its parent).
+    _drawOrder.assign(_plates.begin(), _plates.end());
+    for (std::size_t i = 1; i < _drawOrder.size(); ++i) {
+        RankPlateUI* p = _drawOrder[i];
+        const std::size_t at = p->GetTransform().SiblingIndex();
+        std::size_t j = i;
+        for (; j > 0 && _drawOrder[j - 1]->GetTransform().SiblingIndex() > at; --j)
+            _drawOrder[j] = _drawOrder[j - 1];
+        _drawOrder[j] = p;
+    }
+    // Most updates change nothing: only a board whose risers are not drawn
+    // over the others is rearranged, and still plates keep their order.
+    bool ordered = true;
+    for (std::size_t i = 1; i < _drawOrder.size() && ordered; ++i)
+        ordered = _drawOrder[i - 1]->Rise() <= _drawOrder[i]->Rise();
+    if (ordered) return;
+    DrawOrder(_drawOrder);
+    for (RankPlateUI* p : _drawOrder) {
+        Engine::Transform& t = p->GetTransform();
+        if (t.Parent()) t.SetSiblingIndex(t.Parent()->ChildCount() - 1);
+    }
 }
 
 void RankerManager::Positions(const std::vector<RankPlateUI*>& plates, glm::vec2 initialOffset,
@@ -89,7 +144,9 @@ void RankerManager::Positions(const std::vector<RankPlateUI*>& plates, glm::vec2
 void RankerManager::UpdatePositions(const std::vector<RankPlateUI*>& plates, bool animated) {
     Positions(plates, _initialOffset, m_PlateOffset, m_PlateSpacing, _positions);
     for (std::size_t i = 0; i < plates.size(); ++i) {
-        if (animated) {
+        const bool appearing =
+            animated && &plates == &_sortedPlates && i < _appearing.size() && _appearing[i];
+        if (animated && !appearing) {
             plates[i]->MoveTo(_positions[i], _sortDuration);
         } else {
             plates[i]->SetPosition(_positions[i]);

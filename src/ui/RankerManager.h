@@ -43,12 +43,22 @@ public:
     static void Positions(const std::vector<RankPlateUI*>& plates, glm::vec2 initialOffset,
                           glm::vec2 plateOffset, float spacing, std::vector<glm::vec2>& out);
 
+    // The plates in the order the board draws them: still ones and those
+    // falling back first, then those rising, the one rising most last, so an
+    // overtaking plate passes over the ones it overtakes and never through them.
+    static void DrawOrder(std::vector<RankPlateUI*>& plates);
+
 protected:
     void Awake() override;
+    // After the plates have moved: a plate that went on to a newer target by
+    // itself is drawn by its new slide as well.
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
     void UpdatePositions(const std::vector<RankPlateUI*>& plates, bool animated);
+    // Puts the plates' objects in DrawOrder among their siblings.
+    void OrderForDrawing();
 
     // The plate bound to each player this match (a list: a match has a handful of players).
     std::vector<std::pair<const Harvesters::PlayerData*, RankPlateUI*>> _plateLookup;
@@ -56,6 +66,9 @@ private:
     std::vector<RankPlateUI*> _sortedPlates;
     std::vector<RankPlateUI*> _platesInUse;
     std::vector<glm::vec2> _positions;
+    std::vector<RankPlateUI*> _drawOrder;
+    // Per plate of _sortedPlates: whether this update brings it into view.
+    std::vector<bool> _appearing;
     Rx::CompositeDisposable _ltt;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,55 @@ TEST_F(HouseAdOverlayTest, TheCloseButtonEndsTheAdvertBeforeItsRewardAndTheNextO
     EXPECT_EQ(overlay->_title->GetText(), "New harvesters to unlock");
     EXPECT_TRUE(overlay->_skinPicture->ActiveSelf());
     EXPECT_FALSE(overlay->_levelPicture->ActiveSelf());
+}
+
+// Every frame of an advert on screen after its first, the seconds of its
+// countdown ticking down, allocates nothing in the card; nor do the frames of
+// a second advert of the other kind. The card's texts are the culture's.
+TEST_F(HouseAdOverlayTest, TheCountdownTicksWithoutAllocating) {
+    BuildWithOverlay(Engine::AdOutcome::Fill);
+    struct Shown {
+        Engine::AdFormat Format;
+        const char* Unit;
+        const char* FirstText;
+        const char* LastText;
+    };
+    const Shown ads[] = {
+        {Engine::AdFormat::Rewarded, "c0ffee0000000003", "Reward in 5 s", "Reward in 1 s"},
+        {Engine::AdFormat::Interstitial, "c0ffee0000000002", "Closes in 3 s", "Closes in 1 s"}};
+    // Twice round: the first round warms what the loop grows once (its lists of calls).
+    for (int round = 0; round < 2; ++round)
+        for (const Shown& shown : ads) {
+            SCOPED_TRACE(std::string(shown.FirstText) + (round == 0 ? ", warming" : ""));
+            RunSeconds(1.0);
+            ASSERT_TRUE(house->IsReady(shown.Format, shown.Unit));
+            house->Show(shown.Format, shown.Unit, "test");
+            loop->RunFrame();
+            ASSERT_TRUE(AdvertShown());
+            EXPECT_EQ(overlay->_countdown->GetText(), shown.FirstText);
+            // Frames that start and end with the card up and no reward given on
+            // the way: what the service reports when the advert ends is not the card's.
+            std::size_t frames = 0, allocations = 0, texts = 0;
+            std::string last = overlay->_countdown->GetText();
+            for (int guard = 0; guard < 1000 && house->Current() && !house->Current()->RewardGiven; ++guard) {
+                TestSupport::AllocationScope scope(TestSupport::AllocationScope::Threads::Current);
+                loop->RunFrame();
+                if (!house->Current() || house->Current()->RewardGiven) break;
+                ++frames;
+                allocations += scope.Count();
+                if (overlay->_countdown->GetText() != last) {
+                    ++texts;
+                    last = overlay->_countdown->GetText();
+                }
+            }
+            EXPECT_GE(texts, 2u) << "the countdown ticked while counted";
+            EXPECT_EQ(last, shown.LastText);
+            if (round == 1) {
+                EXPECT_EQ(allocations, 0u) << "over " << frames << " frames";
+            }
+            RunSeconds(1.0);
+            EXPECT_FALSE(AdvertShown());
+        }
 }
 
 // Filled: the banner loads, shows in its grey and goes when the service hides it; never filled: never shown.

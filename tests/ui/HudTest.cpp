@@ -33,9 +33,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -267,6 +268,72 @@ TEST_F(RankerManagerMatchTest, ADeadHarvesterLosesItsPlateAndTheOthersSlideUp) {
     // A new match frees the plates; they are bound again in the new order.
     Core::Hub::ResetGameplayData.Fire();
     EXPECT_EQ(ranker->PlateOf(list[0]), nullptr);
+}
+
+// The first leaderboard of a match shows every plate at its place at once,
+// in whatever order the plates were made: none slides in from the place of
+// another, so the board never shows wrong places on the way.
+TEST_F(RankerManagerMatchTest, PlatesComingIntoViewAppearAtTheirPlaces) {
+    ranker->SetupPlates({list[2], list[0], list[1]});
+    EXPECT_EQ(Y(2), 0.0f);
+    EXPECT_EQ(Y(0), -66.0f);
+    EXPECT_EQ(Y(1), -132.0f);
+    for (UI::RankPlateUI* p : ranker->SortedPlates())
+        EXPECT_FALSE(p->Moving());
+}
+
+// Last place overtakes first: the rising plate is drawn over the falling one
+// (also where they meet half way) and swells on the way; the one that holds
+// its place is not moved in the drawing order, and every plate ends at its
+// size in the order of the board.
+TEST_F(RankerManagerMatchTest, AnOvertakingPlateIsDrawnOverThePlatesItPassesAndSwellsOnTheWay) {
+    ranker->SetupPlates(list);
+    RunSeconds(0.6f);
+    UI::RankPlateUI* first = ranker->PlateOf(list[0]);
+    UI::RankPlateUI* last = ranker->PlateOf(list[2]);
+    auto drawIndex = [](const UI::RankPlateUI* p) { return p->GetTransform().SiblingIndex(); };
+
+    ranker->SetupPlates({list[2], list[1], list[0]});
+    EXPECT_GT(last->Rise(), 0.0f);
+    EXPECT_LT(first->Rise(), 0.0f);
+    EXPECT_GT(drawIndex(last), drawIndex(first));
+    EXPECT_GT(drawIndex(last), drawIndex(ranker->PlateOf(list[1])));
+    float largest = 1.0f;
+    bool met = false;
+    for (int i = 0; i < 40; ++i) {
+        RunSeconds(0.0f);
+        largest = std::max(largest, last->PopScale());
+        EXPECT_EQ(first->PopScale(), 1.0f) << "a falling plate keeps its size";
+        if (std::fabs(last->Position().y - first->Position().y) < 10.0f) met = true;
+        ranker->SetupPlates({list[2], list[1], list[0]});
+        EXPECT_GT(drawIndex(last), drawIndex(first)) << "frame " << i;
+    }
+    EXPECT_TRUE(met) << "the plates crossed while watched";
+    EXPECT_GT(largest, 1.04f);
+    EXPECT_LT(largest, 1.07f);
+    EXPECT_EQ(Y(2), 0.0f);
+    EXPECT_EQ(Y(0), -132.0f);
+    EXPECT_EQ(last->PopScale(), 1.0f);
+    EXPECT_EQ(last->GetTransform().LocalScale(), glm::vec3(1.0f));
+    EXPECT_EQ(last->m_Root->AnchoredPosition, glm::vec2(0.0f)) << "drawn where it stands";
+}
+
+TEST(RankerManagerTest, TheDrawOrderPutsStillAndFallingPlatesFirstAndTheFurthestRiserLast) {
+    Widgets w;
+    std::vector<UI::RankPlateUI*> plates;
+    // Rises of the plates' slides: 0 is still.
+    const float rises[] = {0.0f, 132.0f, -66.0f, 66.0f, 0.0f};
+    for (int i = 0; i < 5; ++i) {
+        UI::RankPlateUI& p = MakePlate(w.scene, nullptr, "P" + std::to_string(i), 58.0f);
+        p.SetPosition({0.0f, -rises[i]});
+        p.MoveTo({0.0f, 0.0f}, 0.5f);
+        plates.push_back(&p);
+    }
+    UI::RankerManager::DrawOrder(plates);
+    std::string order;
+    for (const UI::RankPlateUI* p : plates)
+        order += p->Object().Name().substr(1);
+    EXPECT_EQ(order, "20431");
 }
 
 TEST(ProgressBarUITest, TheFillMovesAtItsSpeedOrJumps) {

@@ -273,4 +273,15 @@ std::size_t Transform::SiblingIndex() const {
     return static_cast<std::size_t>(std::find(roots.begin(), roots.end(), &_owner) - roots.begin());
 }
 
+void Transform::SetSiblingIndex(std::size_t index) {
+    if (!_parent) return;
+    auto& siblings = _parent->_children;
+    const auto from = std::find(siblings.begin(), siblings.end(), this);
+    const auto to = siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size() - 1));
+    if (from < to)
+        std::rotate(from, from + 1, to + 1);
+    else if (to < from)
+        std::rotate(to, from, from + 1);
+}
+
 } // namespace Engine

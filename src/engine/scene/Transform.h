@@ -86,6 +86,10 @@ public:
     // True when this is other or below it.
     bool IsChildOf(const Transform& other) const;
     std::size_t SiblingIndex() const;
+    // Moves this among its parent's children to index (clamped to the last
+    // place), keeping the others' order: later siblings draw over earlier ones.
+    // A root stays where it is. Allocates nothing.
+    void SetSiblingIndex(std::size_t index);
 
 private:
     friend class Scene;

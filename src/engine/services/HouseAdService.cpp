@@ -46,15 +46,20 @@ void HouseAdService::Load(AdFormat format, const std::string& unit) {
     if (slot.Ready || slot.Loading) return;
     slot.Loading = true;
     ++_loadRequests[static_cast<int>(format)];
-    At(_now + _settings.LoadSeconds, [this, format, unit] {
-        Slot& s = SlotFor(format, unit);
+    // The slot by its place (slots stay where they are), so scheduling a load
+    // copies no unit id and allocates nothing once the queue has its room.
+    const std::size_t index = static_cast<std::size_t>(
+        std::find_if(_slots.begin(), _slots.end(), [&slot](const Slot& s) { return &s == &slot; }) -
+        _slots.begin());
+    At(_now + _settings.LoadSeconds, [this, index] {
+        Slot& s = _slots[index];
         s.Loading = false;
         if (_settings.Outcome == AdOutcome::NoFill) {
-            if (_callbacks.LoadFailed) _callbacks.LoadFailed(format, unit, "no fill");
+            if (_callbacks.LoadFailed) _callbacks.LoadFailed(s.Format, s.Unit, "no fill");
             return;
         }
         s.Ready = true;
-        if (_callbacks.Loaded) _callbacks.Loaded(format, unit);
+        if (_callbacks.Loaded) _callbacks.Loaded(s.Format, s.Unit);
     });
 }
 

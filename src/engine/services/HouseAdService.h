@@ -9,6 +9,7 @@
 #include "engine/services/AdService.h"
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,7 +111,8 @@ private:
     double _now = 0.0;
     std::uint64_t _order = 0;
     std::vector<Pending> _pending;
-    std::vector<Slot> _slots;
+    // A deque: a slot stays where it is while callbacks add others.
+    std::deque<Slot> _slots;
     std::optional<ShownAd> _current;
     std::size_t _nextCreative = 0;
     int _loadRequests[3] = {0, 0, 0};

@@ -6,14 +6,17 @@
 
 #include "core/UpdateSystemExt.h"
 #include "core/signals/Hub.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/TweenManager.h"
 #include "progress/GameData.h"
 #include "progress/LevelData.h"
 #include "progress/LevelsSettings.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace UI::MainMenu {
 
@@ -108,7 +111,10 @@ void MainMenuLevels::OnSystemUpdate(float deltaTime) {
     if (_dragging) return; // the finger holds the strip
     const float target = -dragLevelDeltaPos * static_cast<float>(_selectedLevelIndex);
     const float remaining = target - _stripY;
-    const float step = deltaTime * _curMoveSpeed;
+    // With reduced motion a snap is a cut: the strip stands at the field in
+    // the next frame, and the field is selected then as after a slide.
+    const bool cut = Engine::Tweening::TweenManager::Of(GetScene().Loop()).ReducedMotion();
+    const float step = cut ? std::numeric_limits<float>::infinity() : deltaTime * _curMoveSpeed;
     if (step >= std::fabs(remaining)) {
         _stripY = target;
         ApplyStrip();

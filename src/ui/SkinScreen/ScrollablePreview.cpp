@@ -6,9 +6,11 @@
 #include "engine/app/AppLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace UI::SkinScreens {
 
@@ -96,9 +98,15 @@ int ScrollablePreview::NearestCell() const {
     return best;
 }
 
+bool ScrollablePreview::ReducedMotion() const {
+    return Engine::Tweening::TweenManager::Of(GetScene().Loop()).ReducedMotion();
+}
+
 void ScrollablePreview::DoSpecificNodeMovement(float dt) {
-    const float x =
-        MoveTowards(CarrierX(), SpecificNodeOffset, (SpecificTransitionSpeed + _extraScrollSpeed) * dt);
+    // With reduced motion the strip is at the cell at once.
+    const float step = ReducedMotion() ? std::numeric_limits<float>::infinity()
+                                       : (SpecificTransitionSpeed + _extraScrollSpeed) * dt;
+    const float x = MoveTowards(CarrierX(), SpecificNodeOffset, step);
     SetCarrierX(x);
     _extraScrollSpeed += ExtraScrollSpeedPerDuration * dt;
     if (std::fabs(x - SpecificNodeOffset) < 1e-4f) {
@@ -125,8 +133,14 @@ void ScrollablePreview::Tick(float dt) {
         AfterMove(-1, dt);
         return;
     }
-    // Free movement: the velocity decays, slower while a finger is down.
-    Velocity = MoveTowards(Velocity, 0.0f, (InputHeld ? InputDragForce : DragForce) * dt);
+    // Free movement: the velocity decays, slower while a finger is down. With
+    // reduced motion the strip moves only with the finger: let go, it stops at
+    // once and stands at the nearest cell.
+    const bool reduced = ReducedMotion();
+    if (reduced && !InputHeld)
+        Velocity = 0.0f;
+    else
+        Velocity = MoveTowards(Velocity, 0.0f, (InputHeld ? InputDragForce : DragForce) * dt);
     if (NodesRoot) {
         const float moved = CarrierX() + Velocity * MoveSpeed * dt;
         const float clamped = std::clamp(moved, XRestrictionNeg, XRestrictionPos);
@@ -136,9 +150,10 @@ void ScrollablePreview::Tick(float dt) {
     const int nearest = NearestCell();
     if (Snap) {
         SnappingTimer -= dt;
-        if (SnappingTimer <= 0.0f && nearest >= 0 && std::fabs(Velocity) <= SnapAtAbsVelocity)
+        const bool due = SnappingTimer <= 0.0f || (reduced && !InputHeld);
+        if (due && nearest >= 0 && std::fabs(Velocity) <= SnapAtAbsVelocity)
             SetCarrierX(MoveTowards(CarrierX(), Cells[static_cast<std::size_t>(nearest)]->OffsetX,
-                                    SnappingSpeed * dt));
+                                    reduced ? std::numeric_limits<float>::infinity() : SnappingSpeed * dt));
     }
     AfterMove(nearest, dt);
 }

@@ -68,6 +68,8 @@ public:
     void DoSpecificNodeMovement(float dt);
     // A push: DeltaMultiplier x delta more velocity, and the snapping delay starts again.
     void MovePreview(float delta);
+    // Whether the interface cuts instead of sliding (the comfort setting).
+    bool ReducedMotion() const;
     void ResetSnappingTimer() { SnappingTimer = SnappingDelay; }
     // Every cell's Discard, then no cells.
     void DiscardAllCell();

@@ -112,4 +112,26 @@ TEST_F(TransformTest, RejectsCyclesAndOtherScenes) {
     EXPECT_EQ(b.GetTransform().SiblingIndex(), 0u);
 }
 
+// Moving a child among its siblings keeps the others' order, clamped to the last place.
+TEST_F(TransformTest, ASiblingMovesToItsNewPlaceAndTheOthersKeepTheirOrder) {
+    struct Case {
+        int Moved;
+        std::size_t To;
+        const char* Order;
+    };
+    for (const Case& c : {Case{0, 3, "bcda"}, Case{3, 0, "dabc"}, Case{1, 2, "acbd"}, Case{2, 2, "abcd"},
+                          Case{0, 99, "bcda"}}) {
+        Scene local(loop);
+        SceneObject& parent = local.CreateObject("p");
+        SceneObject* kids[4];
+        for (int i = 0; i < 4; ++i)
+            kids[i] = &local.CreateObject(std::string(1, static_cast<char>('a' + i)), &parent);
+        kids[c.Moved]->GetTransform().SetSiblingIndex(c.To);
+        std::string order;
+        for (std::size_t i = 0; i < parent.ChildCount(); ++i)
+            order += parent.Child(i).Name();
+        EXPECT_EQ(order, c.Order) << "moving " << c.Moved << " to " << c.To;
+    }
+}
+
 } // namespace

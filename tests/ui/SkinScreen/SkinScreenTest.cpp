@@ -3,8 +3,9 @@
 // opening on the applied group at once, locked groups (no name, no plate,
 // a disabled select with its lock), applying a group and what closing reports,
 // the boost plate's percentage, the skin button on open fields only, a drag
-// that slides the strip to the next group, and (with the game's skins and
-// models) the cells' looks and the models they give back to the pool.
+// that slides the strip to the next group (cut instead with reduced motion),
+// and (with the game's skins and models) the cells' looks and the models they
+// give back to the pool.
 #include "ui/SkinScreen/SkinScreen.h"
 #include "ui/SkinScreen/BoostDescriptionPlate.h"
 #include "ui/SkinScreen/HarvesterCellView3D.h"
@@ -21,6 +22,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/PreferencesStore.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -35,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -302,6 +305,51 @@ TEST_F(SkinScreenTest, ADragSlidesTheStripToTheNextGroupAndAnnouncesIt) {
     }
     EXPECT_GE(strip->CarrierX(), CellOffset(2) - 1e-4f);
 }
+
+// The strip's own slides under both motion settings: a step to the next group
+// and the glide after a drag are cuts with reduced motion (there in one frame,
+// the glide stopped at the nearest cell); the drag itself follows the finger either way.
+class SkinStripMotionTest : public SkinScreenTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SkinStripMotionTest, WithReducedMotionTheStripCutsToItsCellInsteadOfSliding) {
+    const bool reduced = GetParam();
+    Engine::Tweening::TweenManager::Of(loop).SetReducedMotion(reduced);
+    Build({"basic", "farm", "sun"}, {"basic", "farm", "sun"});
+    Open();
+    Settle();
+    ASSERT_NEAR(strip->CarrierX(), CellOffset(0), 1e-4f);
+
+    strip->GoToNext();
+    strip->Tick(1.0f / 60.0f);
+    if (reduced)
+        EXPECT_NEAR(strip->CarrierX(), CellOffset(1), 1e-4f) << "a cut";
+    else
+        EXPECT_GT(std::fabs(strip->CarrierX() - CellOffset(1)), 0.1f) << "a slide under way";
+    Settle();
+    EXPECT_NEAR(strip->CarrierX(), CellOffset(1), 1e-4f);
+
+    // A short drag back, let go: the strip glides on, or stands at the nearest cell at once.
+    strip->InputHeld = true;
+    const float before = strip->CarrierX();
+    for (int i = 0; i < 3; ++i) {
+        strip->Push(10.0f * 0.05f);
+        strip->Tick(1.0f / 60.0f);
+    }
+    EXPECT_NE(strip->CarrierX(), before) << "the finger moves the strip";
+    strip->InputHeld = false;
+    const float released = strip->CarrierX();
+    strip->Tick(1.0f / 60.0f);
+    if (reduced) {
+        EXPECT_EQ(strip->Velocity, 0.0f);
+        EXPECT_NEAR(strip->CarrierX(), CellOffset(strip->NearestCell()), 1e-4f);
+    } else {
+        EXPECT_NE(strip->Velocity, 0.0f);
+        EXPECT_NE(strip->CarrierX(), released) << "gliding on";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SkinStripMotionTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Reduced" : "Full"); });
 
 TEST_F(SkinScreenTest, CellsWearTheirLooksOnThePreviewLayerAndGiveTheModelsBackInTheirOwnLook) {
     // The game's skins and models: the first group owned, the second locked.
