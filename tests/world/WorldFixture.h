@@ -21,6 +21,8 @@ protected:
         Engine::ResetForTests();
         loop = std::make_unique<Engine::AppLoop>();
         EntitiesExt::RegisterWorldComponents();
+        // Systems registered by an earlier test of this program would join this test's world.
+        ECS::SystemTypeRegistry::Instance().ClearForTests();
         EntitiesExt::RegisterWorldSystems(ECS::SystemTypeRegistry::Instance());
         RegisterMoreSystems(ECS::SystemTypeRegistry::Instance());
         EntitiesExt::CustomBootstrap::Initialize("Test World");

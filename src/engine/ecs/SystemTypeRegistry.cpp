@@ -20,6 +20,12 @@ const SystemTypeInfo& SystemTypeRegistry::Add(SystemTypeInfo info) {
     return *stored;
 }
 
+void SystemTypeRegistry::ClearForTests() {
+    _byId.clear();
+    _order.clear();
+    _infos.clear();
+}
+
 const SystemTypeInfo* SystemTypeRegistry::Find(SystemTypeId id) const {
     auto it = _byId.find(id);
     return it == _byId.end() ? nullptr : it->second;

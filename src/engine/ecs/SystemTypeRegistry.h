@@ -68,6 +68,9 @@ public:
     const std::vector<const SystemTypeInfo*>& All() const { return _order; }
     // Name of a registered type, or a placeholder naming the id.
     std::string NameOf(SystemTypeId id) const;
+    // Forgets every entry, so a test's world holds only the systems that test registers. Only
+    // while no world exists: worlds keep pointers to the entries they were built from.
+    void ClearForTests();
 
 private:
     std::deque<SystemTypeInfo> _infos;
