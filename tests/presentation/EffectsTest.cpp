@@ -1,4 +1,5 @@
 #include "engine/app/AppLoop.h"
+#include "engine/particles/ParticleObject.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
@@ -10,7 +11,6 @@
 #include "presentation/EnginePartSeat.h"
 #include "presentation/HarvestParticles.h"
 #include "presentation/InvincibilityBlinker.h"
-#include "presentation/ParticleObject.h"
 #include "progress/PlantData.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -126,7 +126,7 @@ TEST(ParticleObject, DelayedDecommissionWaitsForTheParticlesThenIsAvailable) {
         [](Engine::Scene& scene, const nlohmann::json&, Engine::SceneObject* parent) -> Engine::SceneObject& {
             Engine::SceneObject& root = scene.CreateObject("Sparks", parent);
             root.SetActive(false);
-            auto& fx = root.AddComponent<Presentation::ParticleObject>();
+            auto& fx = root.AddComponent<Engine::Particles::ParticleObject>();
             for (const char* name : {"a", "b"}) {
                 auto& ps = scene.CreateObject(name, &root).AddComponent<ParticleSystem>();
                 ParticleSystemSettings s = Lasting(0.5f);
@@ -139,7 +139,7 @@ TEST(ParticleObject, DelayedDecommissionWaitsForTheParticlesThenIsAvailable) {
             return root;
         });
     Engine::ObjectPooler pooler(w.scene, "fx");
-    auto& fx = pooler.AutoPool<Presentation::ParticleObject>("Sparks");
+    auto& fx = pooler.AutoPool<Engine::Particles::ParticleObject>("Sparks");
     for (ParticleSystem* ps : fx._ps)
         ps->Play();
     fx.Emit(glm::vec3(1, 2, 3), glm::vec3(0.0f), false, 4);
@@ -165,7 +165,7 @@ TEST(ParticleObject, DelayedDecommissionWaitsForTheParticlesThenIsAvailable) {
     EXPECT_FALSE(fx.Object().ActiveSelf());
 
     // Taken again, its emission switches are back on.
-    auto& again = pooler.AutoPool<Presentation::ParticleObject>("Sparks");
+    auto& again = pooler.AutoPool<Engine::Particles::ParticleObject>("Sparks");
     EXPECT_EQ(&again, &fx);
     EXPECT_TRUE(again._ps[0]->EmissionEnabled);
 }
