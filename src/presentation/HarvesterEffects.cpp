@@ -14,6 +14,7 @@
 #include "progress/EffectsContent.h"
 #include "progress/EngineAnimation.h"
 #include "progress/GameContent.h"
+#include "progress/SkinObject.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
@@ -77,27 +78,37 @@ void HarvesterEffects::Equip(Engine::SceneObject& harvester, const Progress::Gam
         if (e.SkinColors) wreck._applyColorsToParticles.push_back(&ps);
     }
 
-    const Engine::Model* engineModel = models ? models->Find(EngineModel) : nullptr;
     Engine::SceneObject* skin = machine->GetSettings().SkinObject;
-    if (engineModel && skin) {
-        Engine::SceneObject& part = scene.CreateObject("EnginePart", skin);
-        part.GetTransform().SetLocalPosition(fx.EngineBob.PartPosition);
-        auto& renderer = part.AddComponent<Engine::MeshRenderer>();
-        renderer.SetModel(*engineModel);
-        // A small part on top of the body: its shadow would cost a draw call per harvester for nothing seen.
-        renderer.CastShadows = false;
-        auto& bob = skin->AddComponent<Progress::EngineAnimation>();
-        bob._target = &part.GetTransform();
-        bob._initialLocalPos = fx.EngineBob.PartPosition;
-        bob._yPos = fx.EngineBob.YPos;
-        bob._power = fx.EngineBob.Power;
-        bob._period = fx.EngineBob.Period;
-        bob.StartAnim();
-        auto& seat = skin->AddComponent<EnginePartSeat>();
-        seat._body = machine->GetSettings().SkinRenderer;
-        seat._part = &part;
-        seat._animation = &bob;
-    }
+    Engine::MeshRenderer* body = machine->GetSettings().SkinRenderer;
+    if (skin && body)
+        if (Progress::EngineAnimation* bob = EquipEnginePart(*skin, *body, fx, models)) bob->StartAnim();
+}
+
+Progress::EngineAnimation* HarvesterEffects::EquipEnginePart(Engine::SceneObject& skin,
+                                                             Engine::MeshRenderer& body,
+                                                             const Progress::EffectsContent& fx,
+                                                             const Engine::ModelLibrary* models) {
+    const Engine::Model* engineModel = models ? models->Find(EngineModel) : nullptr;
+    if (!engineModel) return nullptr;
+    Engine::SceneObject& part = skin.GetScene().CreateObject("EnginePart", &body.Object());
+    part.GetTransform().SetLocalPosition(fx.EngineBob.PartPosition);
+    auto& renderer = part.AddComponent<Engine::MeshRenderer>();
+    renderer.SetModel(*engineModel);
+    renderer.Layer = body.Layer;
+    // A small part on top of the body: its shadow would cost a draw call per harvester for nothing seen.
+    renderer.CastShadows = false;
+    auto& bob = skin.AddComponent<Progress::EngineAnimation>();
+    bob._target = &part.GetTransform();
+    bob._initialLocalPos = fx.EngineBob.PartPosition;
+    bob._yPos = fx.EngineBob.YPos;
+    bob._power = fx.EngineBob.Power;
+    bob._period = fx.EngineBob.Period;
+    auto& seat = skin.AddComponent<EnginePartSeat>();
+    seat._body = &body;
+    seat._part = &part;
+    seat._animation = &bob;
+    if (auto* skinObject = skin.GetComponent<Progress::SkinObject>()) skinObject->_engineAnimation = &bob;
+    return &bob;
 }
 
 } // namespace Presentation

@@ -15,15 +15,20 @@
 #include "engine/app/AppLoop.h"
 #include "engine/app/Random.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ObjectPooler.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/services/PreferencesStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "presentation/HarvesterEffects.h"
+#include "progress/EffectsContent.h"
+#include "progress/EngineAnimation.h"
 #include "progress/GameData.h"
 #include "progress/LevelsSettings.h"
 #include "progress/SkinGroupList.h"
@@ -35,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -304,15 +310,40 @@ TEST_F(SkinScreenTest, ADragSlidesTheStripToTheNextGroupAndAnnouncesIt) {
 }
 
 TEST_F(SkinScreenTest, CellsWearTheirLooksOnThePreviewLayerAndGiveTheModelsBackInTheirOwnLook) {
-    // The game's skins and models: the first group owned, the second locked.
+    // The game's skins, models and effects: the first group owned, the second locked.
     Engine::ModelLibrary models;
     models.LoadDirectory(TestSupport::AssetsDir() / "models");
     Progress::SkinGroupList::Load(TestSupport::AssetsDir() / Progress::SkinGroupList::Folder, Groups());
-    Progress::SkinTemplates::Register(sceneHolder->Templates(), models, Groups(),
-                                      {1.8f, {0.0f, 0.6f, -2.8f}});
+    Progress::EffectsContent effects;
+    Progress::EffectsContent::Load(TestSupport::AssetsDir(),
+                                   {"wheat", "barley", "corn", "sunflower", "pumpkin", "cabbage"}, effects);
+    Progress::SkinTemplates::Placement placement{1.8f, {0.0f, 0.6f, -2.8f}, nullptr};
+    placement.EquipBody = [&](Engine::SceneObject& skin, Engine::MeshRenderer& body) {
+        Presentation::HarvesterEffects::EquipEnginePart(skin, body, effects, &models);
+    };
+    Progress::SkinTemplates::Register(sceneHolder->Templates(), models, Groups(), placement);
     BuildScreen({"default"}, &models);
     Open();
     ASSERT_GE(strip->Cells.size(), 2u);
+    // Every stand wears the engine part on its layer, bobbing as in a match.
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Progress::SkinObject* model = strip->Cell(i)->SkinModel();
+        ASSERT_NE(model, nullptr);
+        const auto* bob = model->Object().GetComponent<Progress::EngineAnimation>();
+        ASSERT_NE(bob, nullptr) << "cell " << i;
+        EXPECT_TRUE(bob->IsPlaying()) << "cell " << i;
+        ASSERT_NE(bob->_target, nullptr);
+        const auto* part = bob->_target->Object().GetComponent<Engine::MeshRenderer>();
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->Layer, SkinScreenBuild::PreviewLayer);
+        const float y0 = bob->_target->LocalPosition().y;
+        bool moved = false;
+        for (int f = 0; f < 12 && !moved; ++f) {
+            sceneHolder->Loop().RunFrame();
+            moved = std::abs(bob->_target->LocalPosition().y - y0) > 1e-4f;
+        }
+        EXPECT_TRUE(moved) << "cell " << i << ": the part bobs";
+    }
     const auto looks = [](const UI::SkinScreens::HarvesterCellView3D& cell) {
         EXPECT_NE(cell.SkinModel(), nullptr);
         return cell.SkinModel() ? cell.SkinModel()->Looks().Renderers() : std::vector<Engine::Renderer*>{};
