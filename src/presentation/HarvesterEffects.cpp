@@ -1,5 +1,6 @@
 #include "presentation/HarvesterEffects.h"
 
+#include "engine/particles/ParticleObject.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelLibrary.h"
@@ -62,21 +63,26 @@ void HarvesterEffects::Equip(Engine::SceneObject& harvester, const Progress::Gam
     blinker._invMaxAlpha = fx.Blink.MaxAlpha;
     blinker.Bind(*machine);
 
+    // The wreck's fire, smoke and debris: one effect, moved to the blast with every death.
     Harvesters::HarvesterExplosion& wreck = machine->ExplosionModel();
+    Engine::SceneObject& blast = scene.CreateObject("WreckParticles", &wreck.Object());
+    auto& blastFx = blast.AddComponent<Engine::Particles::ParticleObject>();
     Engine::SceneObject* wheels = nullptr;
     for (const Progress::EffectsContent::WreckEmitter& e : fx.Wreck) {
-        Engine::SceneObject* parent = &wreck.Object();
+        Engine::SceneObject* parent = &blast;
         if (e.Wheels) {
             if (!wheels) {
-                wheels = &scene.CreateObject("WheelDebris", &wreck.Object());
+                wheels = &scene.CreateObject("WheelDebris", &blast);
                 wreck._wheelsParticles.push_back(wheels);
             }
             parent = wheels;
         }
         auto& ps = AddEmitter(scene, *parent, "WreckEmitter", *fx.Emitter(e.Emitter));
-        wreck._blastParticles.push_back(&ps);
+        blastFx._ps.push_back(&ps);
         if (e.SkinColors) wreck._applyColorsToParticles.push_back(&ps);
     }
+    blastFx.CaptureEmissionStates();
+    wreck._blastParticles = &blastFx;
 
     Engine::SceneObject* skin = machine->GetSettings().SkinObject;
     Engine::MeshRenderer* body = machine->GetSettings().SkinRenderer;
