@@ -46,13 +46,17 @@ void HarvesterEffects::Equip(Engine::SceneObject& harvester, const Progress::Gam
     Engine::SceneObject& burst = scene.CreateObject("HarvestParticles", &harvester);
     burst.GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(25.0f), glm::vec3(1, 0, 0)));
     auto& particles = burst.AddComponent<HarvestParticles>();
+    auto& cropFx = burst.AddComponent<Engine::Particles::ParticleObject>();
     particles.m_Root = &burst.GetTransform();
     for (const auto& [crop, emitter] : fx.HarvestEmitters) {
         const Progress::PlantData* plant = content.FindPlant(crop);
         if (!plant) continue;
-        particles.m_PlantEmitters.push_back(
-            {plant, &AddEmitter(scene, burst, "CropEmitter", *fx.Emitter(emitter))});
+        Engine::Particles::ParticleSystem& ps = AddEmitter(scene, burst, "CropEmitter", *fx.Emitter(emitter));
+        particles.m_PlantEmitters.push_back({plant, &ps});
+        cropFx._ps.push_back(&ps);
     }
+    cropFx.CaptureEmissionStates();
+    particles._effect = &cropFx;
     particles.BuildLookup();
     particles._soundFeedback = machine->GetSettings().HarvestParticles;
     machine->SetHarvestFeedback(&particles);

@@ -115,6 +115,14 @@ TEST(HarvestParticles, EmitsPerCropAndNothingForACropWithoutEmitter) {
     // Without a sound feedback the gathering sound is never free and plays nothing.
     EXPECT_FALSE(fx.IsGatheringSoundFree());
     fx.PlayGatheringSound(wheat);
+
+    // Switched off (a harvester given back to its pool), its effect drops the chaff of this life.
+    auto& effect = obj.AddComponent<Engine::Particles::ParticleObject>();
+    effect._ps = {&first, &wheatPs, &cornPs};
+    fx._effect = &effect;
+    obj.SetActive(false);
+    obj.SetActive(true);
+    EXPECT_EQ(wheatPs.ParticleCount(), 0);
 }
 
 // A delayed decommission stops emission, keeps the live particles until they
