@@ -13,6 +13,7 @@
 #include "presentation/InvincibilityBlinker.h"
 #include "progress/PlantData.h"
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
@@ -176,6 +177,26 @@ TEST(ParticleObject, DelayedDecommissionWaitsForTheParticlesThenIsAvailable) {
     auto& again = pooler.AutoPool<Engine::Particles::ParticleObject>("Sparks");
     EXPECT_EQ(&again, &fx);
     EXPECT_TRUE(again._ps[0]->EmissionEnabled);
+}
+
+// A shape emission turns the shape once: a point shape's straight-up particles
+// leave along the turned axis, the same with the rotation override as without.
+TEST(ParticleObject, ShapeEmitTurnsTheShapeOnce) {
+    for (const bool overrideRotation : {false, true}) {
+        EffectsWorld w;
+        Engine::SceneObject& root = w.scene.CreateObject("Fx");
+        auto& fx = root.AddComponent<Engine::Particles::ParticleObject>();
+        auto& ps = w.scene.CreateObject("ps", &root).AddComponent<ParticleSystem>();
+        ParticleSystemSettings s = Lasting(1.0f);
+        s.StartSpeed = {2.0f, 2.0f};
+        ps.Configure(s);
+        fx._ps = {&ps};
+        fx.ShapeEmit(glm::vec3(1, 2, 3), glm::vec3(90, 0, 0), overrideRotation, 1);
+        ASSERT_EQ(ps.ParticleCount(), 1);
+        const Engine::Particles::Particle& p = ps.Particles()[0];
+        EXPECT_LT(glm::distance(p.Position, glm::vec3(1, 2, 3)), 1e-5f) << overrideRotation;
+        EXPECT_LT(glm::distance(p.Velocity, glm::vec3(0, 0, 2)), 1e-4f) << overrideRotation;
+    }
 }
 
 // The engine part sits on the highest point of the body at its spot, and

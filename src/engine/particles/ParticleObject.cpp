@@ -99,8 +99,8 @@ void ParticleObject::ShapeEmit(const glm::vec3& position, const glm::vec3& euler
     EmitParams params;
     params.HasPosition = true;
     params.Position = position;
-    params.HasRotation = overrideRotation;
-    params.Rotation = rotation;
+    // The shape carries the rotation: turning the emission by it as well would turn it twice.
+    // Our particles have no orientation of their own for overrideRotation to set.
     for (ParticleSystem* ps : _ps) {
         // The shape itself moves, so what it emits from stays there for later emissions too.
         Engine::Particles::EmitterShape& shape = ps->MutableSettings().Shape;

@@ -49,7 +49,8 @@ public:
     void Emit(const Engine::Transform& reference, bool overrideRotation, int count);
     // Euler angles in degrees.
     void Emit(const glm::vec3& position, const glm::vec3& eulerRotation, bool overrideRotation, int count);
-    // Moves every system's emission shape to position and rotation, then emits from it.
+    // Moves every system's emission shape to position and rotation, then emits from it (the
+    // shape turned once, with or without overrideRotation).
     void ShapeEmit(const glm::vec3& position, const glm::vec3& eulerRotation, bool overrideRotation,
                    int count);
     // Every system drops its particles and starts a new cycle (its bursts and emission over time).
