@@ -117,7 +117,10 @@ Progress::EngineAnimation* HarvesterEffects::EquipEnginePart(Engine::SceneObject
     seat._body = &body;
     seat._part = &part;
     seat._animation = &bob;
-    if (auto* skinObject = skin.GetComponent<Progress::SkinObject>()) skinObject->_engineAnimation = &bob;
+    if (auto* skinObject = skin.GetComponent<Progress::SkinObject>()) {
+        skinObject->_engineAnimation = &bob;
+        skinObject->_partRenderers.push_back(&renderer);
+    }
     return &bob;
 }
 

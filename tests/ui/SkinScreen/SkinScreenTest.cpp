@@ -336,6 +336,7 @@ TEST_F(SkinScreenTest, CellsWearTheirLooksOnThePreviewLayerAndGiveTheModelsBackI
         const auto* part = bob->_target->Object().GetComponent<Engine::MeshRenderer>();
         ASSERT_NE(part, nullptr);
         EXPECT_EQ(part->Layer, SkinScreenBuild::PreviewLayer);
+        EXPECT_EQ(part->SharedMaterial(0)->Name() == "SkinLocked", i == 1) << "locked with its stand";
         const float y0 = bob->_target->LocalPosition().y;
         bool moved = false;
         for (int f = 0; f < 12 && !moved; ++f) {
@@ -371,6 +372,8 @@ TEST_F(SkinScreenTest, CellsWearTheirLooksOnThePreviewLayerAndGiveTheModelsBackI
     // The next user of that model (the menu's harvester, a match) gets it as it was made.
     Progress::SkinObject& again = sceneHolder->Pooler().Pool<Progress::SkinObject>(prefab);
     EXPECT_EQ(&again, lockedModel) << "the pool hands out the model the cell gave back";
+    for (const Engine::Renderer* r : again._partRenderers)
+        EXPECT_NE(r->SharedMaterial(0)->Name(), "SkinLocked") << "the engine part is back in its own look";
     for (Engine::Renderer* r : again.Looks().Renderers()) {
         EXPECT_EQ(r->Layer, Engine::RenderLayer::Default);
         EXPECT_FALSE(r->HasPropertyBlock());
