@@ -36,7 +36,7 @@ cc_module(game_analytics    src/analytics    DEPS game_signals game_progress gam
 # whether an advert is ready and reports it).
 cc_module(game_ui           src/ui           DEPS game_signals game_world game_progress game_core game_util game_field
                                                   game_harvesters game_boosters game_presentation game_monetization
-                                                  game_analytics engine_app engine_ecs engine_input engine_render engine_rx
+                                                  game_analytics engine_app engine_ecs engine_input engine_particles engine_render engine_rx
                                                   engine_scene
                                                   engine_services engine_tween engine_ui)
 

@@ -209,6 +209,7 @@ void GameApp::StartUp() {
     menu.GameCamera = gameCamera;
     menu.Skins = &_content->Skins;
     menu.ColorSlot = _match->Design().Harvester.ColorSlot;
+    menu.Effects = &_content->Effects;
     if (const auto& reel = _match->Design().HarvesterReel; !reel.Levels.empty()) {
         // The menu harvester wears the first layout, and the third for a bigger start.
         menu.ReelPosition = reel.Position + reel.Levels.front().Position;

@@ -123,8 +123,15 @@ void MatchScene::Build(Engine::Scene& scene, const Core::GameFlow& flow, Cameras
     _trees->RegisterRivalTemplate(templates, ThinkingRival, BoosterScene::EquippedRival);
 
     // The skins: templates to show them on their own, and the system that keeps the user's.
-    Progress::SkinTemplates::Register(templates, _models, _content.Skins,
-                                      {_design.Harvester.ModelScale, _design.Harvester.TrailAnchor});
+    // Shown on their own (the menu harvester, the skin screen's stands) they wear the engine part too.
+    Progress::SkinTemplates::Placement skinPlacement;
+    skinPlacement.ModelScale = _design.Harvester.ModelScale;
+    skinPlacement.TrailAnchor = _design.Harvester.TrailAnchor;
+    skinPlacement.EquipBody = [effects = &_content.Effects, models = &_models](Engine::SceneObject& skin,
+                                                                               Engine::MeshRenderer& body) {
+        Presentation::HarvesterEffects::EquipEnginePart(skin, body, *effects, models);
+    };
+    Progress::SkinTemplates::Register(templates, _models, _content.Skins, skinPlacement);
     Engine::SceneObject& skins = scene.CreateObject("SkinSystem");
     skins.SetActive(false);
     auto& skinSystem = skins.AddComponent<Progress::SkinSystem>();

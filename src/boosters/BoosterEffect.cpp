@@ -1,5 +1,6 @@
 #include "boosters/BoosterEffect.h"
 
+#include "engine/particles/ParticleObject.h"
 #include "engine/particles/ParticleSystem.h"
 
 #include "core/UpdateSystemExt.h"
@@ -69,10 +70,9 @@ void BoosterEffect::Play() {
         _scaleTweener->ForceA();
         _scaleTweener->DoB();
     }
-    for (Engine::Particles::ParticleSystem* ps : _particles) {
-        ps->EmissionEnabled = true;
-        ps->Stop(true);
-        ps->Play();
+    if (_particles) {
+        _particles->ResetEmissionStates();
+        _particles->Restart();
     }
     if (!_updating && (_spinSpeed != 0.0f || _lifetime > 0.0f)) {
         _updating = true;
@@ -94,8 +94,7 @@ void BoosterEffect::DelayedDecommission() {
     if (!IsCommissioned || _shrinking) return;
     _playing = false;
     _shrinking = true;
-    for (Engine::Particles::ParticleSystem* ps : _particles)
-        ps->EmissionEnabled = false;
+    if (_particles) _particles->DelayedDecommission();
     if (_scaleTweener && Object().ActiveInHierarchy())
         _scaleTweener->DoA();
     else
@@ -104,8 +103,10 @@ void BoosterEffect::DelayedDecommission() {
 
 bool BoosterEffect::IsAvailable() const {
     if (_playing || _shrinking) return false;
-    for (const Engine::Particles::ParticleSystem* ps : _particles)
-        if (ps->IsActiveAndEnabled() && ps->ParticleCount() > 0) return false;
+    // Particles of a switched-off effect are frozen, not busy.
+    if (_particles)
+        for (const Engine::Particles::ParticleSystem* ps : _particles->_ps)
+            if (ps->IsActiveAndEnabled() && ps->ParticleCount() > 0) return false;
     return true;
 }
 

@@ -17,7 +17,7 @@
 namespace Engine {
 class Transform;
 namespace Particles {
-class ParticleSystem;
+class ParticleObject;
 }
 } // namespace Engine
 namespace Util {
@@ -36,8 +36,8 @@ public:
     float _spinSpeed = 0.0f;
     // Seconds after Play until it shrinks away by itself (<= 0: until told).
     float _lifetime = 0.0f;
-    // Particles started with Play; a delayed decommission stops their emission.
-    std::vector<Engine::Particles::ParticleSystem*> _particles;
+    // Particles restarted with Play (nullptr: none); a delayed decommission stops their emission.
+    Engine::Particles::ParticleObject* _particles = nullptr;
 
     // Hangs the effect under parent at localPosition (nullptr: stays where it is, in the world).
     void AttachTo(Engine::Transform* parent, const glm::vec3& localPosition = glm::vec3(0.0f));

@@ -21,6 +21,7 @@
 #include "detection/HarvestableDetector_Tag.h"
 #include "engine/ecs/ComponentTraits.h"
 #include "engine/ecs/TypeRegistry.h"
+#include "engine/particles/ParticleObject.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -273,6 +274,7 @@ void BoosterTemplates::RegisterKinds(Engine::TemplateRegistry& templates, const 
             effect._spinTarget = &spin.GetTransform();
             effect._spinSpeed = r.Signed("spin", 0.0f);
             effect._lifetime = r.Number("lifetime", 0.0f);
+            std::vector<const Engine::Particles::ParticleSystemSettings*> emitters;
             for (const std::string& name : r.Names("particles")) {
                 const Engine::Particles::ParticleSystemSettings* settings =
                     effects ? effects->Emitter(name) : nullptr;
@@ -282,11 +284,11 @@ void BoosterTemplates::RegisterKinds(Engine::TemplateRegistry& templates, const 
                         std::string("BoosterEffect template: \"particles\" must name emitters of ") +
                         Progress::EffectsContent::File + ", found \"" + name + "\"");
                 }
-                SceneObject& emitter = Child(scene, "Particles", root);
-                auto& ps = emitter.AddComponent<Engine::Particles::ParticleSystem>();
-                ps.Configure(*settings);
-                effect._particles.push_back(&ps);
+                emitters.push_back(settings);
             }
+            if (!emitters.empty())
+                effect._particles =
+                    &Engine::Particles::ParticleObject::Build(scene, "Particles", &root, emitters);
             root.SetActive(true);
             return root;
         });

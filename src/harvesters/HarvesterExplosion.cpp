@@ -2,6 +2,7 @@
 
 #include "core/UpdateSystemExt.h"
 #include "engine/app/Random.h"
+#include "engine/particles/ParticleObject.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/DebrisBody.h"
 #include "engine/scene/Scene.h"
@@ -66,10 +67,9 @@ void HarvesterExplosion::Explode() {
         const float r3 = Engine::Random::Range(0.0f, 1.0f);
         body->AddTorque(glm::vec3(r1, r2, r3) * body->Mass, Engine::Physics::ForceMode::Impulse);
     }
-    for (Engine::Particles::ParticleSystem* ps : _blastParticles) {
-        ps->Stop(true);
-        ps->GetTransform().SetPosition(epicenter);
-        ps->Play();
+    if (_blastParticles) {
+        _blastParticles->SetPosition(epicenter);
+        _blastParticles->Restart();
     }
     _hideTimer = Death().ExplosionTime;
     if (!_updating) {

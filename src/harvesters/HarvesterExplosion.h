@@ -18,8 +18,9 @@ namespace Physics {
 class DebrisBody;
 }
 namespace Particles {
+class ParticleObject;
 class ParticleSystem;
-}
+} // namespace Particles
 } // namespace Engine
 namespace Progress {
 class ParticleGradientPreset;
@@ -51,9 +52,9 @@ public:
     std::vector<Engine::Physics::DebrisBody*> m_PartList;
     // Wheel debris, on only for skins with wheels.
     std::vector<Engine::SceneObject*> _wheelsParticles;
-    // Fire, smoke and debris, started with every blast (their own objects, outside m_Root,
-    // so smoke outlives the wreck).
-    std::vector<Engine::Particles::ParticleSystem*> _blastParticles;
+    // Fire, smoke and debris, moved to the epicentre and restarted with every blast (an object
+    // of its own, outside m_Root, so smoke outlives the wreck).
+    Engine::Particles::ParticleObject* _blastParticles = nullptr;
     // Those that take the skin's destruction colours.
     std::vector<Engine::Particles::ParticleSystem*> _applyColorsToParticles;
 

@@ -1,5 +1,6 @@
 #include "presentation/HarvestParticles.h"
 
+#include "engine/particles/ParticleObject.h"
 #include "engine/scene/Transform.h"
 #include "progress/PlantData.h"
 
@@ -18,6 +19,10 @@ void HarvestParticles::BuildLookup() {
 Engine::Particles::ParticleSystem* HarvestParticles::EmitterOf(const Progress::PlantData& data) const {
     const auto it = _lookup.find(&data);
     return it == _lookup.end() ? nullptr : it->second;
+}
+
+void HarvestParticles::OnDisable() {
+    if (_effect) _effect->Clear();
 }
 
 void HarvestParticles::OnHarvest(const Progress::PlantData& data, const glm::vec3& position, bool isSheaf) {

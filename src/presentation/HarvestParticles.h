@@ -13,7 +13,10 @@
 
 namespace Engine {
 class Transform;
+namespace Particles {
+class ParticleObject;
 }
+} // namespace Engine
 namespace Progress {
 class PlantData;
 }
@@ -34,6 +37,9 @@ public:
     std::vector<PlantSettings> m_PlantEmitters;
     // The gathering sound; nullptr: silent.
     Harvesters::IHarvestFeedback* _soundFeedback = nullptr;
+    // The crop emitters as one effect (nullptr: none): cleared when the harvester is switched
+    // off, so a harvester taken from its pool again brings no chaff of its last life along.
+    Engine::Particles::ParticleObject* _effect = nullptr;
 
     // Rebuilds the crop lookup from m_PlantEmitters (a later entry for a crop wins).
     void BuildLookup();
@@ -60,6 +66,7 @@ public:
 
 protected:
     void Awake() override { BuildLookup(); }
+    void OnDisable() override;
 
 private:
     Engine::Particles::EmitParams _emitArgs;

@@ -1,5 +1,6 @@
 #include "presentation/HarvesterEffects.h"
 
+#include "engine/particles/ParticleObject.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelLibrary.h"
@@ -14,6 +15,7 @@
 #include "progress/EffectsContent.h"
 #include "progress/EngineAnimation.h"
 #include "progress/GameContent.h"
+#include "progress/SkinObject.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
@@ -44,13 +46,17 @@ void HarvesterEffects::Equip(Engine::SceneObject& harvester, const Progress::Gam
     Engine::SceneObject& burst = scene.CreateObject("HarvestParticles", &harvester);
     burst.GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(25.0f), glm::vec3(1, 0, 0)));
     auto& particles = burst.AddComponent<HarvestParticles>();
+    auto& cropFx = burst.AddComponent<Engine::Particles::ParticleObject>();
     particles.m_Root = &burst.GetTransform();
     for (const auto& [crop, emitter] : fx.HarvestEmitters) {
         const Progress::PlantData* plant = content.FindPlant(crop);
         if (!plant) continue;
-        particles.m_PlantEmitters.push_back(
-            {plant, &AddEmitter(scene, burst, "CropEmitter", *fx.Emitter(emitter))});
+        Engine::Particles::ParticleSystem& ps = AddEmitter(scene, burst, "CropEmitter", *fx.Emitter(emitter));
+        particles.m_PlantEmitters.push_back({plant, &ps});
+        cropFx._ps.push_back(&ps);
     }
+    cropFx.CaptureEmissionStates();
+    particles._effect = &cropFx;
     particles.BuildLookup();
     particles._soundFeedback = machine->GetSettings().HarvestParticles;
     machine->SetHarvestFeedback(&particles);
@@ -61,43 +67,61 @@ void HarvesterEffects::Equip(Engine::SceneObject& harvester, const Progress::Gam
     blinker._invMaxAlpha = fx.Blink.MaxAlpha;
     blinker.Bind(*machine);
 
+    // The wreck's fire, smoke and debris: one effect, moved to the blast with every death.
     Harvesters::HarvesterExplosion& wreck = machine->ExplosionModel();
+    Engine::SceneObject& blast = scene.CreateObject("WreckParticles", &wreck.Object());
+    auto& blastFx = blast.AddComponent<Engine::Particles::ParticleObject>();
     Engine::SceneObject* wheels = nullptr;
     for (const Progress::EffectsContent::WreckEmitter& e : fx.Wreck) {
-        Engine::SceneObject* parent = &wreck.Object();
+        Engine::SceneObject* parent = &blast;
         if (e.Wheels) {
             if (!wheels) {
-                wheels = &scene.CreateObject("WheelDebris", &wreck.Object());
+                wheels = &scene.CreateObject("WheelDebris", &blast);
                 wreck._wheelsParticles.push_back(wheels);
             }
             parent = wheels;
         }
         auto& ps = AddEmitter(scene, *parent, "WreckEmitter", *fx.Emitter(e.Emitter));
-        wreck._blastParticles.push_back(&ps);
+        blastFx._ps.push_back(&ps);
         if (e.SkinColors) wreck._applyColorsToParticles.push_back(&ps);
     }
+    blastFx.CaptureEmissionStates();
+    wreck._blastParticles = &blastFx;
 
-    const Engine::Model* engineModel = models ? models->Find(EngineModel) : nullptr;
     Engine::SceneObject* skin = machine->GetSettings().SkinObject;
-    if (engineModel && skin) {
-        Engine::SceneObject& part = scene.CreateObject("EnginePart", skin);
-        part.GetTransform().SetLocalPosition(fx.EngineBob.PartPosition);
-        auto& renderer = part.AddComponent<Engine::MeshRenderer>();
-        renderer.SetModel(*engineModel);
-        // A small part on top of the body: its shadow would cost a draw call per harvester for nothing seen.
-        renderer.CastShadows = false;
-        auto& bob = skin->AddComponent<Progress::EngineAnimation>();
-        bob._target = &part.GetTransform();
-        bob._initialLocalPos = fx.EngineBob.PartPosition;
-        bob._yPos = fx.EngineBob.YPos;
-        bob._power = fx.EngineBob.Power;
-        bob._period = fx.EngineBob.Period;
-        bob.StartAnim();
-        auto& seat = skin->AddComponent<EnginePartSeat>();
-        seat._body = machine->GetSettings().SkinRenderer;
-        seat._part = &part;
-        seat._animation = &bob;
+    Engine::MeshRenderer* body = machine->GetSettings().SkinRenderer;
+    if (skin && body)
+        if (Progress::EngineAnimation* bob = EquipEnginePart(*skin, *body, fx, models)) bob->StartAnim();
+}
+
+Progress::EngineAnimation* HarvesterEffects::EquipEnginePart(Engine::SceneObject& skin,
+                                                             Engine::MeshRenderer& body,
+                                                             const Progress::EffectsContent& fx,
+                                                             const Engine::ModelLibrary* models) {
+    const Engine::Model* engineModel = models ? models->Find(EngineModel) : nullptr;
+    if (!engineModel) return nullptr;
+    Engine::SceneObject& part = skin.GetScene().CreateObject("EnginePart", &body.Object());
+    part.GetTransform().SetLocalPosition(fx.EngineBob.PartPosition);
+    auto& renderer = part.AddComponent<Engine::MeshRenderer>();
+    renderer.SetModel(*engineModel);
+    renderer.Layer = body.Layer;
+    // A small part on top of the body: its shadow would cost a draw call per harvester for nothing seen.
+    renderer.CastShadows = false;
+    auto& bob = skin.AddComponent<Progress::EngineAnimation>();
+    bob._target = &part.GetTransform();
+    bob._initialLocalPos = fx.EngineBob.PartPosition;
+    bob._yPos = fx.EngineBob.YPos;
+    bob._power = fx.EngineBob.Power;
+    bob._period = fx.EngineBob.Period;
+    auto& seat = skin.AddComponent<EnginePartSeat>();
+    seat._body = &body;
+    seat._part = &part;
+    seat._animation = &bob;
+    if (auto* skinObject = skin.GetComponent<Progress::SkinObject>()) {
+        skinObject->_engineAnimation = &bob;
+        skinObject->_partRenderers.push_back(&renderer);
     }
+    return &bob;
 }
 
 } // namespace Presentation

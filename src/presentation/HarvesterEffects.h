@@ -6,11 +6,13 @@
 #include <vector>
 
 namespace Engine {
+class MeshRenderer;
 class ModelLibrary;
 class SceneObject;
 } // namespace Engine
 namespace Progress {
 class EffectsContent;
+class EngineAnimation;
 class GameContent;
 } // namespace Progress
 
@@ -25,6 +27,12 @@ public:
     // Emitters are built from content's effects; models may be null (no engine part).
     static void Equip(Engine::SceneObject& harvester, const Progress::GameContent& content,
                       const Engine::ModelLibrary* models);
+    // Gives a skin object its engine part: the model seated on top of body (drawn under body's
+    // object), bobbing by fx's engine animation once started (the skin's own engine start and
+    // stop drive it when skin is a SkinObject). Nothing without the model; returns the animation.
+    static Progress::EngineAnimation* EquipEnginePart(Engine::SceneObject& skin, Engine::MeshRenderer& body,
+                                                      const Progress::EffectsContent& fx,
+                                                      const Engine::ModelLibrary* models);
 };
 
 } // namespace Presentation

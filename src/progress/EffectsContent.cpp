@@ -184,7 +184,7 @@ void EffectsContent::Load(const std::filesystem::path& assetsDir, const std::vec
     const nlohmann::json doc = ContentNode::ParseFile(file);
     const ContentNode root(doc, file);
     root.ExpectObject();
-    root.OnlyKeys({"emitters", "harvest", "wreck", "invincibilityBlink", "engineAnimation"});
+    root.OnlyKeys({"emitters", "harvest", "wreck", "giftBurst", "invincibilityBlink", "engineAnimation"});
 
     const ContentNode emitters = root.Required("emitters");
     emitters.ExpectObject();
@@ -213,6 +213,15 @@ void EffectsContent::Load(const std::filesystem::path& assetsDir, const std::vec
             out.Wreck.push_back({EmitterRef(e.Required("emitter"), out), e.Bool("skinColors", false),
                                  e.Bool("wheels", false)});
         }
+    }
+    if (root.Has("giftBurst")) {
+        const ContentNode g = root.Required("giftBurst");
+        g.OnlyKeys({"emitters", "position"});
+        const ContentNode list = g.Required("emitters");
+        list.ExpectArray();
+        for (std::size_t i = 0; i < list.Size(); ++i)
+            out.GiftBurst.push_back(EmitterRef(list.At(i), out));
+        if (g.Has("position")) out.GiftBurstPosition = Vec3(g.Required("position"));
     }
     if (root.Has("invincibilityBlink")) {
         const ContentNode b = root.Required("invincibilityBlink");

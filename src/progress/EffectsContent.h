@@ -1,8 +1,8 @@
 #pragma once
 // The designer data of particle and animation effects (assets/effects.json):
 // named emitters, the emitter of each crop's cut-crop burst, the emitters of a
-// harvester's wreck, the blink after a revive and
-// the bobbing of a skin's engine part. Load() checks it all and names file, key
+// harvester's wreck, the burst of a gift box opening, the blink after a revive
+// and the bobbing of a skin's engine part. Load() checks it all and names file, key
 // path and value for anything wrong.
 #include "engine/particles/ParticleCurve.h"
 #include "engine/particles/ParticleSystem.h"
@@ -51,6 +51,10 @@ public:
     // (crop id, emitter) in file order; a later entry for a crop replaces an earlier one.
     std::vector<std::pair<std::string, std::string>> HarvestEmitters;
     std::vector<WreckEmitter> Wreck;
+    // The emitters of the gift box bursting open in the main menu (empty: no particles), and
+    // where on the menu harvester they start.
+    std::vector<std::string> GiftBurst;
+    glm::vec3 GiftBurstPosition{0.0f, 2.0f, 0.0f};
     BlinkSettings Blink;
     EngineBobSettings EngineBob;
 };

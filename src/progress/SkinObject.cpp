@@ -12,6 +12,7 @@ namespace Progress {
 
 void SkinObject::Awake() {
     _looks.Capture(_renderers);
+    _partLooks.Capture(_partRenderers);
 }
 
 Engine::Transform& SkinObject::TrailAnchor() const {
@@ -33,6 +34,7 @@ void SkinObject::SetAlpha(const Engine::MaterialPropertyBlock& block, float alph
 
 void SkinObject::RestoreRenderers() {
     _looks.Restore();
+    _partLooks.Restore();
     if (_skinAccessory) _skinAccessory->Looks().Restore();
 }
 
@@ -43,6 +45,7 @@ void SkinObject::SetRenderersToTransparent() {
 
 void SkinObject::SetRenderersToLocked(const Engine::Material* mat) {
     _looks.SetLocked(mat);
+    _partLooks.SetLocked(mat);
     if (_skinAccessory) _skinAccessory->Looks().SetLocked(mat);
 }
 

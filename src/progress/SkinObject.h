@@ -36,6 +36,9 @@ public:
     std::vector<Engine::Behaviour*> _wheelRotator;
     // The bobbing engine part, started and stopped with the engine.
     EngineAnimation* _engineAnimation = nullptr;
+    // Renderers of parts fitted onto the body (the engine part): locked and restored with it,
+    // never tinted with the body's colour.
+    std::vector<Engine::Renderer*> _partRenderers;
     bool _canAttachAccessory = false;
 
     Engine::Transform& TrailAnchor() const;
@@ -67,6 +70,7 @@ protected:
 
 private:
     SkinRenderers _looks;
+    SkinRenderers _partLooks;
     SkinAccessory* _skinAccessory = nullptr;
     bool _engineRunning = false;
 };

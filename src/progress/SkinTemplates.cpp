@@ -72,6 +72,7 @@ SceneObject& BuildSkinObject(Engine::Scene& scene, const nlohmann::json& record,
                      skin._accessoryAttachment = &attachment.GetTransform();
                      skin._skinAccessoryPrefab = record.value("accessory", std::string());
                      skin._canAttachAccessory = !skin._skinAccessoryPrefab.empty();
+                     if (s.Place.EquipBody) s.Place.EquipBody(root, renderer);
                  });
 }
 

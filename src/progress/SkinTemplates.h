@@ -5,8 +5,12 @@
 // ("SkinObject", "SkinModel", "SkinAccessory", each built from {"model": name}).
 #include <glm/vec3.hpp>
 
+#include <functional>
+
 namespace Engine {
+class MeshRenderer;
 class ModelLibrary;
+class SceneObject;
 class TemplateRegistry;
 } // namespace Engine
 
@@ -23,6 +27,9 @@ struct SkinTemplates {
     struct Placement {
         float ModelScale = 1.0f;
         glm::vec3 TrailAnchor{0.0f};
+        // Fits a skin object built here with what the layers above add to a body (its engine
+        // part); none: the bare model.
+        std::function<void(Engine::SceneObject& skin, Engine::MeshRenderer& body)> EquipBody;
     };
 
     // Registers the kinds (once) and the templates of every skin of skins; a name

@@ -18,8 +18,6 @@
 #include "progress/GameData.h"
 #include "progress/Settings.h"
 
-#include <chrono>
-
 namespace UI {
 
 using Core::Hub;
@@ -56,9 +54,8 @@ RateUsScreen::Thresholds RateUsScreen::CurrentThresholds() {
 
 std::int64_t RateUsScreen::Now() const {
     if (_clock) return _clock();
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    // The loop's calendar: real time in a window, the virtual clock's in seeded runs.
+    return GetScene().Loop().UnixSeconds();
 }
 
 bool RateUsScreen::ShouldShowRateUs() const {

@@ -75,7 +75,7 @@ public:
     std::vector<StarButton*> _starButtons;
     // Where five stars lead; none: nothing is opened.
     Engine::IStorePage* _storePage = nullptr;
-    // The current Unix time (the system clock unless a test sets it).
+    // The current Unix time; none: the loop's (the system clock, or the virtual clock of seeded runs).
     std::function<std::int64_t()> _clock;
 
     // The saved values and remote settings now.

@@ -5,12 +5,15 @@
 // without a level opens on the menu, where a scripted tap on play starts a
 // match and Escape, answered, ends the run; the two advert offers pay out
 // through the house adverts and are gone once taken, and without adverts
-// they are not offered.
+// they are not offered. The gift of the new field bursts open with pooled particles.
 #include "app/GameApp.h"
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
 #include "core/IngameManager.h"
 #include "engine/app/AppLoop.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/ObjectPooler.h"
+#include "engine/scene/Scene.h"
 #include "engine/services/PreferencesStore.h"
 #include "engine/ui/UIDump.h"
 #include "progress/GameData.h"
@@ -21,6 +24,7 @@
 #include "ui/GameScreens.h"
 #include "ui/MainMenu/HarvesterUI.h"
 #include "ui/MainMenu/MainMenuLevels.h"
+#include "ui/MainMenu/MainMenuScreen.h"
 #include "ui/MainMenu/MainMenuUI.h"
 #include "ui/UIManager.h"
 
@@ -132,6 +136,18 @@ TEST_F(MainMenuIntegrationTest,
     }
     EXPECT_EQ(description, "Speed +3%");
     EXPECT_EQ(boost, "3%");
+    // It bursts with a pooled particle effect that goes back to its pool once its particles are gone.
+    Engine::ObjectPooler& pooler = app.GetScene().Pooler();
+    ASSERT_EQ(pooler.InUseCount(UI::MainMenu::MainMenuScreen::GiftBurstTemplate), 1u);
+    app.Loop().RunFrame(); // the bursts fire in the effect's first update
+    int live = 0;
+    for (const auto* s : Engine::Particles::ParticleSystem::LiveSystems())
+        if (s->Layer == UI::MainMenu::MainMenuScreen::MenuLayer) live += s->ParticleCount();
+    EXPECT_GT(live, 50) << "confetti, ribbons and a puff";
+    for (int i = 0; i < 60 * 12 && pooler.InUseCount(UI::MainMenu::MainMenuScreen::GiftBurstTemplate) > 0;
+         ++i)
+        app.Loop().RunFrame();
+    EXPECT_EQ(pooler.InUseCount(UI::MainMenu::MainMenuScreen::GiftBurstTemplate), 0u);
     app.ShutDown();
 
     const Progress::GameDataSaveObject saved = ReadSave();

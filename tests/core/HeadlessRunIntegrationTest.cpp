@@ -144,6 +144,47 @@ TEST_F(HeadlessRunTest, TwoRunsLeaveTwoSessionsInTheSavedRecord) {
     EXPECT_EQ(record.at("playerName"), "玩家");
 }
 
+// Seeded runs of several matches on the virtual clock repeat byte for byte, the
+// rate-us refusal the autopilot's menu gives along the way included: its time
+// comes from the run's clock, not the wall clock.
+TEST_F(HeadlessRunTest, TwoSeededRunsOfSeveralMatchesGiveTheSameResultsAndSavedGame) {
+    struct Outcome {
+        std::string Result;
+        std::vector<std::string> Matches; // what each match did, without its cost figures
+        nlohmann::ordered_json Record;
+    };
+    const auto run = [this](const TestSupport::TempDir& dir) {
+        const fs::path stats = dir.Path() / "stats.jsonl", result = dir.Path() / "result.json";
+        const RunResult r =
+            RunProgram({"--headless", "--autopilot", "--matches", "4", "--seed", "3", "--data-dir",
+                        (dir.Path() / "data").string(), "--assets", TestSupport::AssetsDir().string(),
+                        "--result-json", result.string(), "--match-stats", stats.string()},
+                       errFolder.Path());
+        EXPECT_EQ(r.exitCode, 0) << r.errors;
+        Outcome out;
+        out.Result = ReadFile(result);
+        std::istringstream lines(ReadFile(stats));
+        for (std::string line; std::getline(lines, line);) {
+            const nlohmann::json m = nlohmann::json::parse(line);
+            out.Matches.push_back(m.at("reason").dump() + " " + m.at("time").dump() + " " +
+                                  m.at("frames").dump());
+        }
+        const nlohmann::json prefs =
+            nlohmann::json::parse(ReadFile(dir.Path() / "data" / "preferences.json"));
+        out.Record = nlohmann::ordered_json::parse(prefs.at("gamedata").get<std::string>());
+        return out;
+    };
+    TestSupport::TempDir first, second;
+    const Outcome a = run(first), b = run(second);
+    ASSERT_EQ(a.Matches.size(), 4u);
+    ASSERT_TRUE(a.Record.at("RateUsFirstCancelDone").get<bool>()) << "the prompt was refused on the way";
+    EXPECT_GT(a.Record.at("LastCancelTime").get<std::int64_t>(), 0);
+    EXPECT_FALSE(a.Result.empty());
+    EXPECT_EQ(a.Result, b.Result);
+    EXPECT_EQ(a.Matches, b.Matches);
+    EXPECT_EQ(a.Record.dump(), b.Record.dump());
+}
+
 // The damaged files are logged as errors: --strict turns the run's 0 into 4 and
 // shows the first such line.
 TEST_F(HeadlessRunTest, GarbagePreferencesFileIsKeptAsideAndThePlayGoesOn) {

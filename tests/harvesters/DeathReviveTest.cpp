@@ -1,7 +1,12 @@
 // Death, explosion, the spill of harvest, the wreck's clearing and the revive.
 #include "HarvesterFixture.h"
 
+#include "engine/particles/ParticleObject.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "harvesters/HarvesterExplosion.h"
 #include "harvesters/HarvesterReel.h"
 #include "harvesters/components/IsAlive.h"
@@ -79,6 +84,33 @@ TEST_F(DeathReviveTest, ExplosionPartsFlyApartAndAreRestoredWithTheWreck) {
     EXPECT_EQ(postExploded, 1);
     EXPECT_FALSE(wreck.IsExploding());
     EXPECT_EQ(wreck.Parts()[0].m_Owner->LocalPosition(), rest);
+}
+
+// The wreck's particles are one pooled-style effect: every blast moves it to the
+// epicentre and plays its emitters from the start, dropping what the last one left.
+TEST_F(DeathReviveTest, EveryBlastRestartsTheWrecksParticlesAtTheEpicentre) {
+    HarvesterMachine& h = Spawn(false);
+    Watch(h);
+    Frames(1);
+    Harvesters::HarvesterExplosion& wreck = h.ExplosionModel();
+    Engine::Particles::ParticleSystemSettings smoke;
+    smoke.Bursts = {{0.0f, 12}};
+    smoke.StartLifetime = {30.0f, 30.0f};
+    smoke.StartSpeed = {0.0f, 0.0f};
+    auto& fx = Engine::Particles::ParticleObject::Build(wreck.GetScene(), "Blast", &wreck.Object(), {&smoke});
+    wreck._blastParticles = &fx;
+    h.KillByEnemy();
+    Frames(2);
+    const glm::vec3 epicenter =
+        wreck.m_Epicenter ? wreck.m_Epicenter->Position() : wreck.GetTransform().Position();
+    EXPECT_LT(glm::distance(fx.GetTransform().Position(), epicenter), 1e-4f);
+    EXPECT_EQ(fx._ps[0]->ParticleCount(), 12);
+    EXPECT_FALSE(fx.IsAvailable()) << "smoke still rising";
+    wreck.Restore();
+    wreck.Show();
+    wreck.Explode();
+    Frames(1);
+    EXPECT_EQ(fx._ps[0]->ParticleCount(), 12) << "the next blast starts afresh";
 }
 
 TEST_F(DeathReviveTest, RivalSpillsItsUnloadedHarvestNearItAndOneLoadAtEachTruck) {

@@ -1,4 +1,5 @@
 #include "engine/app/AppLoop.h"
+#include "engine/particles/ParticleObject.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
@@ -10,9 +11,9 @@
 #include "presentation/EnginePartSeat.h"
 #include "presentation/HarvestParticles.h"
 #include "presentation/InvincibilityBlinker.h"
-#include "presentation/ParticleObject.h"
 #include "progress/PlantData.h"
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
@@ -115,6 +116,14 @@ TEST(HarvestParticles, EmitsPerCropAndNothingForACropWithoutEmitter) {
     // Without a sound feedback the gathering sound is never free and plays nothing.
     EXPECT_FALSE(fx.IsGatheringSoundFree());
     fx.PlayGatheringSound(wheat);
+
+    // Switched off (a harvester given back to its pool), its effect drops the chaff of this life.
+    auto& effect = obj.AddComponent<Engine::Particles::ParticleObject>();
+    effect._ps = {&first, &wheatPs, &cornPs};
+    fx._effect = &effect;
+    obj.SetActive(false);
+    obj.SetActive(true);
+    EXPECT_EQ(wheatPs.ParticleCount(), 0);
 }
 
 // A delayed decommission stops emission, keeps the live particles until they
@@ -126,7 +135,7 @@ TEST(ParticleObject, DelayedDecommissionWaitsForTheParticlesThenIsAvailable) {
         [](Engine::Scene& scene, const nlohmann::json&, Engine::SceneObject* parent) -> Engine::SceneObject& {
             Engine::SceneObject& root = scene.CreateObject("Sparks", parent);
             root.SetActive(false);
-            auto& fx = root.AddComponent<Presentation::ParticleObject>();
+            auto& fx = root.AddComponent<Engine::Particles::ParticleObject>();
             for (const char* name : {"a", "b"}) {
                 auto& ps = scene.CreateObject(name, &root).AddComponent<ParticleSystem>();
                 ParticleSystemSettings s = Lasting(0.5f);
@@ -139,7 +148,7 @@ TEST(ParticleObject, DelayedDecommissionWaitsForTheParticlesThenIsAvailable) {
             return root;
         });
     Engine::ObjectPooler pooler(w.scene, "fx");
-    auto& fx = pooler.AutoPool<Presentation::ParticleObject>("Sparks");
+    auto& fx = pooler.AutoPool<Engine::Particles::ParticleObject>("Sparks");
     for (ParticleSystem* ps : fx._ps)
         ps->Play();
     fx.Emit(glm::vec3(1, 2, 3), glm::vec3(0.0f), false, 4);
@@ -165,9 +174,29 @@ TEST(ParticleObject, DelayedDecommissionWaitsForTheParticlesThenIsAvailable) {
     EXPECT_FALSE(fx.Object().ActiveSelf());
 
     // Taken again, its emission switches are back on.
-    auto& again = pooler.AutoPool<Presentation::ParticleObject>("Sparks");
+    auto& again = pooler.AutoPool<Engine::Particles::ParticleObject>("Sparks");
     EXPECT_EQ(&again, &fx);
     EXPECT_TRUE(again._ps[0]->EmissionEnabled);
+}
+
+// A shape emission turns the shape once: a point shape's straight-up particles
+// leave along the turned axis, the same with the rotation override as without.
+TEST(ParticleObject, ShapeEmitTurnsTheShapeOnce) {
+    for (const bool overrideRotation : {false, true}) {
+        EffectsWorld w;
+        Engine::SceneObject& root = w.scene.CreateObject("Fx");
+        auto& fx = root.AddComponent<Engine::Particles::ParticleObject>();
+        auto& ps = w.scene.CreateObject("ps", &root).AddComponent<ParticleSystem>();
+        ParticleSystemSettings s = Lasting(1.0f);
+        s.StartSpeed = {2.0f, 2.0f};
+        ps.Configure(s);
+        fx._ps = {&ps};
+        fx.ShapeEmit(glm::vec3(1, 2, 3), glm::vec3(90, 0, 0), overrideRotation, 1);
+        ASSERT_EQ(ps.ParticleCount(), 1);
+        const Engine::Particles::Particle& p = ps.Particles()[0];
+        EXPECT_LT(glm::distance(p.Position, glm::vec3(1, 2, 3)), 1e-5f) << overrideRotation;
+        EXPECT_LT(glm::distance(p.Velocity, glm::vec3(0, 0, 2)), 1e-4f) << overrideRotation;
+    }
 }
 
 // The engine part sits on the highest point of the body at its spot, and

@@ -33,6 +33,7 @@ TEST(EffectsContent, TheGameEffectsLoad) {
                                    {"wheat", "barley", "corn", "sunflower", "pumpkin", "cabbage"}, fx);
     EXPECT_EQ(fx.HarvestEmitters.size(), 6u);
     EXPECT_FALSE(fx.Wreck.empty());
+    EXPECT_FALSE(fx.GiftBurst.empty()) << "the gift bursts open with particles";
     for (const auto& [name, settings] : fx.Emitters)
         EXPECT_GT(settings.MaxParticles, 0) << name;
 }
@@ -59,6 +60,10 @@ TEST(EffectsContent, BadDataNamesFileKeyPathAndValue) {
              j["emitters"]["dust"]["colorOverLife"] = J::array({J::array({1.5, "#FFFFFF"})});
          },
          "effects.json: emitters.dust.colorOverLife[0][0]: time must be in [0, 1], found 1.5"},
+        {[](J& j) {
+             j["giftBurst"] = {{"emitters", J::array({"dust", "confetti"})}};
+         },
+         "effects.json: giftBurst.emitters[1]: no emitter of that name: \"confetti\""},
         {[](J& j) { j["emitters"]["dust"]["maxParticles"] = 0; },
          "effects.json: emitters.dust.maxParticles: must be from 1 to 10000, found 0"},
     };

@@ -28,7 +28,7 @@ protected:
         ProgressFixture::SetUp();
         models.LoadDirectory(ProgressTests::AssetsDir() / "models");
         SkinGroupList::Load(ProgressTests::AssetsDir() / SkinGroupList::Folder, skins);
-        SkinTemplates::Register(scene.Templates(), models, skins, {1.8f, {0.0f, 0.6f, -2.8f}});
+        SkinTemplates::Register(scene.Templates(), models, skins, {1.8f, {0.0f, 0.6f, -2.8f}, nullptr});
         scene.Templates().DefineTemplate("beacon", SkinTemplates::SkinAccessoryKind,
                                          {{"model", "drone_comet"}});
         scene.Templates().DefineTemplate("comet_with_beacon", SkinTemplates::SkinObjectKind,

@@ -7,6 +7,7 @@
 #include "ui/RateUsScreen.h"
 #include "ui/StarButton.h"
 
+#include "engine/app/AppLoop.h"
 #include "engine/services/StorePage.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -98,6 +99,27 @@ TEST_F(RateUsScreenTest, AStarLightsItselfAndTheOnesBeforeIt) {
     Press(0); // a lower star clears the ones above
     EXPECT_FALSE(Prompt()._starButtons[1]->State());
     EXPECT_TRUE(Prompt()._starButtons[0]->State());
+}
+
+// Without a clock of its own the prompt reads the loop's calendar: on the virtual
+// clock a refusal is stamped with the run's time, so seeded runs store the same
+// value, and a day of that calendar later the prompt may come back.
+TEST_F(RateUsScreenTest, WithoutItsOwnClockARefusalIsStampedWithTheLoopsCalendar) {
+    Prompt()._clock = nullptr;
+    ASSERT_TRUE(loop->Time().VirtualClock);
+    GameData::SetTotalSessionsPlayed(5);
+    ReachRateUsAfterAMatch();
+    ASSERT_TRUE(Prompt().IsShowing());
+    const std::int64_t stamped = loop->UnixSeconds();
+    Prompt()._cancelBtn->OnClick.OnNext();
+    EXPECT_EQ(GameData::RateUsLastCancelTime(), stamped);
+    EXPECT_EQ(stamped, Engine::AppLoop::VirtualEpoch + static_cast<std::int64_t>(loop->Time().RealTime));
+    RunSeconds(0.5);
+
+    GameData::SetRateUsLevelUnlocks(99);
+    EXPECT_FALSE(Prompt().ShouldShowRateUs()) << "within the day";
+    loop->Time().RealTime += Day;
+    EXPECT_TRUE(Prompt().ShouldShowRateUs()) << "a day of the run's calendar later";
 }
 
 // What an answer leaves behind.

@@ -97,6 +97,13 @@ void AppLoop::RunPhase(FramePhase phase) {
     }
 }
 
+std::int64_t AppLoop::UnixSeconds() const {
+    if (_time.VirtualClock) return VirtualEpoch + static_cast<std::int64_t>(_time.RealTime);
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 float AppLoop::NextUnscaledDelta() {
     if (_time.VirtualClock) return std::min(_time.VirtualFrameTime, _time.MaximumDeltaTime);
     const auto now = std::chrono::steady_clock::now();

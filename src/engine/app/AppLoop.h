@@ -57,6 +57,12 @@ public:
 
     EngineTime& Time() { return _time; }
     const EngineTime& Time() const { return _time; }
+    // Seconds since the Unix epoch, for times that are stored and compared across runs: the
+    // system clock, or on the virtual clock VirtualEpoch plus the run's unscaled time, so that
+    // seeded runs store the same values.
+    std::int64_t UnixSeconds() const;
+    // Where the virtual clock's calendar starts (2026-01-01 00:00 UTC).
+    static constexpr std::int64_t VirtualEpoch = 1767225600;
     // Calls on game time, run at the start of FramePhase::Timers.
     DelayedCalls& Delayed() { return _delayed; }
     Application& App() { return _app; }

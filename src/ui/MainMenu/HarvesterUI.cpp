@@ -1,6 +1,7 @@
 #include "ui/MainMenu/HarvesterUI.h"
 
 #include "core/signals/Hub.h"
+#include "engine/particles/ParticleObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/scene/ObjectPooler.h"
@@ -175,6 +176,13 @@ void HarvesterUI::OpenGift() {
         _burstTween = Tw::Scale(burst, glm::vec3(1.6f), 0.45f).SetEase(Tw::Ease::OutQuad).OnComplete([vfx] {
             vfx->SetActive(false);
         });
+    }
+    if (!_unpackParticles.empty() && GetScene().Templates().Has(_unpackParticles)) {
+        // Back to its pool by itself once its particles are gone.
+        auto& fx = GetScene().Pooler().AutoPool<Engine::Particles::ParticleObject>(_unpackParticles);
+        fx._initialPos = _unpackParticlesPosition;
+        fx.AttachTo(GetTransform());
+        fx.Restart();
     }
     // The hub carries the skin as the list holds it: look the group up there.
     Progress::SkinGroupList* list = Progress::SkinSystem::Lookup();

@@ -11,6 +11,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -42,6 +43,10 @@ public:
     Engine::Transform* _display = nullptr;
     Engine::SceneObject* _giftGO = nullptr;
     Engine::SceneObject* _unpackVFX = nullptr;
+    // Template of the pooled particles thrown out as the gift opens (empty: none), and where
+    // under the harvester they start.
+    std::string _unpackParticles;
+    glm::vec3 _unpackParticlesPosition{0.0f, 2.0f, 0.0f};
     // The display reel: its renderer shows the skin's reel model.
     Engine::MeshRenderer* _harvesterReel = nullptr;
     // Reel layouts (local scale) for the small and the bigger start.

@@ -19,11 +19,14 @@
 #include "ui/UIBuild.h"
 #include "util/ABTweener.h"
 
+#include "engine/particles/ParticleObject.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelLibrary.h"
+#include "engine/scene/ObjectPooler.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TemplateRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -32,6 +35,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "presentation/ButtonClickSFX.h"
+#include "progress/EffectsContent.h"
 #include "progress/LevelData.h"
 #include "progress/LevelsSettings.h"
 #include "progress/LocaleExt.h"
@@ -147,6 +151,26 @@ struct World {
     std::vector<Engine::MeshRenderer*> Grounds;
 };
 
+// The pooled burst of a gift opening: the effects' gift emitters, drawn on the menu's layer.
+void RegisterGiftBurst(Engine::Scene& scene, const Progress::EffectsContent& effects) {
+    if (scene.Templates().Has(MainMenuScreen::GiftBurstTemplate)) return;
+    std::vector<Engine::Particles::ParticleSystemSettings> emitters;
+    for (const std::string& name : effects.GiftBurst)
+        emitters.push_back(*effects.Emitter(name));
+    scene.Templates().Register(
+        MainMenuScreen::GiftBurstTemplate,
+        [emitters](Engine::Scene& s, const nlohmann::json&, SceneObject* parent) -> SceneObject& {
+            std::vector<const Engine::Particles::ParticleSystemSettings*> list;
+            for (const auto& e : emitters)
+                list.push_back(&e);
+            return Engine::Particles::ParticleObject::Build(s, MainMenuScreen::GiftBurstTemplate, parent,
+                                                            list, MainMenuScreen::MenuLayer)
+                .Object();
+        });
+    // One gift opens at a time; the second covers a gift opening while the last burst plays out.
+    scene.Pooler().Reserve<Engine::Particles::ParticleObject>(MainMenuScreen::GiftBurstTemplate, 2);
+}
+
 World BuildWorld(Engine::Scene& scene, SceneObject& behaviours, const MainMenuContent& content) {
     World out;
     // Shown with the menu only (in a match it costs nothing); its behaviours wake when it first shows.
@@ -201,6 +225,11 @@ World BuildWorld(Engine::Scene& scene, SceneObject& behaviours, const MainMenuCo
     harvester._scale = glm::vec3(1.0f);
     harvester._giftGO = &gift;
     harvester._unpackVFX = &burst;
+    if (content.Effects && !content.Effects->GiftBurst.empty()) {
+        RegisterGiftBurst(scene, *content.Effects);
+        harvester._unpackParticles = MainMenuScreen::GiftBurstTemplate;
+        harvester._unpackParticlesPosition = content.Effects->GiftBurstPosition;
+    }
     harvester._harvesterReel = reel.GetComponent<Engine::MeshRenderer>();
     harvester._smallReelScale = content.SmallReel;
     harvester._bigReelScale = content.BigReel;

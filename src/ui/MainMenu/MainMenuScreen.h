@@ -17,6 +17,7 @@ class Scene;
 class SceneObject;
 } // namespace Engine
 namespace Progress {
+class EffectsContent;
 class LevelsSettings;
 class SkinGroupList;
 } // namespace Progress
@@ -41,6 +42,8 @@ struct MainMenuContent {
     // colour slot a variant's colour goes on.
     Progress::SkinGroupList* Skins = nullptr;
     std::string ColorSlot;
+    // Particle effects (the gift's burst, the engine part of skin previews); none: no particles.
+    const Progress::EffectsContent* Effects = nullptr;
 };
 
 class MainMenuScreen {
@@ -54,6 +57,8 @@ public:
     static constexpr const char* FieldModel = "menu_field";
     static constexpr const char* GiftModel = "gift_box";
     static constexpr const char* BurstModel = "gift_burst";
+    // The pooled particle effect of a gift bursting open.
+    static constexpr const char* GiftBurstTemplate = "GiftBurstFX";
 
     // Builds the menu: its canvas part under canvas (drawn where it is put among
     // the screens), its logic under behaviours, its world and camera in the scene.

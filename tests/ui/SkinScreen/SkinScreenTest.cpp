@@ -16,16 +16,21 @@
 #include "engine/app/AppLoop.h"
 #include "engine/app/Random.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ObjectPooler.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/services/PreferencesStore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "presentation/HarvesterEffects.h"
+#include "progress/EffectsContent.h"
+#include "progress/EngineAnimation.h"
 #include "progress/GameData.h"
 #include "progress/LevelsSettings.h"
 #include "progress/SkinGroupList.h"
@@ -352,15 +357,41 @@ INSTANTIATE_TEST_SUITE_P(Settings, SkinStripMotionTest, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Reduced" : "Full"); });
 
 TEST_F(SkinScreenTest, CellsWearTheirLooksOnThePreviewLayerAndGiveTheModelsBackInTheirOwnLook) {
-    // The game's skins and models: the first group owned, the second locked.
+    // The game's skins, models and effects: the first group owned, the second locked.
     Engine::ModelLibrary models;
     models.LoadDirectory(TestSupport::AssetsDir() / "models");
     Progress::SkinGroupList::Load(TestSupport::AssetsDir() / Progress::SkinGroupList::Folder, Groups());
-    Progress::SkinTemplates::Register(sceneHolder->Templates(), models, Groups(),
-                                      {1.8f, {0.0f, 0.6f, -2.8f}});
+    Progress::EffectsContent effects;
+    Progress::EffectsContent::Load(TestSupport::AssetsDir(),
+                                   {"wheat", "barley", "corn", "sunflower", "pumpkin", "cabbage"}, effects);
+    Progress::SkinTemplates::Placement placement{1.8f, {0.0f, 0.6f, -2.8f}, nullptr};
+    placement.EquipBody = [&](Engine::SceneObject& skin, Engine::MeshRenderer& body) {
+        Presentation::HarvesterEffects::EquipEnginePart(skin, body, effects, &models);
+    };
+    Progress::SkinTemplates::Register(sceneHolder->Templates(), models, Groups(), placement);
     BuildScreen({"default"}, &models);
     Open();
     ASSERT_GE(strip->Cells.size(), 2u);
+    // Every stand wears the engine part on its layer, bobbing as in a match.
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Progress::SkinObject* model = strip->Cell(i)->SkinModel();
+        ASSERT_NE(model, nullptr);
+        const auto* bob = model->Object().GetComponent<Progress::EngineAnimation>();
+        ASSERT_NE(bob, nullptr) << "cell " << i;
+        EXPECT_TRUE(bob->IsPlaying()) << "cell " << i;
+        ASSERT_NE(bob->_target, nullptr);
+        const auto* part = bob->_target->Object().GetComponent<Engine::MeshRenderer>();
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->Layer, SkinScreenBuild::PreviewLayer);
+        EXPECT_EQ(part->SharedMaterial(0)->Name() == "SkinLocked", i == 1) << "locked with its stand";
+        const float y0 = bob->_target->LocalPosition().y;
+        bool moved = false;
+        for (int f = 0; f < 12 && !moved; ++f) {
+            sceneHolder->Loop().RunFrame();
+            moved = std::abs(bob->_target->LocalPosition().y - y0) > 1e-4f;
+        }
+        EXPECT_TRUE(moved) << "cell " << i << ": the part bobs";
+    }
     const auto looks = [](const UI::SkinScreens::HarvesterCellView3D& cell) {
         EXPECT_NE(cell.SkinModel(), nullptr);
         return cell.SkinModel() ? cell.SkinModel()->Looks().Renderers() : std::vector<Engine::Renderer*>{};
@@ -388,6 +419,8 @@ TEST_F(SkinScreenTest, CellsWearTheirLooksOnThePreviewLayerAndGiveTheModelsBackI
     // The next user of that model (the menu's harvester, a match) gets it as it was made.
     Progress::SkinObject& again = sceneHolder->Pooler().Pool<Progress::SkinObject>(prefab);
     EXPECT_EQ(&again, lockedModel) << "the pool hands out the model the cell gave back";
+    for (const Engine::Renderer* r : again._partRenderers)
+        EXPECT_NE(r->SharedMaterial(0)->Name(), "SkinLocked") << "the engine part is back in its own look";
     for (Engine::Renderer* r : again.Looks().Renderers()) {
         EXPECT_EQ(r->Layer, Engine::RenderLayer::Default);
         EXPECT_FALSE(r->HasPropertyBlock());

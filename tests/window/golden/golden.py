@@ -11,6 +11,7 @@ colours differ by more than FUZZ count, and at most TOLERANCE of them may.
   golden.py --game PATH --refresh [--scene NAME]         rewrite the goldens on purpose
 """
 import argparse
+import json
 import os
 import shutil
 import subprocess
@@ -34,6 +35,14 @@ SCENES = {
     # The revive declined: the collision result.
     "collision_result": {"args": ["--level", "golden_prairie", "--seed", "3", "--frames", "300"],
                          "input": [KILL, '{"t": 7.0, "tap": "ReviveScreen/NoThanks"}']},
+    # A save one wheat short of the second field: a match, collect, and the field opens; the gift
+    # on it bursts into the harvester (confetti, ribbons, a puff).
+    "gift_burst": {"args": ["--level", "meadow", "--autopilot", "--seed", "4", "--ads", "nofill",
+                            "--frames", "929"],
+                   "input": ['{"t": 25.0, "option": "Force timeout"}',
+                             '{"t": 28.0, "tap": "TimeoutUI/Buttons/Collect"}'],
+                   "save": {"playerName": "Tester", "LastOpenLevelId": "meadow",
+                            "HarvestedPlantsData": [{"id": "wheat", "count": 399}]}},
     # The clock run out: the time-out result with the final table.
     "timeout_result": {"args": ["--level", "golden_prairie", "--seed", "3", "--frames", "180"],
                        "input": ['{"t": 3.0, "option": "Force timeout"}']},
@@ -44,6 +53,10 @@ def render(game, scene, out_png, work):
     spec = SCENES[scene]
     args = [game, "--fps", "30", "--strict", "--data-dir", os.path.join(work, "data"),
             "--screenshot", out_png] + spec["args"]
+    if spec.get("save"):
+        os.makedirs(os.path.join(work, "data"), exist_ok=True)
+        with open(os.path.join(work, "data", "preferences.json"), "w") as f:
+            json.dump({"gamedata": json.dumps(spec["save"])}, f)
     if spec.get("input"):
         script = os.path.join(work, "input.jsonl")
         with open(script, "w") as f:

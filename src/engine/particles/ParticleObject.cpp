@@ -1,12 +1,13 @@
-#include "presentation/ParticleObject.h"
+#include "engine/particles/ParticleObject.h"
 
 #include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
 #include <glm/trigonometric.hpp>
 
-namespace Presentation {
+namespace Engine::Particles {
 
 using Engine::Particles::EmitParams;
 using Engine::Particles::ParticleSystem;
@@ -18,6 +19,31 @@ glm::quat FromEuler(const glm::vec3& degrees) {
 }
 
 } // namespace
+
+ParticleObject& ParticleObject::Build(Scene& scene, const std::string& name, SceneObject* parent,
+                                      const std::vector<const ParticleSystemSettings*>& emitters, int layer) {
+    SceneObject& root = scene.CreateObject(name, parent);
+    auto& fx = root.AddComponent<ParticleObject>();
+    for (const ParticleSystemSettings* settings : emitters) {
+        auto& ps = scene.CreateObject("Emitter", &root).AddComponent<ParticleSystem>();
+        ps.Configure(*settings);
+        ps.Layer = layer;
+        fx._ps.push_back(&ps);
+    }
+    fx.CaptureEmissionStates();
+    return fx;
+}
+
+void ParticleObject::OnDestroy() {
+    RemoveFromPool();
+}
+
+void ParticleObject::Restart() {
+    for (ParticleSystem* ps : _ps) {
+        ps->Stop(true);
+        ps->Play();
+    }
+}
 
 void ParticleObject::Awake() {
     if (_emissionStates.size() != _ps.size()) CaptureEmissionStates();
@@ -73,8 +99,8 @@ void ParticleObject::ShapeEmit(const glm::vec3& position, const glm::vec3& euler
     EmitParams params;
     params.HasPosition = true;
     params.Position = position;
-    params.HasRotation = overrideRotation;
-    params.Rotation = rotation;
+    // The shape carries the rotation: turning the emission by it as well would turn it twice.
+    // Our particles have no orientation of their own for overrideRotation to set.
     for (ParticleSystem* ps : _ps) {
         // The shape itself moves, so what it emits from stays there for later emissions too.
         Engine::Particles::EmitterShape& shape = ps->MutableSettings().Shape;
@@ -155,4 +181,4 @@ void ParticleObject::Decommission() {
     ReturnToPool();
 }
 
-} // namespace Presentation
+} // namespace Engine::Particles

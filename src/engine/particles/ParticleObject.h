@@ -11,19 +11,27 @@
 
 #include <vector>
 
+#include <string>
+
 namespace Engine {
 struct MeshData;
+class Scene;
 class SceneObject;
 class Transform;
-namespace Particles {
-class ParticleSystem;
-}
 } // namespace Engine
 
-namespace Presentation {
+namespace Engine::Particles {
+
+class ParticleSystem;
+struct ParticleSystemSettings;
 
 class ParticleObject : public Engine::Behaviour, public Engine::IGenericPoolElement {
 public:
+    // An effect named name under parent (nullptr: the scene root) with one system per emitter,
+    // each on the render layer layer, its emission switches captured as the ones to restore.
+    static ParticleObject& Build(Scene& scene, const std::string& name, SceneObject* parent,
+                                 const std::vector<const ParticleSystemSettings*>& emitters, int layer = 0);
+
     // ---- designer fields
     std::vector<Engine::Particles::ParticleSystem*> _ps;
     // The local pose taken when attached.
@@ -41,9 +49,12 @@ public:
     void Emit(const Engine::Transform& reference, bool overrideRotation, int count);
     // Euler angles in degrees.
     void Emit(const glm::vec3& position, const glm::vec3& eulerRotation, bool overrideRotation, int count);
-    // Moves every system's emission shape to position and rotation, then emits from it.
+    // Moves every system's emission shape to position and rotation, then emits from it (the
+    // shape turned once, with or without overrideRotation).
     void ShapeEmit(const glm::vec3& position, const glm::vec3& eulerRotation, bool overrideRotation,
                    int count);
+    // Every system drops its particles and starts a new cycle (its bursts and emission over time).
+    void Restart();
     // Stops emitting and removes the live particles.
     void StopAndClear();
     // Removes the live particles only.
@@ -70,6 +81,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     void ResetOwnPose();
@@ -77,4 +89,4 @@ private:
     std::vector<bool> _emissionStates;
 };
 
-} // namespace Presentation
+} // namespace Engine::Particles
