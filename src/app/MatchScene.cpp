@@ -5,7 +5,9 @@
 #include "app/BoosterPickupScene.h"
 #include "app/BoosterScene.h"
 #include "app/SceneAssets.h"
+#include "boosters/BoosterContent.h"
 #include "boosters/BoosterReactions.h"
+#include "boosters/BoosterTemplates.h"
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
 #include "core/signals/Hub.h"
@@ -80,6 +82,12 @@ void MatchScene::CheckSkinModels() const {
     _content.Skins.CheckModels([&](const std::string& name, Use use) -> std::string {
         const Engine::Model* model = _models.Find(name);
         if (!model) return "no such model in " + std::string(SceneAssets::ModelsFolder);
+        // A truck body is tinted on the slot the design's truck tints, wherever the model has it.
+        const std::string& truckSlot = _design.TruckBody.ColorSlot;
+        if (use == Use::Truck)
+            return truckSlot.empty() || model->SlotIndex(truckSlot) >= 0
+                       ? std::string()
+                       : "it has no colour slot \"" + truckSlot + "\" (the trucks' tint)";
         if (use != Use::Body || slotIndex < 0 || model->SlotIndex(slot) == slotIndex) return {};
         return "its colour slot \"" + slot + "\" must be slot " + std::to_string(slotIndex) + ", as in \"" +
                _design.Harvester.Model + "\"";
@@ -95,6 +103,11 @@ void MatchScene::Build(Engine::Scene& scene, const Core::GameFlow& flow, Cameras
     // Templates: harvesters and trucks, one sheaf template per plant kind, the thinking rival.
     Engine::TemplateRegistry& templates = scene.Templates();
     Harvesters::HarvesterTemplates::Register(templates, _models, _design);
+    // Truck bodies: every skin's, and the one a truck multiplier puts on.
+    for (const Progress::SkinGroup& group : _content.Skins.AllGroups())
+        for (const Progress::SkinData& skin : group.AllSkins())
+            Harvesters::HarvesterTemplates::DefineTruckModel(templates, skin.TruckModel());
+    if (_boosters) Boosters::BoosterTemplates::DefineTruckBodies(templates, _boosters->Catalogue());
     if (!templates.HasFactory(HarvestResources::Sheaf::TemplateKind))
         HarvestResources::Sheaf::RegisterTemplateKind(templates, &_models);
     for (const Progress::PlantData& plant : _content.Plants)

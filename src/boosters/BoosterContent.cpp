@@ -15,6 +15,8 @@
 #include "progress/GameContent.h"
 #include "progress/LevelData.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <set>
 #include <string>
@@ -82,6 +84,18 @@ std::string Prefab(const ContentNode& n, const char* key, const std::set<std::st
     if (!name.empty() && templates.count(name) == 0)
         v.Fail("names no template of " + std::string(BoosterContent::TemplatesFile) + ": " + v.Shown());
     return name;
+}
+
+// The truck body a truck multiplier puts on: a model of the models folder, named by its file.
+void CheckTruckModel(const ContentNode& n, const std::string& model, const std::filesystem::path& assetsDir) {
+    if (model.empty()) return;
+    const ContentNode v = n.Required("truckModelOverridePrefab");
+    const bool plainName = std::all_of(model.begin(), model.end(), [](unsigned char c) {
+        return std::isalnum(c) != 0 || c == '_' || c == '-';
+    });
+    if (!plainName ||
+        !std::filesystem::is_regular_file(assetsDir / BoosterContent::ModelsFolder / (model + ".json")))
+        v.Fail("names no model of " + std::string(BoosterContent::ModelsFolder) + "/: " + v.Shown());
 }
 
 std::unique_ptr<BoosterBaseData> MakeKind(const ContentNode& n, const std::string& kind,
@@ -273,6 +287,8 @@ std::unique_ptr<BoosterContent> BoosterContent::Load(const std::filesystem::path
         for (const BoosterBaseData* other : result->_catalogue._boosters)
             if (other->Id() == d->Id())
                 n.Required("id").Fail("duplicate booster id " + n.Required("id").Shown());
+        if (const auto* trucks = dynamic_cast<const TruckMultiplierBoosterData*>(d.get()))
+            CheckTruckModel(n, trucks->_truckModelOverridePrefab, assetsDir);
         if (d->KindName() == "truckMultiplier" && d->_duration > 0.0f)
             n.Required("duration")
                 .Fail("a truck multiplier is permanent (its change is applied once): must be "

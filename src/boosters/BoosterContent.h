@@ -27,6 +27,8 @@ public:
     static constexpr const char* GroupsFile = "boosters/groups.json";
     // The booster templates (see BoosterTemplates); the definitions name them.
     static constexpr const char* TemplatesFile = "boosters/templates.json";
+    // The models a truck multiplier's truck body may name (models/<name>.json).
+    static constexpr const char* ModelsFolder = "models";
 
     // Reads and checks the files; every template a definition names and every group one of levels
     // (as read from assets/levels.json) lists must exist.

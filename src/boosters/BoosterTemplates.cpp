@@ -1,5 +1,6 @@
 #include "boosters/BoosterTemplates.h"
 
+#include "boosters/BoosterDataList.h"
 #include "boosters/BoosterEffect.h"
 #include "boosters/BoosterReactions.h"
 #include "boosters/IDurationBoundSound.h"
@@ -14,6 +15,7 @@
 #include "boosters/kinds/InvulnerabilityBooster.h"
 #include "boosters/kinds/ReaperBooster.h"
 #include "boosters/kinds/SawBooster.h"
+#include "boosters/kinds/TruckMultiplierBoosterData.h"
 #include "detection/CircleDetectionPoints.h"
 #include "detection/DetectionCircleData.h"
 #include "detection/DetectionHit2D.h"
@@ -31,6 +33,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "engine/scene/Transform.h"
+#include "harvesters/HarvesterTemplates.h"
 #include "progress/ContentNode.h"
 #include "progress/EffectsContent.h"
 #include "util/ABTweener.h"
@@ -357,6 +360,13 @@ std::vector<std::string> BoosterTemplates::Register(Engine::TemplateRegistry& te
     for (auto it = doc.begin(); it != doc.end(); ++it)
         names.push_back(it.key());
     return names;
+}
+
+void BoosterTemplates::DefineTruckBodies(Engine::TemplateRegistry& templates,
+                                         const BoosterDataList& catalogue) {
+    for (const BoosterBaseData* booster : catalogue.Boosters())
+        if (const auto* trucks = dynamic_cast<const TruckMultiplierBoosterData*>(booster))
+            Harvesters::HarvesterTemplates::DefineTruckModel(templates, trucks->_truckModelOverridePrefab);
 }
 
 } // namespace Boosters

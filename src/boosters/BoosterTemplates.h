@@ -25,6 +25,8 @@ class EffectsContent;
 
 namespace Boosters {
 
+class BoosterDataList;
+
 class BoosterTemplates {
 public:
     static constexpr const char* TemplatesFile = "boosters/templates.json";
@@ -39,6 +41,9 @@ public:
     // The kinds only (tests define their own templates).
     static void RegisterKinds(Engine::TemplateRegistry& templates, const Engine::ModelLibrary* models,
                               const Progress::EffectsContent* effects = nullptr);
+    // The truck body templates the truck multipliers of catalogue put on (each named after its
+    // model); the harvester templates must be registered already.
+    static void DefineTruckBodies(Engine::TemplateRegistry& templates, const BoosterDataList& catalogue);
     // The components of booster entities, registered with the type registry.
     static void RegisterComponents();
 };

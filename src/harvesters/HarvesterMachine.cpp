@@ -111,7 +111,8 @@ Engine::Transform& HarvesterMachine::TrailAnchor() const {
 
 void HarvesterMachine::OnCreated() {
     ConfigureCheck::OnWake(_configured, "HarvesterMachine", Object());
-    _currentTruckModelPrefab = _settings.TruckModelTemplate;
+    _truckDefaultModel = _settings.TruckModelTemplate;
+    _currentTruckModelPrefab = _truckDefaultModel;
     Core::Hub::GameOver.Subscribe([this] { Stop(); }).AddTo(_ltt);
     Core::Hub::Cleanup.Subscribe([this] { DropTrail(); }).AddTo(_ltt);
     _trails.clear();
@@ -307,6 +308,13 @@ void HarvesterMachine::SetActive(bool bActive) {
 
 void HarvesterMachine::SetSkin(const SkinLook& skin) {
     _looks.SetModel(skin.Model);
+    const std::string& trucks = skin.TruckModel.empty() ? _settings.TruckModelTemplate : skin.TruckModel;
+    // A booster's truck body stays until the booster ends; it then goes back to this one.
+    if (_currentTruckModelPrefab == _truckDefaultModel && _currentTruckModelPrefab != trucks) {
+        _currentTruckModelPrefab.assign(trucks);
+        AnimateTrucksToModel(TrailCount(), trucks, {});
+    }
+    _truckDefaultModel.assign(trucks);
     EntitiesExt::EntityContainer& container = *_settings.EntityContainer;
     container.Initialize();
     container.AddSet(SkinIdData{Progress::FixedString<32>(skin.Id)});

@@ -118,7 +118,11 @@ public:
     void SetAmountPerTruckMultiplier(int multiplier) { _ledger.SetAmountPerTruckMultiplier(multiplier); }
     // Body model template given to new trucks.
     const std::string& CurrentTruckModelPrefab() const { return _currentTruckModelPrefab; }
-    void SetCurrentTruckModelPrefab(std::string prefab) { _currentTruckModelPrefab = std::move(prefab); }
+    // Keeps the string's room: a booster swapping the model in play allocates nothing.
+    void SetCurrentTruckModelPrefab(std::string_view prefab) { _currentTruckModelPrefab.assign(prefab); }
+    // The first count trucks (all of them when count is larger) grow a body of the template
+    // while the old one shrinks away, each with an effect of effectTemplate (none when empty).
+    void AnimateTrucksToModel(int count, std::string_view modelTemplate, std::string_view effectTemplate);
     // The visibility system's slot of this harvester; -1 while not tracked.
     int VisibilityIndex() const override { return _visibilityIndex; }
     void SetVisibilityIndex(int index) override { _visibilityIndex = index; }
@@ -164,7 +168,8 @@ public:
     std::int64_t InitialAmountPerTruck() const { return _ledger.InitialAmountPerTruck(); }
     // Template of one truck.
     const std::string& TruckTrailPrefab() const { return _settings.TruckTemplate; }
-    const std::string& TruckTrailDefaultModel() const { return _settings.TruckModelTemplate; }
+    // Body model template of the skin worn: its trucks' own, else the template's.
+    const std::string& TruckTrailDefaultModel() const { return _truckDefaultModel; }
     // Percentage of the field's total crop value gathered this life (one decimal).
     double HarvestedAmount() const override;
     // Harvest value gathered this life.
@@ -226,7 +231,8 @@ public:
     void Toggle(bool state);
     // Shows or hides only the skin model.
     void SetActive(bool bActive) override;
-    // Wears a look: body model, colour, wheel flag, SkinIdData.
+    // Wears a look: body model, truck body model (unless a booster has swapped it),
+    // colour, wheel flag, SkinIdData.
     void SetSkin(const SkinLook& skin);
     // Wears the default look.
     void SetDefaultSkin() { SetSkin(_settings.DefaultLook); }
@@ -368,6 +374,7 @@ private:
     DeathCause _deathCause = DeathCause::None;
     int _totalKills = 0;
     std::string _currentTruckModelPrefab;
+    std::string _truckDefaultModel;
     std::vector<TruckTrail*> _trails;
     Engine::Transform* _spawnPoint = nullptr;
     std::optional<Field::CloseWalls> _wallsInfo;

@@ -78,6 +78,13 @@ void HarvesterMachine::TrimTrailToExact() {
     _truckChain.TrimToLength(std::accumulate(_truckLengths.begin(), _truckLengths.end(), 0.0f));
 }
 
+void HarvesterMachine::AnimateTrucksToModel(int count, std::string_view modelTemplate,
+                                            std::string_view effectTemplate) {
+    const std::size_t n = std::min(_trails.size(), static_cast<std::size_t>(std::max(count, 0)));
+    for (std::size_t i = 0; i < n; ++i)
+        _trails[i]->AnimateToModel(modelTemplate, effectTemplate);
+}
+
 void HarvesterMachine::SpawnTrail(const Progress::PlantData* type) {
     if (IsDead()) return;
     TruckTrail& truck = GetScene().Pooler().Pool<TruckTrail>(_settings.TruckTemplate);

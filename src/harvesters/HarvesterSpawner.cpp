@@ -34,6 +34,7 @@ SkinLook LookOf(const Progress::SkinData* skin, const SkinLook& fallback) {
     return {skin->IdText(),
             skin->Prefab(),
             skin->ReelModel(),
+            skin->TruckModel(),
             skin->Color(),
             skin->HasWheels(),
             groups ? groups->DestructionGradient(skin->DestructionParticlesGradient()) : nullptr};

@@ -26,8 +26,8 @@ void HarvesterTemplates::Register(Engine::TemplateRegistry& templates, const Eng
         });
     templates.RegisterFactory(
         TruckModelKind,
-        [s](Engine::Scene& scene, const nlohmann::json&, SceneObject* parent) -> SceneObject& {
-            return TruckTemplate::BuildTruckModel(scene, parent, *s);
+        [s](Engine::Scene& scene, const nlohmann::json& record, SceneObject* parent) -> SceneObject& {
+            return TruckTemplate::BuildTruckModel(scene, record, parent, *s);
         });
     templates.DefineTemplate(UserHarvester, HarvesterKind, {{"user", true}});
     templates.DefineTemplate(RivalHarvester, HarvesterKind, {{"user", false}});
@@ -35,6 +35,11 @@ void HarvesterTemplates::Register(Engine::TemplateRegistry& templates, const Eng
     templates.DefineTemplate(TruckModel, TruckModelKind);
     for (const auto& [name, record] : s->Design.CargoProps.items())
         if (!templates.Has(name)) templates.DefineTemplate(name, "Prop", record);
+}
+
+void HarvesterTemplates::DefineTruckModel(Engine::TemplateRegistry& templates, const std::string& model) {
+    if (model.empty() || templates.Has(model)) return;
+    templates.DefineTemplate(model, TruckModelKind, {{"model", model}});
 }
 
 } // namespace Harvesters

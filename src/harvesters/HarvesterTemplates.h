@@ -2,8 +2,8 @@
 // The harvester and truck templates: factory functions that build the object
 // hierarchies of a harvester (body, scan points, reel with its harvest
 // collector, break-apart model), a truck and a truck body model from one
-// HarvesterDesign. Skins are not designer assets yet: every harvester wears
-// the design's default look.
+// HarvesterDesign. A skin's truck body is a truck body template named after its
+// model (DefineTruckModel).
 #include "harvesters/HarvesterDesign.h"
 
 #include <memory>
@@ -34,6 +34,9 @@ public:
     // model the design names is missing.
     static void Register(Engine::TemplateRegistry& templates, const Engine::ModelLibrary& models,
                          HarvesterDesign design);
+    // Defines the truck body template of that name, built like TruckModel from the model of that
+    // name (it must have the design's truck colour slot), unless it is defined already.
+    static void DefineTruckModel(Engine::TemplateRegistry& templates, const std::string& model);
 };
 
 } // namespace Harvesters

@@ -7,10 +7,12 @@
 #include "engine/render/ShaderProperty.h"
 #include "engine/scene/ObjectPooler.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TemplateRegistry.h"
 #include "engine/tween/TweenManager.h"
 #include "field/Prop.h"
 #include "harvesters/AIPlayersManager.h"
 #include "harvesters/HarvesterMachine.h"
+#include "harvesters/HarvesterTemplates.h"
 #include "harvesters/TruckTrail.h"
 #include "harvesters/TruckTrailModel.h"
 #include "progress/GameConfig.h"
@@ -75,17 +77,24 @@ MatchPools::Sizes MatchPools::Prepare(Engine::Scene& scene, const Progress::Leve
                 truckLength = std::max(truckLength, truck.TruckLength());
             });
         }
-        const std::string& model = m->CurrentTruckModelPrefab();
-        if (!model.empty() && std::find(done.begin(), done.end(), model) == done.end()) {
-            done.push_back(model);
-            pooler.Reserve<TruckTrailModel>(model, sizes.Trucks, [&](TruckTrailModel& body) {
-                // Renderers keep the room of a block once given one.
-                body.SetMatBlock(block);
-                body.RestoreRenderers();
-                propPoints = std::max(propPoints, body.PropPoints().size());
-            });
-        }
     }
+    // Truck bodies: every one a harvester may wear, since skins (a rival's is drawn again when it
+    // comes back) and a truck multiplier change them in play, and any one may be on every truck.
+    const auto reserveBody = [&](const std::string& model) {
+        if (model.empty() || std::find(done.begin(), done.end(), model) != done.end()) return;
+        done.push_back(model);
+        pooler.Reserve<TruckTrailModel>(model, sizes.Trucks, [&](TruckTrailModel& body) {
+            // Renderers keep the room of a block once given one.
+            body.SetMatBlock(block);
+            body.RestoreRenderers();
+            propPoints = std::max(propPoints, body.PropPoints().size());
+        });
+    };
+    for (HarvesterMachine* m : machines)
+        reserveBody(m->CurrentTruckModelPrefab());
+    const Engine::TemplateRegistry& templates = scene.Templates();
+    for (const std::string& name : templates.Names())
+        if (templates.KindOf(name) == HarvesterTemplates::TruckModelKind) reserveBody(name);
     for (const Progress::PlantData* kind : kinds) {
         if (!kind->CartProp().empty())
             pooler.Reserve<Field::Prop>(kind->CartProp(), sizes.Trucks * propPoints, [&](Field::Prop& prop) {

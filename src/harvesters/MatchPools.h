@@ -1,8 +1,9 @@
 #pragma once
 // Sizes the pools a match draws from while the match is being prepared, so
 // that no frame of play builds an object or grows a list: the rivals, and for
-// the most trucks the field's crop can fill at once, the trucks, their body
-// models, the cargo props and the sheaves of every kind the level grows. Each
+// the most trucks the field's crop can fill at once, the trucks, every truck
+// body template (any may be worn), the cargo props and the sheaves of every
+// kind the level grows. Each
 // instance is built parked and given the room its first use would grow.
 #include <cstddef>
 #include <cstdint>

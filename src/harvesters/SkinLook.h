@@ -1,6 +1,6 @@
 #pragma once
-// What a harvester wears: its body (and reel) model, colour, wheel flag and
-// skin id. A harvester without a skin wears its template's default look.
+// What a harvester wears: its body, reel and truck models, colour, wheel flag
+// and skin id. A harvester without a skin wears its template's default look.
 #include <glm/vec4.hpp>
 
 #include <string>
@@ -18,6 +18,8 @@ struct SkinLook {
     std::string Model;
     // Model of the reel, by model-library name; empty: the template's reel.
     std::string ReelModel;
+    // Template of its trucks' body model; empty: the template's truck body.
+    std::string TruckModel;
     // Tint shared by body, reel and trucks ("_Color").
     glm::vec4 Color{1.0f};
     // Whether the break-apart model shows wheel debris.

@@ -2,8 +2,11 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelLibrary.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TemplateRegistry.h"
 #include "engine/scene/Transform.h"
 #include "harvesters/HarvesterTemplateAssets.h"
 #include "harvesters/HarvesterTemplates.h"
@@ -11,6 +14,7 @@
 #include "harvesters/TruckTrailModel.h"
 #include "util/ABTweener.h"
 
+#include <string>
 #include <vector>
 
 namespace Harvesters {
@@ -45,15 +49,31 @@ Engine::SceneObject& TruckTemplate::BuildTruck(Engine::Scene& scene, Engine::Sce
     return root;
 }
 
-Engine::SceneObject& TruckTemplate::BuildTruckModel(Engine::Scene& scene, Engine::SceneObject* parent,
+Engine::SceneObject& TruckTemplate::BuildTruckModel(Engine::Scene& scene, const nlohmann::json& record,
+                                                    Engine::SceneObject* parent,
                                                     const HarvesterTemplateAssets& s) {
     using A = HarvesterTemplateAssets;
     const HarvesterDesign::TruckModel& d = s.Design.TruckBody;
+    // A skin's truck names its own model; it sits, scales and carries its cargo as the design's does.
+    const Engine::Model* mesh = s.TruckBody;
+    int colorSlot = s.TruckColorSlot;
+    if (const auto it = record.find("model"); it != record.end()) {
+        const std::string name = it->is_string() ? it->get<std::string>() : std::string();
+        mesh = s.Models->Find(name);
+        if (!mesh)
+            throw Engine::TemplateError("truck body template: \"model\" names no model \"" + name + "\"");
+        if (!d.ColorSlot.empty()) {
+            colorSlot = mesh->SlotIndex(d.ColorSlot);
+            if (colorSlot < 0)
+                throw Engine::TemplateError("truck body template: model \"" + name +
+                                            "\" has no colour slot \"" + d.ColorSlot + "\"");
+        }
+    }
     Engine::SceneObject& root = scene.CreateObject(HarvesterTemplates::TruckModel, parent);
     root.SetActive(false);
     Engine::SceneObject& body = A::Child(scene, "Body", root);
     body.GetTransform().SetLocalScale(glm::vec3(d.ModelScale));
-    Engine::MeshRenderer& renderer = A::AddModel(body, *s.TruckBody);
+    Engine::MeshRenderer& renderer = A::AddModel(body, *mesh);
     auto& scale = root.AddComponent<Util::ABTweener>();
     scale.Target = &root.GetTransform();
     auto& model = root.AddComponent<TruckTrailModel>();
@@ -66,7 +86,7 @@ Engine::SceneObject& TruckTemplate::BuildTruckModel(Engine::Scene& scene, Engine
     for (const glm::vec3& at : points)
         settings.PropPoints.push_back(&A::Child(scene, "PropPoint", root, at).GetTransform());
     settings.RenderersToColor = {&renderer};
-    settings.ColorSlot = s.TruckColorSlot;
+    settings.ColorSlot = colorSlot;
     settings.SwappedRenderers = {{&renderer, true}};
     settings.ScaleTweener = &scale;
     model.Configure(settings);

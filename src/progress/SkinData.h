@@ -1,6 +1,6 @@
 #pragma once
-// One skin: the harvester's body and reel models, the companion drone's model, the
-// colour of harvester, trucks and markers, the explosion's colour gradient
+// One skin: the harvester's body and reel models, its trucks' body model, the
+// companion drone's model, the colour of harvester, trucks and markers, the explosion's colour gradient
 // and whether the explosion throws wheels. A variant of its SkinGroup.
 #include "progress/IdentifiedObject.h"
 
@@ -23,6 +23,8 @@ public:
     std::string _droneModelPrefab;
     // The reel's model, by model-library name.
     std::string _reelModel;
+    // The trucks' body model: a model-library name, and the truck body template of that name.
+    std::string _truckModel;
     glm::vec4 _color{1.0f};
     // Name of a destruction gradient preset of the skin list.
     std::string _destructionParticlesGradient;
@@ -31,6 +33,7 @@ public:
     const std::string& Prefab() const { return _prefab; }
     const std::string& DroneModelPrefab() const { return _droneModelPrefab; }
     const std::string& ReelModel() const { return _reelModel; }
+    const std::string& TruckModel() const { return _truckModel; }
     const glm::vec4& Color() const { return _color; }
     const std::string& DestructionParticlesGradient() const { return _destructionParticlesGradient; }
     bool HasWheels() const { return _hasWheels; }

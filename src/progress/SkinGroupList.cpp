@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 namespace Progress {
 
@@ -69,13 +70,15 @@ void ReadGroup(const std::filesystem::path& dir, const ContentNode& listEntry, S
                    std::to_string(first.TotalCount()) + "), found " + std::to_string(skins.Size()));
     for (std::size_t i = 0; i < skins.Size(); ++i) {
         ContentNode n = skins.At(i);
-        n.OnlyKeys({"id", "model", "reelModel", "droneModel", "color", "destructionGradient", "hasWheels"});
+        n.OnlyKeys({"id", "model", "reelModel", "truckModel", "droneModel", "color", "destructionGradient",
+                    "hasWheels"});
         ContentNode skinId = n.Required("id");
         SkinData skin(ShortId(skinId));
         if (!skinSources.emplace(skin.IdText(), std::pair(n.File(), n.Path())).second)
             skinId.Fail("skin id used twice (skin ids are unique across groups): " + skinId.Shown());
         skin._prefab = n.Required("model").Id();
         skin._reelModel = n.Required("reelModel").Id();
+        skin._truckModel = n.Required("truckModel").Id();
         skin._droneModelPrefab = n.Required("droneModel").Id();
         skin._color = n.Required("color").Color();
         ContentNode gradient = n.Required("destructionGradient");
@@ -135,12 +138,12 @@ void SkinGroupList::CheckModels(
             const auto it = _sources.find(skin.IdText());
             const std::string file = it != _sources.end() ? it->second.File : group.IdText();
             const std::string path = it != _sources.end() ? it->second.Path : skin.IdText();
-            const std::pair<const char*, ModelUse> uses[] = {
-                {"model", ModelUse::Body}, {"reelModel", ModelUse::Reel}, {"droneModel", ModelUse::Drone}};
-            for (const auto& [key, use] : uses) {
-                const std::string& model = use == ModelUse::Body   ? skin.Prefab()
-                                           : use == ModelUse::Reel ? skin.ReelModel()
-                                                                   : skin.DroneModelPrefab();
+            const std::tuple<const char*, ModelUse, const std::string&> uses[] = {
+                {"model", ModelUse::Body, skin.Prefab()},
+                {"reelModel", ModelUse::Reel, skin.ReelModel()},
+                {"truckModel", ModelUse::Truck, skin.TruckModel()},
+                {"droneModel", ModelUse::Drone, skin.DroneModelPrefab()}};
+            for (const auto& [key, use, model] : uses) {
                 if (std::string why = problem(model, use); !why.empty())
                     throw ContentError(file, path + "." + key, "\"" + model + "\": " + why);
             }

@@ -43,8 +43,8 @@ public:
     // levelsFile and the level's key.
     void CheckLevels(const LevelsSettings& levels, const std::string& levelsFile) const;
     // What a skin's model is for.
-    enum class ModelUse { Body, Reel, Drone };
-    // Checks every skin's body, reel and drone model: problem(model, use) tells
+    enum class ModelUse { Body, Reel, Truck, Drone };
+    // Checks every skin's body, reel, truck and drone model: problem(model, use) tells
     // what is wrong with it (empty when nothing is: for example, the model
     // library has it, with the harvester's colour slot where the template
     // expects it); the ContentError names the group file, the skin's key and the model.

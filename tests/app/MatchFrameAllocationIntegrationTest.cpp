@@ -2,8 +2,9 @@
 // seeded match on the largest level and a return to the menu (whose cleanup
 // destroys the idle pooled objects), every frame of play of a second match -
 // trucks added and cut, harvesters exploding and spilling sheaves that others
-// pick up, rivals coming back - takes its trucks, models, props, sheaves and
-// rivals from the pools sized while the match was prepared, and grows no list.
+// pick up, rivals coming back - takes its trucks, the truck bodies of every
+// skin worn, props, sheaves and rivals from the pools sized while the match
+// was prepared, and grows no list.
 // Run with CROPCHAIN_ALLOCATION_STACKS=1 to see the stack of each allocation.
 #include "app/GameApp.h"
 #include "app/MatchScene.h"
@@ -14,7 +15,9 @@
 #include "engine/app/AppLoop.h"
 #include "engine/scene/ObjectPooler.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TemplateRegistry.h"
 #include "harvesters/HarvesterMachine.h"
+#include "harvesters/HarvesterTemplates.h"
 #include "support/AllocationCounter.h"
 #include "support/AssetsDir.h"
 #include "support/StrictLog.h"
@@ -24,6 +27,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -70,6 +74,12 @@ TEST_F(MatchFrameAllocationIntegrationTest, ASecondMatchAllocatesNothingPerFrame
     std::size_t mostTrucks = 0;
     const Engine::ObjectPooler& pooler = app.GetScene().Pooler();
     const std::string truckTemplate = app.Match().User()->TruckTrailPrefab();
+    // The truck bodies: each skin's, and the truck multiplier's.
+    std::vector<std::string> bodies;
+    for (const std::string& name : app.GetScene().Templates().Names())
+        if (app.GetScene().Templates().KindOf(name) == Harvesters::HarvesterTemplates::TruckModelKind)
+            bodies.push_back(name);
+    std::vector<bool> bodyWorn(bodies.size(), false);
     Rx::CompositeDisposable watch;
     Core::Hub::HarvesterExploded.Subscribe([&](Harvesters::HarvesterMachine*) { ++explosions; }).AddTo(watch);
     Core::Hub::SheafCollected.Subscribe([&](const Core::SheafCollectedData&) { ++sheavesCollected; })
@@ -86,6 +96,8 @@ TEST_F(MatchFrameAllocationIntegrationTest, ASecondMatchAllocatesNothingPerFrame
         if (!playing || flow.Manager->CurrentState() != GameState::GamePlay) continue;
         ++frames;
         mostTrucks = std::max(mostTrucks, pooler.InUseCount(truckTemplate));
+        for (std::size_t i = 0; i < bodies.size(); ++i)
+            bodyWorn[i] = bodyWorn[i] || pooler.InUseCount(bodies[i]) > 0;
         if (scope.Count() == 0) continue;
         ++allocating;
         total += scope.Count();
@@ -93,6 +105,8 @@ TEST_F(MatchFrameAllocationIntegrationTest, ASecondMatchAllocatesNothingPerFrame
     }
     ASSERT_GT(frames, 600u) << "a match of at least ten seconds";
     EXPECT_GT(mostTrucks, 20u) << "trucks on the field at once";
+    EXPECT_GE(std::count(bodyWorn.begin(), bodyWorn.end(), true), 4)
+        << "the harvesters' skins put different truck bodies on the field";
     EXPECT_GT(explosions, 0);
     EXPECT_GT(sheavesCollected, 0);
     EXPECT_EQ(total, 0u) << allocating << " of " << frames << " frames allocated, " << elsewhere

@@ -1,6 +1,7 @@
 // The game scene as the command line builds it: the game camera judges which
 // harvesters are on screen; the direction arrow follows the user's course;
-// every harvester wears the skin its roster entry was given.
+// every harvester, and every truck of it, wears the skin its roster entry was
+// given; a skin naming a truck body the library cannot tint stops the start.
 #include "app/MatchScene.h"
 #include "app/GameApp.h"
 #include "app/SceneAssets.h"
@@ -20,9 +21,14 @@
 #include "harvesters/MovementDirectionArrow.h"
 #include "harvesters/PlayerData.h"
 #include "harvesters/Steerer.h"
+#include "harvesters/TruckTrail.h"
+#include "harvesters/TruckTrailModel.h"
 #include "presentation/CameraController.h"
+#include "progress/ContentError.h"
 #include "progress/GameContent.h"
+#include "progress/LevelData.h"
 #include "progress/SkinData.h"
+#include "progress/SkinGroup.h"
 #include "progress/SkinSystem.h"
 #include "support/AssetsDir.h"
 #include "support/TempDir.h"
@@ -33,6 +39,9 @@
 #include <glm/geometric.hpp>
 
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -129,7 +138,7 @@ TEST_F(MatchSceneTest, DirectionArrowSwingsToTheAskedCourseAndLeavesWithTheWreck
     EXPECT_FALSE(arrow->_rendererGO->ActiveSelf()) << "no arrow on the field without its harvester";
 }
 
-TEST_F(MatchSceneTest, EveryHarvesterWearsItsRostersSkinBodyReelAndColour) {
+TEST_F(MatchSceneTest, EveryHarvesterWearsItsRostersSkinBodyReelTrucksAndColour) {
     Core::HeadlessMatch match(app->Loop(), *app->Flow().Manager, *app->Flow().Ingame);
     const std::string level = app->Content().Levels.Levels().back().LevelId();
     ASSERT_EQ(match.Run(level, 2.0), Core::HeadlessMatch::Outcome::DurationReached);
@@ -139,6 +148,7 @@ TEST_F(MatchSceneTest, EveryHarvesterWearsItsRostersSkinBodyReelAndColour) {
         return mesh ? mesh->GetMesh() : nullptr;
     };
     ASSERT_GT(Harvesters::HarvesterSpawner::AllPlayers.size(), 2u);
+    const Progress::PlantData* plant = app->Content().Levels.Levels().back().LevelPlants().front().PlantData;
     for (const Harvesters::PlayerData* p : Harvesters::HarvesterSpawner::AllPlayers) {
         SCOPED_TRACE(p->Name);
         const Progress::SkinData* skin = Progress::SkinSystem::GetSkinDataById(p->Skin.Id);
@@ -154,6 +164,65 @@ TEST_F(MatchSceneTest, EveryHarvesterWearsItsRostersSkinBodyReelAndColour) {
         ASSERT_FALSE(h.Reel()->Renderers().empty());
         EXPECT_EQ(meshOf(h.Reel()->Renderers().front()), &models.Get(skin->ReelModel()).GetMesh());
         EXPECT_EQ(h.Color(), skin->Color());
+        // Its trucks, the ones it has and one more, wear its group's truck body.
+        p->Machine->SpawnTrail(plant);
+        ASSERT_FALSE(h.Trails().empty());
+        for (const Harvesters::TruckTrail* truck : h.Trails()) {
+            ASSERT_NE(truck->Model(), nullptr);
+            EXPECT_EQ(meshOf(truck->Model()->Object().GetComponentInChildren<Engine::MeshRenderer>()),
+                      &models.Get(skin->TruckModel()).GetMesh());
+        }
+    }
+}
+
+TEST_F(MatchSceneTest, EveryGroupsTrucksWearItsOwnBodyAlsoOnesBuiltBeforeTheChange) {
+    Core::HeadlessMatch match(app->Loop(), *app->Flow().Manager, *app->Flow().Ingame);
+    const Progress::LevelData& level = app->Content().Levels.Levels().front();
+    ASSERT_EQ(match.Run(level.LevelId(), 1.0), Core::HeadlessMatch::Outcome::DurationReached);
+    const Engine::ModelLibrary& models = app->Assets().Models();
+    Harvesters::HarvesterMachine& user = *app->Match().User();
+    std::set<std::string> bodies;
+    for (const Progress::SkinGroup& group : app->Content().Skins.AllGroups()) {
+        SCOPED_TRACE(group.IdText());
+        const Progress::SkinData& skin = *group.GetSkinAt(0);
+        bodies.insert(skin.TruckModel());
+        Harvesters::SkinLook look = user.DefaultLook();
+        look.Id = skin.IdText();
+        look.Model = skin.Prefab();
+        look.TruckModel = skin.TruckModel();
+        user.SetSkin(look);
+        user.SpawnTrail(level.LevelPlants().front().PlantData);
+        app->Loop().RunFrame();
+        for (const Harvesters::TruckTrail* truck : user.Trails()) {
+            const auto* renderer = truck->Model()->Object().GetComponentInChildren<Engine::MeshRenderer>();
+            ASSERT_NE(renderer, nullptr);
+            EXPECT_EQ(renderer->GetMesh(), &models.Get(skin.TruckModel()).GetMesh());
+        }
+    }
+    EXPECT_EQ(bodies.size(), app->Content().Skins.AllGroups().size()) << "no two groups share a truck body";
+}
+
+// A skin's truck body must be a model of the library with the slot the trucks are tinted on.
+TEST(MatchSceneSkinCheckTest, ATruckBodyThatIsMissingOrHasNoTintSlotStopsTheStart) {
+    const std::filesystem::path assets = TestSupport::AssetsDir();
+    Engine::ModelLibrary models;
+    models.LoadDirectory(assets / App::SceneAssets::ModelsFolder);
+    const std::pair<const char*, const char*> cases[] = {
+        {"truck_none", "\"truck_none\": no such model in models"},
+        {"cargo_prop", "\"cargo_prop\": it has no colour slot \"body\" (the trucks' tint)"}};
+    for (const auto& [model, why] : cases) {
+        SCOPED_TRACE(model);
+        std::unique_ptr<Progress::GameContent> content = Progress::GameContent::Load(assets);
+        Progress::SkinGroup* ranger = content->Skins.GetGroupById("ranger");
+        ASSERT_NE(ranger, nullptr);
+        const_cast<Progress::SkinData*>(ranger->GetSkinAt(2))->_truckModel = model;
+        try {
+            App::MatchScene scene(assets, *content, models);
+            ADD_FAILURE() << "accepted";
+        } catch (const Progress::ContentError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      (assets / "skins" / "ranger.json").string() + ": skins[2].truckModel: " + why);
+        }
     }
 }
 

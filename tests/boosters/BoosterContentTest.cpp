@@ -93,6 +93,8 @@ TEST_P(BoosterContentErrorTest, NamesTheFileTheKeyAndTheValue) {
     const BadCase& c = GetParam();
     TestSupport::TempDir dir;
     std::filesystem::create_directories(dir.Path() / "boosters");
+    // The truck multiplier's truck body is a model of the folder.
+    std::filesystem::copy(TestSupport::AssetsDir() / "models", dir.Path() / "models");
     for (const char* f : {"boosters.json", "groups.json", "templates.json"}) {
         json doc = Read(TestSupport::AssetsDir() / "boosters" / f);
         if (c.File == f) c.Edit(doc);
@@ -124,6 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"duplicate_id", "boosters.json",
                 [](json& d) { d["boosters"][1]["id"] = d["boosters"][0]["id"]; }, "boosters[1].id",
                 "duplicate"},
+        BadCase{"unknown_truck_body", "boosters.json",
+                [](json& d) { Booster(d, "truck_multiplier")["truckModelOverridePrefab"] = "truck_nowhere"; },
+                ".truckModelOverridePrefab", "names no model of models/: \"truck_nowhere\""},
+        BadCase{"truck_body_outside_the_models", "boosters.json",
+                [](json& d) {
+                    Booster(d, "truck_multiplier")["truckModelOverridePrefab"] = "../boosters/groups";
+                },
+                ".truckModelOverridePrefab", "names no model of models/: \"../boosters/groups\""},
         BadCase{"ai_chance_above_one", "boosters.json",
                 [](json& d) { Booster(d, "speed")["aiUsageChance"] = 1.5; }, ".aiUsageChance", "1.5"},
         BadCase{"delays_reversed", "boosters.json",

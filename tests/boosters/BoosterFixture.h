@@ -30,6 +30,7 @@ protected:
         HarvesterFixture::SetUp();
         content = Boosters::BoosterContent::Load(TestSupport::AssetsDir(), {});
         Boosters::BoosterTemplates::Register(scene->Templates(), models, TestSupport::AssetsDir());
+        Boosters::BoosterTemplates::DefineTruckBodies(scene->Templates(), content->Catalogue());
         tracking = world->GetExistingSystem<Boosters::Systems::BoosterTrackingSystem>();
         tracking->SetBoosterLookup(content->Catalogue());
         tracking->Enabled = true;

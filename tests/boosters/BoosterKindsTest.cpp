@@ -9,13 +9,20 @@
 #include "boosters/kinds/TruckMultiplierBoosterData.h"
 #include "core/IngameManager.h"
 #include "detection/HarvestCollector.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
+#include "engine/scene/ObjectPooler.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "harvesters/HarvesterReel.h"
+#include "harvesters/HarvesterTemplates.h"
+#include "harvesters/TruckTrail.h"
+#include "harvesters/TruckTrailModel.h"
 #include "progress/LevelData.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 
 namespace BoosterTests {
@@ -40,6 +47,17 @@ struct KindCase {
 
 bool ReelShown(const HarvesterMachine& h) {
     return h.Reel()->Object().ActiveSelf();
+}
+
+// The mesh every truck of h carries.
+std::set<const Engine::Mesh*> TruckMeshes(const HarvesterMachine& h) {
+    std::set<const Engine::Mesh*> meshes;
+    for (const Harvesters::TruckTrail* truck : h.Trails()) {
+        const Harvesters::TruckTrailModel* body = truck->Model();
+        const auto* renderer = body ? body->Object().GetComponentInChildren<Engine::MeshRenderer>() : nullptr;
+        meshes.insert(renderer ? renderer->GetMesh() : nullptr);
+    }
+    return meshes;
 }
 
 template <class T> T* AttachedAs(const HarvesterMachine& h, const std::string& id, BoosterFixture& f) {
@@ -102,6 +120,41 @@ TEST_P(BoosterKindsTest, ChangesTheHarvesterWhileActiveAndRestoresItOnceItEnds) 
     Reactions(rival).RemoveAllBoosters();
     Frames(2);
     c.Ended(p);
+}
+
+using TruckBodyTest = BoosterFixture;
+
+// The multiplier's fuller trucks wear its own body; once it ends, the trucks left and every new one
+// go back to the body of the skin the harvester wears, not to the template's.
+TEST_F(TruckBodyTest, TheTruckMultiplierSwapsTheBodyAndGivesTheSkinsBackWhenItEnds) {
+    Harvesters::HarvesterTemplates::DefineTruckModel(scene->Templates(), "truck_glacier");
+    const Engine::Mesh* glacier = &models.Get("truck_glacier").GetMesh();
+    const Engine::Mesh* fuller = &models.Get("truck_double").GetMesh();
+    HarvesterMachine& user = Equipped(true);
+    Harvesters::SkinLook look = user.DefaultLook();
+    look.TruckModel = "truck_glacier";
+    user.SetSkin(look);
+    for (int i = 0; i < 4; ++i)
+        user.SpawnTrail(Wheat());
+    Frames(1);
+    EXPECT_EQ(TruckMeshes(user), std::set<const Engine::Mesh*>{glacier});
+
+    ASSERT_TRUE(Activate(user, "truck_multiplier"));
+    Frames(30);
+    EXPECT_EQ(user.TrailCount(), 2);
+    EXPECT_EQ(TruckMeshes(user), std::set<const Engine::Mesh*>{fuller}) << "the trucks kept";
+    user.SpawnTrail(Wheat());
+    EXPECT_EQ(TruckMeshes(user), std::set<const Engine::Mesh*>{fuller}) << "and a new one";
+
+    Reactions(user).RemoveAllBoosters();
+    Frames(30);
+    EXPECT_EQ(user.CurrentTruckModelPrefab(), "truck_glacier");
+    user.SpawnTrail(Wheat());
+    EXPECT_EQ(user.TrailCount(), 4);
+    EXPECT_EQ(TruckMeshes(user), std::set<const Engine::Mesh*>{glacier});
+    // The bodies shrunk away went back to their pool.
+    EXPECT_EQ(scene->Pooler().InUseCount("truck_double"), 0u);
+    EXPECT_EQ(scene->Pooler().InUseCount("truck_glacier"), 4u);
 }
 
 using CompanionCleanupTest = BoosterFixture;
@@ -168,8 +221,13 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const Pair& p) {
                      EXPECT_EQ(p.User.AmountPerTruckMultiplier(), 2);
                      EXPECT_EQ(p.User.TrailCount(), 3) << "five trucks become three fuller ones";
+                     EXPECT_EQ(p.User.CurrentTruckModelPrefab(), "truck_double");
                  },
-                 Untouched, true},
+                 [](const Pair& p) {
+                     Untouched(p);
+                     EXPECT_EQ(p.User.CurrentTruckModelPrefab(), p.User.TruckTrailDefaultModel());
+                 },
+                 true},
         KindCase{"saw",
                  [](const Pair& p) {
                      EXPECT_FALSE(ReelShown(p.User)) << "the saw takes the reel's place";

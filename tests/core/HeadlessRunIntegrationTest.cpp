@@ -315,7 +315,7 @@ TEST_F(BadRunTest, BadCommandLinesAndFoldersStopWithCodeTwoAndOneLineNamingTheCu
     const fs::path file = scratch.Write("a_file", "not a folder");
     const fs::path empty = scratch.Path() / "empty";
     fs::create_directories(empty);
-    // The shipped assets without the truck model the harvester design names.
+    // The shipped assets without the truck model the harvester design and the default skin name.
     const fs::path noTruck = scratch.Path() / "no_truck";
     fs::copy(TestSupport::AssetsDir(), noTruck, fs::copy_options::recursive);
     fs::remove(noTruck / "models" / "truck.json");
@@ -335,7 +335,8 @@ TEST_F(BadRunTest, BadCommandLinesAndFoldersStopWithCodeTwoAndOneLineNamingTheCu
         {"data folder is a file", MatchArgs({}, assets, file), "is a file, not a folder"},
         {"data folder under a file", MatchArgs({}, assets, file / "sub"), "cannot create the folder"},
         {"assets folder empty", MatchArgs({}, empty), "plants.json: cannot open the file"},
-        {"model file missing", MatchArgs({}, noTruck), "names no model \"truck\""},
+        // The default skin's trucks name it first.
+        {"model file missing", MatchArgs({}, noTruck), "skins[0].truckModel: \"truck\": no such model"},
         {"screenshot of a headless run",
          MatchArgs({"--screenshot", (scratch.Path() / "s.png").string()}, assets), "--screenshot"},
         {"screenshot into a missing folder",

@@ -153,6 +153,10 @@ TEST_F(GameContentTest, BrokenContentStopsLoadingNamingFileKeyAndValue) {
         {"empty key", "skins/ranger.json", [](J& j) { j[""] = 1; }, "skins/ranger.json: \"\": unknown key"},
         {"fewer variants than the other groups", "skins/ranger.json", [](J& j) { j["skins"].erase(3); },
          "skins/ranger.json: skins: every group needs as many skins as \"default\" (4), found 3"},
+        {"skin without a truck model", "skins/steamer.json", [](J& j) { j["skins"][1].erase("truckModel"); },
+         "skins/steamer.json: skins[1].truckModel: missing"},
+        {"empty truck model", "skins/glacier.json", [](J& j) { j["skins"][3]["truckModel"] = ""; },
+         "skins/glacier.json: skins[3].truckModel: empty id"},
         {"boost promised but missing", "skins/farmhand.json", [](J& j) { j.erase("boost"); },
          "skins/farmhand.json: hasBoost: true, but the group has no boost"},
     };

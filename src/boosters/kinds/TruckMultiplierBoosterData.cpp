@@ -3,7 +3,6 @@
 #include "boosters/BoosterReactions.h"
 #include "engine/ecs/EntityManager.h"
 #include "harvesters/HarvesterMachine.h"
-#include "harvesters/TruckTrail.h"
 
 namespace Boosters {
 
@@ -21,8 +20,7 @@ void TruckMultiplierBoosterData::ApplyStatChange(EntitiesExt::EntityContainer& h
     const int keep = TrucksKept(m->TrailCount(), _multiplier);
     if (!_truckModelOverridePrefab.empty() && m->CurrentTruckModelPrefab() != _truckModelOverridePrefab) {
         m->SetCurrentTruckModelPrefab(_truckModelOverridePrefab);
-        for (int i = 0; i < keep; ++i)
-            m->Trails()[static_cast<std::size_t>(i)]->AnimateToModel(_truckModelOverridePrefab, {});
+        m->AnimateTrucksToModel(keep, _truckModelOverridePrefab, {});
     }
     m->ShortenTrailTo(keep);
 }
@@ -30,7 +28,11 @@ void TruckMultiplierBoosterData::ApplyStatChange(EntitiesExt::EntityContainer& h
 void TruckMultiplierBoosterData::ResetToInitialStateStats(EntitiesExt::EntityContainer&,
                                                           Harvesters::HarvesterMachine& machine) {
     machine.SetAmountPerTruckMultiplier(1);
-    machine.SetCurrentTruckModelPrefab(machine.TruckTrailDefaultModel());
+    // The trucks still on the trail go back to the skin's body with the new ones.
+    if (machine.CurrentTruckModelPrefab() != machine.TruckTrailDefaultModel()) {
+        machine.SetCurrentTruckModelPrefab(machine.TruckTrailDefaultModel());
+        machine.AnimateTrucksToModel(machine.TrailCount(), machine.TruckTrailDefaultModel(), {});
+    }
 }
 
 bool TruckMultiplierBoosterData::SpawnConditionsMet(ECS::Entity user,
