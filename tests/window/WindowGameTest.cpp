@@ -333,6 +333,8 @@ TEST_F(WindowedMatch, TheFrameReportCountsTheFramesAndDrawCallsOfTheRun) {
     EXPECT_GT(r["drawCalls"].get<double>(), r["shadowDrawCalls"].get<double>());
     EXPECT_GT(r["triangles"].get<double>(), 1000.0);
     EXPECT_GT(r["cpuMsPerFrame"].get<double>(), 0.0);
+    EXPECT_GT(r["mainCpuMsPerFrame"].get<double>(), 0.0);
+    EXPECT_LE(r["mainCpuMsPerFrame"].get<double>(), r["cpuMsPerFrame"].get<double>());
     EXPECT_EQ(r["quality"], "High");
     EXPECT_EQ(r["uncapped"], true);
     EXPECT_EQ(r["width"], 540);

@@ -171,6 +171,13 @@ bool WindowFrontEnd::WriteFrameReport(const std::filesystem::path& path) const {
     report["cpuMsPerFrame"] = _stats.Frames() ? 1000.0 * (_cpuAtLastPresent - _cpuAtFirstPresent) /
                                                     static_cast<double>(_stats.Frames())
                                               : 0.0;
+    // The main thread's share: the game, and the driver's vertex work and binning, which a
+    // software rasteriser does on the thread that draws; it bounds the frame rate however many
+    // rasteriser threads there are.
+    report["mainCpuMsPerFrame"] =
+        _stats.Frames()
+            ? 1000.0 * (_mainCpuAtLastPresent - _mainCpuAtFirstPresent) / static_cast<double>(_stats.Frames())
+            : 0.0;
     report["quality"] = _loop.Quality().Names()[static_cast<std::size_t>(_loop.Quality().Level())];
     report["uncapped"] = _options.Uncapped;
     report["width"] = drawable.x;
@@ -348,11 +355,17 @@ void WindowFrontEnd::RenderFrame() {
         }
     }
     const double cpu = static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-    if (_presentedOnce)
+    timespec thread{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+    const double mainCpu = static_cast<double>(thread.tv_sec) + static_cast<double>(thread.tv_nsec) * 1e-9;
+    if (_presentedOnce) {
         _stats.Add(std::chrono::duration<double>(now - _lastPresent).count(), _device->LastFrameStats());
-    else
+    } else {
         _cpuAtFirstPresent = cpu;
+        _mainCpuAtFirstPresent = mainCpu;
+    }
     _cpuAtLastPresent = cpu;
+    _mainCpuAtLastPresent = mainCpu;
     _lastPresent = now;
     _presentedOnce = true;
 }

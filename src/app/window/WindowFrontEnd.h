@@ -144,6 +144,9 @@ private:
     // Process CPU seconds at the first and the latest present.
     double _cpuAtFirstPresent = 0.0;
     double _cpuAtLastPresent = 0.0;
+    // The main thread's CPU seconds at the same moments.
+    double _mainCpuAtFirstPresent = 0.0;
+    double _mainCpuAtLastPresent = 0.0;
 };
 
 } // namespace App
