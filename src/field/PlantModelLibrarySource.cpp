@@ -9,12 +9,7 @@ bool PlantModelLibrarySource::TryGetPlantModel(const std::string& prefab, const 
     const Engine::Model* model = _models.Find(prefab);
     if (!model || model->Slots().empty()) return false;
     mesh = &model->GetMesh();
-    std::unique_ptr<Engine::Material>& copy = _materials[prefab];
-    if (!copy) {
-        copy = std::make_unique<Engine::Material>(model->DefaultMaterial(0));
-        copy->LightPerVertex = true;
-    }
-    material = copy.get();
+    material = &model->DefaultMaterial(0);
     return true;
 }
 

@@ -54,9 +54,9 @@ GLuint Compile(GLenum type, bool gles, const char* body, const char* defines = "
     return s;
 }
 
-GLuint Link(bool gles, const char* vs, const char* fs, const char* defines = "") {
-    const GLuint v = Compile(GL_VERTEX_SHADER, gles, vs, defines);
-    const GLuint f = Compile(GL_FRAGMENT_SHADER, gles, fs, defines);
+GLuint Link(bool gles, const char* vs, const char* fs, const char* fsDefines = "") {
+    const GLuint v = Compile(GL_VERTEX_SHADER, gles, vs);
+    const GLuint f = Compile(GL_FRAGMENT_SHADER, gles, fs, fsDefines);
     const GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
@@ -143,7 +143,7 @@ struct StreamBuffer {
 struct GlRenderDevice::Impl {
     bool Gles = false;
     std::shared_ptr<bool> Alive = std::make_shared<bool>(true);
-    // Indexed by GlShaders::MeshVariantBits; shadows or per-vertex light without lighting are never built.
+    // Indexed by GlShaders::MeshVariantBits; shadows without lighting are never built.
     MeshProgram Mesh[GlShaders::MeshVariantCount];
     MeshProgram Depth;
     // Colour and distance-field modes.
@@ -307,8 +307,7 @@ struct GlRenderDevice::Impl {
             const bool lit = s.Shader == ShaderKind::Lit;
             const int variant = (lit ? GlShaders::VariantLit : 0) |
                                 (lit && s.ReceiveShadows && Frame.ShadowsOn ? GlShaders::VariantShadows : 0) |
-                                (s.MainTexture ? GlShaders::VariantTextured : 0) |
-                                (lit && s.LightPerVertex ? GlShaders::VariantVertexLit : 0);
+                                (s.MainTexture ? GlShaders::VariantTextured : 0);
             program = &Mesh[variant];
             UseWithFrame(*program, true);
             const bool transparent = s.Blend == BlendMode::Transparent;
@@ -340,8 +339,7 @@ GlRenderDevice::GlRenderDevice(bool gles, int shadowMapSize)
     _caps.ShadowMaps = true;
 
     for (int v = 0; v < GlShaders::MeshVariantCount; ++v) {
-        if ((v & (GlShaders::VariantShadows | GlShaders::VariantVertexLit)) && !(v & GlShaders::VariantLit))
-            continue;
+        if ((v & GlShaders::VariantShadows) && !(v & GlShaders::VariantLit)) continue;
         MeshProgram& p = g.Mesh[v];
         p.Id = Link(gles, GlShaders::MeshVertex, GlShaders::MeshFragment, GlShaders::VariantDefines(v));
         p.Locate();
@@ -349,7 +347,7 @@ GlRenderDevice::GlRenderDevice(bool gles, int shadowMapSize)
         glUniform1i(p.MainTex, 0);
         glUniform1i(p.ShadowMap, 1);
     }
-    g.Depth.Id = Link(gles, GlShaders::MeshVertex, GlShaders::DepthFragment, GlShaders::VariantDefines(0));
+    g.Depth.Id = Link(gles, GlShaders::MeshVertex, GlShaders::DepthFragment);
     g.Depth.Locate();
     for (int mode = 0; mode < 2; ++mode) {
         DynamicProgram& p = g.Dynamic[mode];

@@ -1,7 +1,5 @@
 #include "engine/render/GlShaders.h"
 
-#include <cstdio>
-
 namespace Engine::GlShaders {
 
 const char* Prefix(bool gles) {
@@ -11,10 +9,7 @@ const char* Prefix(bool gles) {
 }
 
 // Instanced draws take the model matrix from attributes 4..7 (one column each);
-// plain draws from u_Model. Compiled with the defines of the fragment variant it
-// is linked with (VariantDefines): a per-vertex lit variant works out the light
-// here and hands the fragments three numbers instead of a normal and a shadow
-// position.
+// plain draws from u_Model.
 const char* const MeshVertex = R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
@@ -28,57 +23,30 @@ uniform mat4 u_Model;
 uniform int u_Instanced;
 uniform mat4 u_ViewProjection;
 uniform mat4 u_ShadowMatrix;
+out vec3 v_Normal;
 out vec4 v_Tint;
 out vec2 v_Uv;
-#if VERTEX_LIT
-uniform vec3 u_LightDir[2];
-#if SHADOWS
-uniform sampler2DShadow u_ShadowMap;
-#endif
-// x, y: diffuse terms of lights 0 and 1 for the front face (negated for the back
-// face); z: light 0's shadow factor.
-out vec3 v_Diffuse;
-#else
-out vec3 v_Normal;
 out vec4 v_ShadowPos;
-#endif
 void main() {
     mat4 model = u_Instanced != 0 ? mat4(a_Model0, a_Model1, a_Model2, a_Model3) : u_Model;
     vec4 world = model * vec4(a_Position, 1.0);
+    v_Normal = mat3(model) * a_Normal;
     v_Tint = a_Tint;
     v_Uv = a_Uv;
-#if VERTEX_LIT
-    vec3 n = normalize(mat3(model) * a_Normal);
-    float shade = 1.0;
-#if SHADOWS
-    vec4 s = u_ShadowMatrix * world;
-    vec3 p = s.xyz / s.w * 0.5 + 0.5;
-    float lit = texture(u_ShadowMap, vec3(p.xy, p.z - 0.0015));
-    bool inside = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
-    shade = inside ? lit : 1.0;
-#endif
-    v_Diffuse = vec3(dot(n, -u_LightDir[0]), dot(n, -u_LightDir[1]), shade);
-#else
-    v_Normal = mat3(model) * a_Normal;
     v_ShadowPos = u_ShadowMatrix * world;
-#endif
     gl_Position = u_ViewProjection * world;
 }
 )";
 
-// Compiled once per variant with LIT, SHADOWS, TEXTURED and VERTEX_LIT defined
-// as 0 or 1 (see VariantDefines). Separate programs rather than branches on
-// uniforms: a software rasteriser runs both sides of every branch for all
-// fragments, so a uniform switch costs the work of the path not taken as well.
+// Compiled once per variant with LIT, SHADOWS and TEXTURED defined as 0 or 1
+// (see VariantDefines). Separate programs rather than branches on uniforms: a
+// software rasteriser runs both sides of every branch for all fragments, so a
+// uniform switch costs the work of the path not taken as well.
 const char* const MeshFragment = R"(
+in vec3 v_Normal;
 in vec4 v_Tint;
 in vec2 v_Uv;
-#if VERTEX_LIT
-in vec3 v_Diffuse;
-#else
-in vec3 v_Normal;
 in vec4 v_ShadowPos;
-#endif
 uniform vec4 u_Color;
 uniform sampler2D u_MainTex;
 uniform sampler2DShadow u_ShadowMap;
@@ -87,7 +55,7 @@ uniform vec3 u_LightDir[2];
 uniform vec3 u_LightColor[2];
 layout(location = 0) out vec4 o_Color;
 
-#if SHADOWS && !VERTEX_LIT
+#if SHADOWS
 // One linear-filtered compare: the sampler weighs the four nearest texels, which
 // softens the edge over one texel.
 float ShadowFactor() {
@@ -106,21 +74,15 @@ void main() {
     base *= texture(u_MainTex, v_Uv);
 #endif
 #if LIT
-    // Lights past the frame's count have a black colour, so both slots are always added.
-#if VERTEX_LIT
-    float side = gl_FrontFacing ? 1.0 : -1.0;
-    vec3 light = u_Ambient + u_LightColor[0] * (max(side * v_Diffuse.x, 0.0) * v_Diffuse.z) +
-                 u_LightColor[1] * max(side * v_Diffuse.y, 0.0);
-#else
     vec3 n = normalize(v_Normal);
     if (!gl_FrontFacing) n = -n;
+    // Lights past the frame's count have a black colour, so both slots are always added.
     float shade = 1.0;
 #if SHADOWS
     shade = ShadowFactor();
 #endif
     vec3 light = u_Ambient + u_LightColor[0] * (max(dot(n, -u_LightDir[0]), 0.0) * shade) +
                  u_LightColor[1] * max(dot(n, -u_LightDir[1]), 0.0);
-#endif
     o_Color = vec4(base.rgb * light, base.a);
 #else
     o_Color = base;
@@ -128,26 +90,24 @@ void main() {
 }
 )";
 
+const char* VariantDefines(int variant) {
+    static const char* const defines[8] = {
+        "#define LIT 0\n#define SHADOWS 0\n#define TEXTURED 0\n",
+        "#define LIT 1\n#define SHADOWS 0\n#define TEXTURED 0\n",
+        "#define LIT 0\n#define SHADOWS 0\n#define TEXTURED 0\n", // shadows need light: as 0
+        "#define LIT 1\n#define SHADOWS 1\n#define TEXTURED 0\n",
+        "#define LIT 0\n#define SHADOWS 0\n#define TEXTURED 1\n",
+        "#define LIT 1\n#define SHADOWS 0\n#define TEXTURED 1\n",
+        "#define LIT 0\n#define SHADOWS 0\n#define TEXTURED 1\n", // as 4
+        "#define LIT 1\n#define SHADOWS 1\n#define TEXTURED 1\n",
+    };
+    return defines[variant & 7];
+}
+
 const char* const DepthFragment = R"(
 layout(location = 0) out vec4 o_Color;
 void main() { o_Color = vec4(1.0); }
 )";
-
-const char* VariantDefines(int variant) {
-    // Indexed by the variant bits; combinations no draw selects (shadows or
-    // per-vertex light without lighting) are never built.
-    static char defines[MeshVariantCount][96];
-    static const bool filled = [] {
-        for (int v = 0; v < MeshVariantCount; ++v)
-            std::snprintf(defines[v], sizeof defines[v],
-                          "#define LIT %d\n#define SHADOWS %d\n#define TEXTURED %d\n#define VERTEX_LIT %d\n",
-                          (v & VariantLit) ? 1 : 0, (v & VariantShadows) ? 1 : 0,
-                          (v & VariantTextured) ? 1 : 0, (v & VariantVertexLit) ? 1 : 0);
-        return true;
-    }();
-    (void)filled;
-    return defines[variant & (MeshVariantCount - 1)];
-}
 
 const char* const DynamicVertex = R"(
 layout(location = 0) in vec3 a_Position;

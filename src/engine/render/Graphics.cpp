@@ -171,7 +171,6 @@ MeshDrawState Graphics::StateOf(const QueuedDraw& d, bool shadowPass) const {
     s.Shader = d.DrawMaterial->Shader();
     s.Blend = d.DrawMaterial->Blend();
     s.DoubleSided = d.DrawMaterial->DoubleSided;
-    s.LightPerVertex = d.DrawMaterial->LightPerVertex;
     s.ReceiveShadows = d.ReceiveShadows && !shadowPass;
     s.Color = d.Color;
     s.MainTexture = d.MainTexture;

@@ -8,9 +8,8 @@ Material::Material(std::string name, ShaderKind shader, BlendMode blend, const g
 }
 
 Material::Material(const Material& other)
-    : DoubleSided(other.DoubleSided), LightPerVertex(other.LightPerVertex), _name(other._name),
-      _shader(other._shader), _blend(other._blend), _properties(other._properties),
-      _id(NextRenderObjectId()) {}
+    : DoubleSided(other.DoubleSided), _name(other._name), _shader(other._shader), _blend(other._blend),
+      _properties(other._properties), _id(NextRenderObjectId()) {}
 
 std::unique_ptr<Material> Material::CreateVariant(BlendMode blend, std::string name) const {
     auto copy = std::make_unique<Material>(*this);

@@ -43,10 +43,6 @@ public:
 
     // Both faces drawn (plant quads, flat props); otherwise back faces are culled.
     bool DoubleSided = false;
-    // A lit material's light (and shadow) worked out at the vertices and blended across
-    // each triangle: much cheaper to fill, and alike where triangles are a few pixels
-    // across on screen (plants) and faces are flat.
-    bool LightPerVertex = false;
 
     std::uint64_t Id() const { return _id; }
 

@@ -78,8 +78,6 @@ struct MeshDrawState {
     BlendMode Blend = BlendMode::Opaque;
     bool DoubleSided = false;
     bool ReceiveShadows = true;
-    // Light worked out per vertex (see Material::LightPerVertex).
-    bool LightPerVertex = false;
     glm::vec4 Color{1.0f};
     const Texture* MainTexture = nullptr;
 };
