@@ -91,6 +91,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     cli.add_flag("--check-save", out.CheckSave)->group("");
     cli.add_option("--matches", matches)->group("");
     cli.add_option("--match-stats", out.MatchStats)->group("");
+    cli.add_option("--frame-report", out.FrameReport)->group("");
+    cli.add_flag("--uncapped", out.Uncapped)->group("");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -133,6 +135,10 @@ std::optional<std::string> CommandLineProblem(const CommandLine& o) {
         return std::string("--matches needs a headless autopilot run (--headless --autopilot)");
     if (o.SaveReport && o.SaveReport->empty()) return std::string("--save-report: the file name is empty");
     if (o.MatchStats && o.MatchStats->empty()) return std::string("--match-stats: the file name is empty");
+    if (o.FrameReport && o.FrameReport->empty()) return std::string("--frame-report: the file name is empty");
+    if (o.Headless && (o.FrameReport || o.Uncapped))
+        return std::string(o.FrameReport ? "--frame-report" : "--uncapped") +
+               ": a headless run draws no frames to count";
     // A headless run has nobody to close a window: something must end it. A
     // match (--level, --autopilot or --result-json) ends at its game over.
     if (o.Headless && !o.Level && !o.Frames && !o.Duration && !o.Autopilot && !o.ResultJson)

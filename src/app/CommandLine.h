@@ -50,6 +50,11 @@ struct CommandLine {
     std::uint64_t Matches = 1;
     // Append one JSON line of memory and frame-time figures per match to this file.
     std::optional<std::string> MatchStats;
+    // A windowed run writes one JSON object of its frame count, seconds, frame rate and mean
+    // draw calls and triangles per frame to this file at its end.
+    std::optional<std::string> FrameReport;
+    // A windowed run draws as fast as it can: no pacing to the game's frame-rate cap.
+    bool Uncapped = false;
 };
 
 // A command line that parses but cannot be run (a data folder that is a file,

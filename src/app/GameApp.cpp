@@ -104,6 +104,7 @@ void GameApp::StartUp() {
     if (_options.Screenshot) CheckWritableOutput("--screenshot", *_options.Screenshot);
     if (_options.DumpUi) CheckWritableOutput("--dump-ui", *_options.DumpUi);
     if (_options.AudioWav) CheckWritableOutput("--audio-wav", *_options.AudioWav);
+    if (_options.FrameReport) CheckWritableOutput("--frame-report", *_options.FrameReport);
     if (_options.ResultJson && *_options.ResultJson != "-")
         CheckWritableOutput("--result-json", *_options.ResultJson);
 #if CROPCHAIN_WINDOW
@@ -111,6 +112,7 @@ void GameApp::StartUp() {
     if (!_options.Headless) {
         WindowFrontEndOptions window;
         window.Screenshot = _options.Screenshot;
+        window.Uncapped = _options.Uncapped;
         _window = std::make_unique<WindowFrontEnd>(*_loop, window);
     }
 #else
@@ -368,7 +370,8 @@ int GameApp::FinishWindowed() {
                   << ": the run ended before a frame was drawn to take it from\n";
     // A screenshot that could not be written was told on standard error when it was taken.
     const bool mixWritten = _sound->Finish();
-    return _window->ScreenshotFailed() || !mixWritten ? 1 : 0;
+    const bool reportWritten = !_options.FrameReport || _window->WriteFrameReport(*_options.FrameReport);
+    return _window->ScreenshotFailed() || !mixWritten || !reportWritten ? 1 : 0;
 }
 #endif
 

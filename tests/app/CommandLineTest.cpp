@@ -52,6 +52,10 @@ TEST(CommandLineTest, RefusedLinesExitTwoWithOneLineNamingTheOption) {
         {{"--autopilot", "--matches", "3"}, "--matches needs a headless autopilot run"},
         {{"--headless", "--autopilot", "--save-every", "-1"}, "--save-every: must be a whole number"},
         {{"--headless", "--autopilot", "--save-report", ""}, "--save-report: the file name is empty"},
+        {{"--level", "meadow", "--frame-report", ""}, "--frame-report: the file name is empty"},
+        {{"--headless", "--level", "meadow", "--frame-report", "f.json"},
+         "--frame-report: a headless run draws"},
+        {{"--headless", "--level", "meadow", "--uncapped"}, "--uncapped: a headless run draws"},
     };
     for (const auto& [args, says] : cases) {
         SCOPED_TRACE(args.back());

@@ -312,3 +312,31 @@ TEST_F(WindowedMatch, TheMenuShowsTheFirstFieldWithItsCropAndTheUsersHarvesterOn
 }
 
 } // namespace
+
+// The hidden --frame-report: the figures a frame-rate measurement reads, from a short uncapped run.
+TEST_F(WindowedMatch, TheFrameReportCountsTheFramesAndDrawCallsOfTheRun) {
+    const fs::path report = dir.Path() / "frames.json";
+    const fs::path log = dir.Path() / "run.log";
+    const int code =
+        RunProgram({CROPCHAIN_XVFB_RUN, "-a", "-s", "-screen 0 540x960x24", CROPCHAIN_PROGRAM, "--strict",
+                    "--level", "meadow", "--frames", "40", "--fps", "60", "--seed", "7", "--uncapped",
+                    "--frame-report", report.string(), "--data-dir", (dir.Path() / "data").string()},
+                   log);
+    ASSERT_EQ(code, 0) << ReadText(log);
+    const nlohmann::json r = ReadJson(report);
+    // The first frame has no frame time before it: 39 of the 40 are counted.
+    EXPECT_EQ(r["frames"], 39);
+    EXPECT_GT(r["seconds"].get<double>(), 0.0);
+    EXPECT_NEAR(r["fps"].get<double>(), 39.0 / r["seconds"].get<double>(), 1e-6);
+    // The match draws its field, harvesters and interface, some of it into the shadow map.
+    EXPECT_GT(r["shadowDrawCalls"].get<double>(), 0.0);
+    EXPECT_GT(r["drawCalls"].get<double>(), r["shadowDrawCalls"].get<double>());
+    EXPECT_GT(r["triangles"].get<double>(), 1000.0);
+    EXPECT_GT(r["cpuMsPerFrame"].get<double>(), 0.0);
+    EXPECT_GT(r["mainCpuMsPerFrame"].get<double>(), 0.0);
+    EXPECT_LE(r["mainCpuMsPerFrame"].get<double>(), r["cpuMsPerFrame"].get<double>());
+    EXPECT_EQ(r["quality"], "High");
+    EXPECT_EQ(r["uncapped"], true);
+    EXPECT_EQ(r["width"], 540);
+    EXPECT_EQ(r["height"], 960);
+}

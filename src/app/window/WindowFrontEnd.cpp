@@ -34,7 +34,11 @@
 #include <SDL.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
+#include <ctime>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -151,6 +155,42 @@ WindowFrontEnd::~WindowFrontEnd() {
     _device.reset();
     _input.reset();
     _window.reset();
+}
+
+bool WindowFrontEnd::WriteFrameReport(const std::filesystem::path& path) const {
+    const glm::ivec2 drawable = _window->DrawableSize();
+    nlohmann::ordered_json report;
+    report["frames"] = _stats.Frames();
+    report["seconds"] = _stats.TotalSeconds();
+    report["fps"] = _stats.RunFps();
+    report["drawCalls"] = _stats.DrawCallsPerFrame();
+    report["shadowDrawCalls"] = _stats.ShadowDrawCallsPerFrame();
+    report["triangles"] = _stats.TrianglesPerFrame();
+    // CPU time of every thread (the software rasteriser's too) over the same frames: on a busy
+    // machine it moves less than the frame rate does.
+    report["cpuMsPerFrame"] = _stats.Frames() ? 1000.0 * (_cpuAtLastPresent - _cpuAtFirstPresent) /
+                                                    static_cast<double>(_stats.Frames())
+                                              : 0.0;
+    // The main thread's share: the game, and the driver's vertex work and binning, which a
+    // software rasteriser does on the thread that draws; it bounds the frame rate however many
+    // rasteriser threads there are.
+    report["mainCpuMsPerFrame"] =
+        _stats.Frames()
+            ? 1000.0 * (_mainCpuAtLastPresent - _mainCpuAtFirstPresent) / static_cast<double>(_stats.Frames())
+            : 0.0;
+    report["quality"] = _loop.Quality().Names()[static_cast<std::size_t>(_loop.Quality().Level())];
+    report["uncapped"] = _options.Uncapped;
+    report["width"] = drawable.x;
+    report["height"] = drawable.y;
+    report["device"] = DeviceDescription();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << report.dump() << '\n';
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "cropchain: --frame-report %s: cannot be written\n", path.string().c_str());
+        return false;
+    }
+    return true;
 }
 
 std::string WindowFrontEnd::DeviceDescription() const {
@@ -305,7 +345,7 @@ void WindowFrontEnd::RenderFrame() {
     _window->SwapBuffers();
 
     auto now = std::chrono::steady_clock::now();
-    if (_presentedOnce && app.TargetFrameRate > 0 && !_window->VSync()) {
+    if (_presentedOnce && app.TargetFrameRate > 0 && !_window->VSync() && !_options.Uncapped) {
         // Pace to the target rate when nothing else does.
         const double budget = 1.0 / app.TargetFrameRate;
         const double spent = std::chrono::duration<double>(now - _lastPresent).count();
@@ -314,8 +354,18 @@ void WindowFrontEnd::RenderFrame() {
             now = std::chrono::steady_clock::now();
         }
     }
-    if (_presentedOnce)
+    const double cpu = static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+    timespec thread{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+    const double mainCpu = static_cast<double>(thread.tv_sec) + static_cast<double>(thread.tv_nsec) * 1e-9;
+    if (_presentedOnce) {
         _stats.Add(std::chrono::duration<double>(now - _lastPresent).count(), _device->LastFrameStats());
+    } else {
+        _cpuAtFirstPresent = cpu;
+        _mainCpuAtFirstPresent = mainCpu;
+    }
+    _cpuAtLastPresent = cpu;
+    _mainCpuAtLastPresent = mainCpu;
     _lastPresent = now;
     _presentedOnce = true;
 }

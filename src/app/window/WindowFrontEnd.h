@@ -46,6 +46,8 @@ struct WindowFrontEndOptions {
     bool VSync = true;
     // Written from the back buffer of the last frame.
     std::optional<std::filesystem::path> Screenshot;
+    // Draw as fast as the machine can, ignoring the game's frame-rate cap (measuring only).
+    bool Uncapped = false;
 };
 
 class WindowFrontEnd {
@@ -88,6 +90,10 @@ public:
     bool ScreenshotFailed() const {
         return _screenshotFailed || (_options.Screenshot && !_screenshotWritten);
     }
+
+    // Writes the run's frame figures as one JSON object to path; false (with the reason
+    // on standard error) when the file cannot be written.
+    bool WriteFrameReport(const std::filesystem::path& path) const;
 
     DebugOptionsPanel& Panel() { return *_panel; }
     const FrameStats& Stats() const { return _stats; }
@@ -135,6 +141,12 @@ private:
     FrameStats _stats;
     std::chrono::steady_clock::time_point _lastPresent{};
     bool _presentedOnce = false;
+    // Process CPU seconds at the first and the latest present.
+    double _cpuAtFirstPresent = 0.0;
+    double _cpuAtLastPresent = 0.0;
+    // The main thread's CPU seconds at the same moments.
+    double _mainCpuAtFirstPresent = 0.0;
+    double _mainCpuAtLastPresent = 0.0;
 };
 
 } // namespace App

@@ -37,10 +37,11 @@ struct GlTexture final : DeviceResource {
     }
 };
 
-GLuint Compile(GLenum type, bool gles, const char* body) {
-    const char* sources[2] = {GlShaders::Prefix(gles), body};
+// defines go between the version line and the body (variant switches).
+GLuint Compile(GLenum type, bool gles, const char* body, const char* defines = "") {
+    const char* sources[3] = {GlShaders::Prefix(gles), defines, body};
     const GLuint s = glCreateShader(type);
-    glShaderSource(s, 2, sources, nullptr);
+    glShaderSource(s, 3, sources, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -53,9 +54,9 @@ GLuint Compile(GLenum type, bool gles, const char* body) {
     return s;
 }
 
-GLuint Link(bool gles, const char* vs, const char* fs) {
+GLuint Link(bool gles, const char* vs, const char* fs, const char* fsDefines = "") {
     const GLuint v = Compile(GL_VERTEX_SHADER, gles, vs);
-    const GLuint f = Compile(GL_FRAGMENT_SHADER, gles, fs);
+    const GLuint f = Compile(GL_FRAGMENT_SHADER, gles, fs, fsDefines);
     const GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
@@ -73,12 +74,15 @@ GLuint Link(bool gles, const char* vs, const char* fs) {
     return p;
 }
 
-// Uniform locations of the mesh program (the depth program uses a subset).
+// Uniform locations of a mesh program variant (the depth program uses a subset;
+// a variant without lighting has no light uniforms: their locations stay -1,
+// which GL ignores).
 struct MeshProgram {
     GLuint Id = 0;
     GLint Model = -1, Instanced = -1, ViewProjection = -1, ShadowMatrix = -1, Color = -1, MainTex = -1,
-          ShadowMap = -1, Lit = -1, Shadows = -1, Ambient = -1, LightDir = -1, LightColor = -1,
-          LightCount = -1, ShadowTexel = -1;
+          ShadowMap = -1, Ambient = -1, LightDir = -1, LightColor = -1;
+    // The pass whose frame uniforms the program holds (they are uploaded on first use in a pass).
+    std::uint64_t FrameSerial = 0;
     void Locate() {
         Model = glGetUniformLocation(Id, "u_Model");
         Instanced = glGetUniformLocation(Id, "u_Instanced");
@@ -87,14 +91,16 @@ struct MeshProgram {
         Color = glGetUniformLocation(Id, "u_Color");
         MainTex = glGetUniformLocation(Id, "u_MainTex");
         ShadowMap = glGetUniformLocation(Id, "u_ShadowMap");
-        Lit = glGetUniformLocation(Id, "u_Lit");
-        Shadows = glGetUniformLocation(Id, "u_Shadows");
         Ambient = glGetUniformLocation(Id, "u_Ambient");
         LightDir = glGetUniformLocation(Id, "u_LightDir");
         LightColor = glGetUniformLocation(Id, "u_LightColor");
-        LightCount = glGetUniformLocation(Id, "u_LightCount");
-        ShadowTexel = glGetUniformLocation(Id, "u_ShadowTexel");
     }
+};
+
+// The interface and sprite program of one texture mode.
+struct DynamicProgram {
+    GLuint Id = 0;
+    GLint Transform = -1, MainTex = -1;
 };
 
 // A buffer written front to back within a frame and orphaned when full, so the
@@ -137,10 +143,11 @@ struct StreamBuffer {
 struct GlRenderDevice::Impl {
     bool Gles = false;
     std::shared_ptr<bool> Alive = std::make_shared<bool>(true);
-    MeshProgram Mesh;
+    // Indexed by GlShaders::MeshVariantBits; shadows without lighting are never built.
+    MeshProgram Mesh[GlShaders::MeshVariantCount];
     MeshProgram Depth;
-    GLuint Dynamic = 0;
-    GLint DynTransform = -1, DynMainTex = -1, DynMode = -1;
+    // Colour and distance-field modes.
+    DynamicProgram Dynamic[2];
     StreamBuffer Instances;
     StreamBuffer DynVertices;
     StreamBuffer DynIndices;
@@ -148,6 +155,8 @@ struct GlRenderDevice::Impl {
     GLuint White = 0;
     GLuint ShadowFbo = 0, ShadowTex = 0;
     FrameUniforms Frame;
+    // Counts SetFrameUniforms calls; a program whose serial differs needs the frame's uniforms.
+    std::uint64_t FrameSerial = 1;
     PassTarget Target = PassTarget::BackBuffer;
     // Cached fixed-function state, -1 = unknown.
     int Blend = -1, Cull = -1, DepthTest = -1, DepthWrite = -1;
@@ -260,20 +269,28 @@ struct GlRenderDevice::Impl {
         return res;
     }
 
-    void UploadFrame(const MeshProgram& p, bool withLights) {
+    // Makes p current and gives it this pass's frame uniforms if it lacks them.
+    void UseWithFrame(MeshProgram& p, bool withLights) {
+        Use(p.Id);
+        if (p.FrameSerial == FrameSerial) return;
+        p.FrameSerial = FrameSerial;
         glUniformMatrix4fv(p.ViewProjection, 1, GL_FALSE, glm::value_ptr(Frame.ViewProjection));
         if (!withLights) return;
         glUniformMatrix4fv(p.ShadowMatrix, 1, GL_FALSE, glm::value_ptr(Frame.ShadowViewProjection));
         glUniform3fv(p.Ambient, 1, glm::value_ptr(Frame.Ambient));
-        glm::vec3 dirs[2] = {Frame.Lights[0].Direction, Frame.Lights[1].Direction};
-        glm::vec3 cols[2] = {Frame.Lights[0].Color, Frame.Lights[1].Color};
+        // The shader adds both slots: a slot past the count is black.
+        glm::vec3 dirs[2], cols[2];
+        for (int i = 0; i < 2; ++i) {
+            dirs[i] = Frame.Lights[i].Direction;
+            cols[i] = i < Frame.LightCount ? Frame.Lights[i].Color : glm::vec3(0.0f);
+        }
         glUniform3fv(p.LightDir, 2, glm::value_ptr(dirs[0]));
         glUniform3fv(p.LightColor, 2, glm::value_ptr(cols[0]));
-        glUniform1i(p.LightCount, Frame.LightCount);
     }
 
-    // Binds program, state and per-draw uniforms of a mesh draw; returns the VAO's mesh.
-    GlMesh* PrepareMesh(const MeshDrawState& s) {
+    // Binds program, state and per-draw uniforms of a mesh draw; returns the
+    // program and the VAO's mesh (nullptr when there is nothing to draw).
+    GlMesh* PrepareMesh(const MeshDrawState& s, MeshProgram*& program) {
         const Engine::Mesh& mesh = *s.DrawMesh;
         if (s.SubMesh < 0 || s.SubMesh >= mesh.SubMeshCount() ||
             mesh.Data().SubMeshes[s.SubMesh].IndexCount == 0)
@@ -281,27 +298,31 @@ struct GlRenderDevice::Impl {
         const bool shadowPass = Target == PassTarget::ShadowMap;
         GlMesh* buffers = MeshBuffers(mesh);
         if (shadowPass) {
-            Use(Depth.Id);
+            program = &Depth;
+            UseWithFrame(Depth, false);
             SetBlend(false);
             SetCull(false);
             SetDepth(true, true);
         } else {
-            Use(Mesh.Id);
+            const bool lit = s.Shader == ShaderKind::Lit;
+            const int variant = (lit ? GlShaders::VariantLit : 0) |
+                                (lit && s.ReceiveShadows && Frame.ShadowsOn ? GlShaders::VariantShadows : 0) |
+                                (s.MainTexture ? GlShaders::VariantTextured : 0);
+            program = &Mesh[variant];
+            UseWithFrame(*program, true);
             const bool transparent = s.Blend == BlendMode::Transparent;
             SetBlend(transparent);
             SetCull(!s.DoubleSided);
             SetDepth(true, !transparent);
-            glUniform4fv(Mesh.Color, 1, glm::value_ptr(s.Color));
-            glUniform1i(Mesh.Lit, s.Shader == ShaderKind::Lit ? 1 : 0);
-            glUniform1i(Mesh.Shadows, (s.ReceiveShadows && Frame.ShadowsOn) ? 1 : 0);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, TextureName(s.MainTexture));
+            glUniform4fv(program->Color, 1, glm::value_ptr(s.Color));
+            if (s.MainTexture) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, TextureName(s.MainTexture));
+            }
         }
         glBindVertexArray(buffers->Vao);
         return buffers;
     }
-
-    const MeshProgram& Current() const { return Target == PassTarget::ShadowMap ? Depth : Mesh; }
 };
 
 GlRenderDevice::GlRenderDevice(bool gles, int shadowMapSize)
@@ -317,20 +338,26 @@ GlRenderDevice::GlRenderDevice(bool gles, int shadowMapSize)
     _caps.Instancing = true;
     _caps.ShadowMaps = true;
 
-    g.Mesh.Id = Link(gles, GlShaders::MeshVertex, GlShaders::MeshFragment);
-    g.Mesh.Locate();
+    for (int v = 0; v < GlShaders::MeshVariantCount; ++v) {
+        if ((v & GlShaders::VariantShadows) && !(v & GlShaders::VariantLit)) continue;
+        MeshProgram& p = g.Mesh[v];
+        p.Id = Link(gles, GlShaders::MeshVertex, GlShaders::MeshFragment, GlShaders::VariantDefines(v));
+        p.Locate();
+        glUseProgram(p.Id);
+        glUniform1i(p.MainTex, 0);
+        glUniform1i(p.ShadowMap, 1);
+    }
     g.Depth.Id = Link(gles, GlShaders::MeshVertex, GlShaders::DepthFragment);
     g.Depth.Locate();
-    g.Dynamic = Link(gles, GlShaders::DynamicVertex, GlShaders::DynamicFragment);
-    g.DynTransform = glGetUniformLocation(g.Dynamic, "u_Transform");
-    g.DynMainTex = glGetUniformLocation(g.Dynamic, "u_MainTex");
-    g.DynMode = glGetUniformLocation(g.Dynamic, "u_Mode");
-    glUseProgram(g.Mesh.Id);
-    glUniform1i(g.Mesh.MainTex, 0);
-    glUniform1i(g.Mesh.ShadowMap, 1);
-    glUniform1f(g.Mesh.ShadowTexel, 1.0f / static_cast<float>(_shadowSize));
-    glUseProgram(g.Dynamic);
-    glUniform1i(g.DynMainTex, 0);
+    for (int mode = 0; mode < 2; ++mode) {
+        DynamicProgram& p = g.Dynamic[mode];
+        p.Id = Link(gles, GlShaders::DynamicVertex, GlShaders::DynamicFragment,
+                    mode ? "#define DISTANCE_FIELD 1\n" : "#define DISTANCE_FIELD 0\n");
+        p.Transform = glGetUniformLocation(p.Id, "u_Transform");
+        p.MainTex = glGetUniformLocation(p.Id, "u_MainTex");
+        glUseProgram(p.Id);
+        glUniform1i(p.MainTex, 0);
+    }
     glUseProgram(0);
 
     g.Instances.Create(GL_ARRAY_BUFFER, std::size_t(4) << 20);
@@ -377,9 +404,11 @@ GlRenderDevice::GlRenderDevice(bool gles, int shadowMapSize)
 
 GlRenderDevice::~GlRenderDevice() {
     Impl& g = *_impl;
-    glDeleteProgram(g.Mesh.Id);
+    for (const MeshProgram& p : g.Mesh)
+        if (p.Id) glDeleteProgram(p.Id);
     glDeleteProgram(g.Depth.Id);
-    glDeleteProgram(g.Dynamic);
+    for (const DynamicProgram& p : g.Dynamic)
+        glDeleteProgram(p.Id);
     glDeleteBuffers(1, &g.Instances.Id);
     glDeleteBuffers(1, &g.DynVertices.Id);
     glDeleteBuffers(1, &g.DynIndices.Id);
@@ -447,23 +476,17 @@ void GlRenderDevice::OnBeginPass(const PassDesc& pass) {
 void GlRenderDevice::OnSetFrameUniforms(const FrameUniforms& u) {
     Impl& g = *_impl;
     g.Frame = u;
-    if (g.Target == PassTarget::ShadowMap) {
-        g.Use(g.Depth.Id);
-        g.UploadFrame(g.Depth, false);
-    } else {
-        g.Use(g.Mesh.Id);
-        g.UploadFrame(g.Mesh, true);
-    }
+    ++g.FrameSerial;
 }
 
 void GlRenderDevice::OnDrawMesh(const MeshDrawState& state, const glm::mat4& model) {
     Impl& g = *_impl;
-    if (!g.PrepareMesh(state)) return;
-    const MeshProgram& p = g.Current();
+    MeshProgram* p = nullptr;
+    if (!g.PrepareMesh(state, p)) return;
     for (GLuint a = 4; a < 8; ++a)
         glDisableVertexAttribArray(a);
-    glUniform1i(p.Instanced, 0);
-    glUniformMatrix4fv(p.Model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniform1i(p->Instanced, 0);
+    glUniformMatrix4fv(p->Model, 1, GL_FALSE, glm::value_ptr(model));
     const SubMesh& sm = state.DrawMesh->Data().SubMeshes[state.SubMesh];
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.IndexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(std::uintptr_t(sm.FirstIndex) * sizeof(std::uint32_t)));
@@ -471,8 +494,8 @@ void GlRenderDevice::OnDrawMesh(const MeshDrawState& state, const glm::mat4& mod
 
 void GlRenderDevice::OnDrawMeshInstanced(const MeshDrawState& state, const glm::mat4* models, int count) {
     Impl& g = *_impl;
-    if (!g.PrepareMesh(state)) return;
-    const MeshProgram& p = g.Current();
+    MeshProgram* p = nullptr;
+    if (!g.PrepareMesh(state, p)) return;
     const std::size_t at = g.Instances.Write(models, sizeof(glm::mat4) * static_cast<std::size_t>(count));
     glBindBuffer(GL_ARRAY_BUFFER, g.Instances.Id);
     for (GLuint c = 0; c < 4; ++c) {
@@ -481,7 +504,7 @@ void GlRenderDevice::OnDrawMeshInstanced(const MeshDrawState& state, const glm::
                               reinterpret_cast<void*>(at + sizeof(glm::vec4) * c));
         glVertexAttribDivisor(4 + c, 1);
     }
-    glUniform1i(p.Instanced, 1);
+    glUniform1i(p->Instanced, 1);
     const SubMesh& sm = state.DrawMesh->Data().SubMeshes[state.SubMesh];
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.IndexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(std::uintptr_t(sm.FirstIndex) * sizeof(std::uint32_t)),
@@ -491,12 +514,12 @@ void GlRenderDevice::OnDrawMeshInstanced(const MeshDrawState& state, const glm::
 void GlRenderDevice::OnDrawDynamic(const DynamicDraw& d) {
     Impl& g = *_impl;
     if (g.Target == PassTarget::ShadowMap) return; // sprites and interface cast no shadows
-    g.Use(g.Dynamic);
+    const DynamicProgram& program = g.Dynamic[d.Mode == TextureMode::DistanceField ? 1 : 0];
+    g.Use(program.Id);
     g.SetBlend(true);
     g.SetCull(false);
     g.SetDepth(d.DepthTest, false);
-    glUniformMatrix4fv(g.DynTransform, 1, GL_FALSE, glm::value_ptr(d.Transform));
-    glUniform1i(g.DynMode, d.Mode == TextureMode::DistanceField ? 1 : 0);
+    glUniformMatrix4fv(program.Transform, 1, GL_FALSE, glm::value_ptr(d.Transform));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.TextureName(d.MainTexture));
     glBindVertexArray(g.DynVao);

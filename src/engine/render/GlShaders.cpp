@@ -38,6 +38,10 @@ void main() {
 }
 )";
 
+// Compiled once per variant with LIT, SHADOWS and TEXTURED defined as 0 or 1
+// (see VariantDefines). Separate programs rather than branches on uniforms: a
+// software rasteriser runs both sides of every branch for all fragments, so a
+// uniform switch costs the work of the path not taken as well.
 const char* const MeshFragment = R"(
 in vec3 v_Normal;
 in vec4 v_Tint;
@@ -46,40 +50,59 @@ in vec4 v_ShadowPos;
 uniform vec4 u_Color;
 uniform sampler2D u_MainTex;
 uniform sampler2DShadow u_ShadowMap;
-uniform int u_Lit;
-uniform int u_Shadows;
 uniform vec3 u_Ambient;
 uniform vec3 u_LightDir[2];
 uniform vec3 u_LightColor[2];
-uniform int u_LightCount;
-uniform float u_ShadowTexel;
 layout(location = 0) out vec4 o_Color;
 
+#if SHADOWS
+// One linear-filtered compare: the sampler weighs the four nearest texels, which
+// softens the edge over one texel.
 float ShadowFactor() {
     vec3 p = v_ShadowPos.xyz / v_ShadowPos.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015;
-    float sum = 0.0;
-    for (int y = -1; y <= 1; y += 2)
-        for (int x = -1; x <= 1; x += 2)
-            sum += texture(u_ShadowMap, vec3(p.xy + vec2(float(x), float(y)) * 0.5 * u_ShadowTexel, p.z - bias));
-    return sum * 0.25;
+    float lit = texture(u_ShadowMap, vec3(p.xy, p.z - bias));
+    // Outside the map nothing is known to block the light.
+    bool inside = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
+    return inside ? lit : 1.0;
 }
+#endif
 
 void main() {
-    vec4 base = u_Color * v_Tint * texture(u_MainTex, v_Uv);
-    if (u_Lit == 0) { o_Color = base; return; }
+    vec4 base = u_Color * v_Tint;
+#if TEXTURED
+    base *= texture(u_MainTex, v_Uv);
+#endif
+#if LIT
     vec3 n = normalize(v_Normal);
     if (!gl_FrontFacing) n = -n;
-    vec3 light = u_Ambient;
-    for (int i = 0; i < u_LightCount; ++i) {
-        float ndl = max(dot(n, -u_LightDir[i]), 0.0);
-        float shade = (i == 0 && u_Shadows != 0) ? ShadowFactor() : 1.0;
-        light += u_LightColor[i] * ndl * shade;
-    }
+    // Lights past the frame's count have a black colour, so both slots are always added.
+    float shade = 1.0;
+#if SHADOWS
+    shade = ShadowFactor();
+#endif
+    vec3 light = u_Ambient + u_LightColor[0] * (max(dot(n, -u_LightDir[0]), 0.0) * shade) +
+                 u_LightColor[1] * max(dot(n, -u_LightDir[1]), 0.0);
     o_Color = vec4(base.rgb * light, base.a);
+#else
+    o_Color = base;
+#endif
 }
 )";
+
+const char* VariantDefines(int variant) {
+    static const char* const defines[8] = {
+        "#define LIT 0\n#define SHADOWS 0\n#define TEXTURED 0\n",
+        "#define LIT 1\n#define SHADOWS 0\n#define TEXTURED 0\n",
+        "#define LIT 0\n#define SHADOWS 0\n#define TEXTURED 0\n", // shadows need light: as 0
+        "#define LIT 1\n#define SHADOWS 1\n#define TEXTURED 0\n",
+        "#define LIT 0\n#define SHADOWS 0\n#define TEXTURED 1\n",
+        "#define LIT 1\n#define SHADOWS 0\n#define TEXTURED 1\n",
+        "#define LIT 0\n#define SHADOWS 0\n#define TEXTURED 1\n", // as 4
+        "#define LIT 1\n#define SHADOWS 1\n#define TEXTURED 1\n",
+    };
+    return defines[variant & 7];
+}
 
 const char* const DepthFragment = R"(
 layout(location = 0) out vec4 o_Color;
@@ -103,24 +126,24 @@ void main() {
 }
 )";
 
-// Distance-field mode reads alpha as distance to the glyph edge (0.5 on it);
-// fwidth keeps the edge about one pixel wide at any scale.
+// Compiled twice, with DISTANCE_FIELD 0 and 1. Distance-field mode reads alpha
+// as distance to the glyph edge (0.5 on it); fwidth keeps the edge about one
+// pixel wide at any scale.
 const char* const DynamicFragment = R"(
 in vec2 v_Uv;
 in vec4 v_Color;
 in float v_Edge;
 uniform sampler2D u_MainTex;
-uniform int u_Mode;
 layout(location = 0) out vec4 o_Color;
 void main() {
     vec4 t = texture(u_MainTex, v_Uv);
-    if (u_Mode == 1) {
-        float d = t.a;
-        float w = max(fwidth(d) * 0.75, 0.02);
-        o_Color = vec4(v_Color.rgb, v_Color.a * smoothstep(v_Edge - w, v_Edge + w, d));
-    } else {
-        o_Color = v_Color * t;
-    }
+#if DISTANCE_FIELD
+    float d = t.a;
+    float w = max(fwidth(d) * 0.75, 0.02);
+    o_Color = vec4(v_Color.rgb, v_Color.a * smoothstep(v_Edge - w, v_Edge + w, d));
+#else
+    o_Color = v_Color * t;
+#endif
 }
 )";
 

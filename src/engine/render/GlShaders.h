@@ -9,6 +9,11 @@ const char* Prefix(bool gles);
 
 extern const char* const MeshVertex;
 extern const char* const MeshFragment;
+
+// The mesh fragment variants: bit 0 lit, bit 1 shadows (only with lit), bit 2 textured.
+enum MeshVariantBits { VariantLit = 1, VariantShadows = 2, VariantTextured = 4, MeshVariantCount = 8 };
+// The #define lines that select variant in MeshFragment.
+const char* VariantDefines(int variant);
 extern const char* const DepthFragment;
 extern const char* const DynamicVertex;
 extern const char* const DynamicFragment;
