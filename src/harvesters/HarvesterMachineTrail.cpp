@@ -31,7 +31,10 @@ void HarvesterMachine::UpdateTrucks() {
     // Two more spacings of truck 0: the path keeps a stretch beyond the last truck.
     _truckLengths.push_back(_trails.front()->TruckLength());
     _truckLengths.push_back(_trails.front()->TruckLength());
-    _truckChain.GetTruckPositions(_truckLengths, _chainPoints);
+    // The trim at the end of DoChainUpdate is found in the same walk.
+    _truckChain.GetTruckPositions(_truckLengths, _chainPoints,
+                                  _settings.ExtraTrailLength +
+                                      std::accumulate(_truckLengths.begin(), _truckLengths.end(), 0.0f));
     if (!_chainPoints.empty()) DoChainUpdate();
 }
 
@@ -70,8 +73,7 @@ void HarvesterMachine::DoChainUpdate() {
     }
     if (everyTruckPlaced) _useReviveForwardForChain = false;
 
-    _truckChain.TrimToLength(_settings.ExtraTrailLength +
-                             std::accumulate(_truckLengths.begin(), _truckLengths.end(), 0.0f));
+    _truckChain.TrimAsPlanned();
 }
 
 void HarvesterMachine::TrimTrailToExact() {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace HarvesterTests {
@@ -111,6 +113,44 @@ TEST(TruckChainTest, ALongDriveTrimmedEveryFrameKeepsTheNewestStretch) {
         chain.GetTruckPositions(std::vector<float>{1.5f, 3.0f, 1.0f}, result);
         ASSERT_EQ(result.size(), 2u) << z;
         ASSERT_NEAR(result[1].z, static_cast<float>(z) - 4.5f, 1e-3f) << z;
+    }
+}
+
+// The trim found in the placing walk cuts exactly where TrimToLength would, to the bit: a winding
+// drive with repeated points (zero-length segments), paths shorter than the trim and than the
+// trucks, and a trim shorter than the trucks.
+TEST(TruckChainTest, ATrimPlannedInThePlacingWalkCutsAsTrimToLength) {
+    struct Case {
+        const char* Name;
+        std::vector<float> Distances;
+        float Trim;
+    };
+    const std::vector<Case> cases = {
+        {"trim beyond the trucks", {0.7f, 2.5f, 2.5f, 2.5f, 2.5f}, 13.3f},
+        {"trim among the trucks", {0.7f, 2.5f, 2.5f, 2.5f, 2.5f}, 4.1f},
+        {"zero spacings", {0.0f, 0.0f, 1.25f}, 3.0f},
+        {"no trucks", {}, 6.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TruckChain planned, plain;
+        std::vector<glm::vec3> a, b;
+        for (int frame = 0; frame < 400; ++frame) {
+            const float t = static_cast<float>(frame) * 0.05f;
+            // Every fifth point repeats the last: the harvester stood still for a frame.
+            const glm::vec3 point(std::sin(t) * 7.0f, 0.0f, t * 3.0f + std::cos(t * 1.7f));
+            const glm::vec3 at = frame % 5 == 4 && frame > 0 ? plain.Points().back() : point;
+            planned.AddNextPoint(at);
+            plain.AddNextPoint(at);
+            planned.GetTruckPositions(c.Distances, a, c.Trim);
+            plain.GetTruckPositions(c.Distances, b);
+            ASSERT_EQ(a, b) << frame;
+            planned.TrimAsPlanned();
+            plain.TrimToLength(c.Trim);
+            ASSERT_TRUE(std::equal(planned.Points().begin(), planned.Points().end(), plain.Points().begin(),
+                                   plain.Points().end()))
+                << frame;
+        }
     }
 }
 

@@ -70,6 +70,7 @@ struct Archetype {
     bool HasCleanup = false;
     std::vector<Chunk*> Chunks;
     std::vector<Chunk*> NonFull;
+    int EntityTotal = 0; // the sum of its chunks' counts, kept wherever they change
     std::vector<std::pair<TypeIndex, Archetype*>> AddEdges, RemoveEdges;
 
     Slot Find(TypeIndex t) const {
@@ -84,12 +85,7 @@ struct Archetype {
         return c->Data + col.Offset +
                static_cast<std::size_t>(col.Size) * static_cast<std::size_t>(indexInChunk);
     }
-    int EntityCount() const {
-        int n = 0;
-        for (const Chunk* c : Chunks)
-            n += c->Count;
-        return n;
-    }
+    int EntityCount() const { return EntityTotal; }
 
     // Lays out columns for this type set; Types must be sorted and unique.
     void Build(std::span<const TypeIndex> sortedTypes, const TypeRegistry& registry);

@@ -299,6 +299,7 @@ void EntityManager::RemoveFromChunk(Chunk* c, int index) {
     }
     const bool wasFull = c->Count == c->Capacity;
     --c->Count;
+    --a->EntityTotal;
     if (c->Count == 0)
         ReleaseChunk(c);
     else if (wasFull)
@@ -376,6 +377,7 @@ void EntityManager::CreateEntities(EntityArchetype archetype, std::span<Entity> 
         _liveCount += n;
         InitComponents(a, c, begin, n, nullptr);
         c->Count += n;
+        a->EntityTotal += n;
         if (c->Count == c->Capacity) DropFromNonFull(c);
         done += static_cast<std::size_t>(n);
     }
@@ -398,6 +400,7 @@ void EntityManager::MoveEntity(Entity e, Archetype* to, TypeIndex overrideShared
     }
     Chunk* dst = ChunkWithSpace(to, shared);
     const int di = dst->Count++;
+    ++to->EntityTotal;
     if (dst->Count == dst->Capacity) DropFromNonFull(dst);
     dst->Entities()[di] = e;
     const TypeRegistry& registry = TypeRegistry::Instance();
@@ -479,6 +482,7 @@ void EntityManager::DestroyEntity(const EntityQuery& query) {
                 _freeIndices.push_back(entities[i].Index);
             }
             _liveCount -= c->Count;
+            a->EntityTotal -= c->Count;
             c->Count = 0;
             ReleaseChunk(c);
         }

@@ -45,6 +45,12 @@ int EntityQuery::CalculateEntityCount() const {
     _data->Refresh();
     const ChunkFilter filter = ResolveFilter();
     int n = 0;
+    if (filter.Type == InvalidTypeIndex) {
+        // Unfiltered: each archetype keeps its own total, so the chunks need no visit.
+        for (const Archetype* a : _data->Matching)
+            n += a->EntityTotal;
+        return n;
+    }
     for (const Archetype* a : _data->Matching)
         for (const Chunk* c : a->Chunks)
             if (filter.Passes(*a, *c)) n += c->Count;

@@ -111,6 +111,12 @@ private:
     float _pushedAngle = 0.0f;
     glm::quat _angleRotation{1.0f, 0.0f, 0.0f, 0.0f}; // world rotation _pushedAngle was taken from
     glm::vec3 _pushedScale{1.0f};
+    // Distance from the body's origin to the farthest point of its shape (see PhysicsWorld::Step).
+    float _reach = 0.0f;
+    // The pose of the last step when the step left the body where it was (nothing that
+    // forms contacts was near either pose): queries that may see the body move it there first.
+    glm::vec2 _stepPosition{0.0f};
+    glm::quat _stepRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 } // namespace Engine::Physics

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
@@ -83,6 +84,7 @@ PhysicsWorld::PhysicsWorld()
     // them never allocates in play (the two lists trade places at every delivery).
     _events.reserve(EventRoom);
     _delivering.reserve(EventRoom);
+    _dynamic.reserve(DynamicRoom);
     _world->SetContactListener(_callbacks.get());
     _world->SetContactFilter(_callbacks.get());
     _world->SetAllowSleeping(false);
@@ -125,6 +127,7 @@ void PhysicsWorld::Register(Collider& c) {
         _slots.emplace_back();
         index = static_cast<std::uint32_t>(_slots.size() - 1);
         _pushed.resize((_slots.size() + 63) / 64);
+        _behind.resize(_pushed.size());
     }
     _slots[index].Owner = &c;
     c._handle = {index + 1, _slots[index].Generation};
@@ -245,6 +248,11 @@ void PhysicsWorld::RebuildFixture(Collider& c) {
     fd.density = 1.0f;
     fd.userData.pointer = c._handle.Index;
     c._fixture = c._body->CreateFixture(&fd);
+    c._reach = glm::length(shape.Offset) +
+               (shape.IsCircle ? circle.m_radius
+                               : glm::length(glm::vec2(box.m_vertices[0].x - box.m_centroid.x,
+                                                       box.m_vertices[0].y - box.m_centroid.y)) +
+                                     box.m_radius);
 }
 
 void PhysicsWorld::Push(Collider& c, bool force) {
@@ -256,21 +264,27 @@ void PhysicsWorld::Push(Collider& c, bool force) {
         RebuildFixture(c);
     }
     const glm::vec3 p = t.Position();
-    const glm::vec2 position(p.x, p.z);
+    MoveBody(c, glm::vec2(p.x, p.z), t.Rotation(), force);
+    if (c._kind == BodyKind::Dynamic) {
+        // Scene objects move the bodies; nothing in the step may carry them on.
+        c._body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+        c._body->SetAngularVelocity(0.0f);
+    }
+}
+
+void PhysicsWorld::MoveBody(Collider& c, const glm::vec2& position, const glm::quat& rotation,
+                            bool force) const {
     // The yaw costs an arc tangent: taken again only when the rotation it comes from changed.
-    const glm::quat rotation = t.Rotation();
-    const float angle = rotation == c._angleRotation ? c._pushedAngle : -glm::radians(t.Yaw());
+    const float angle = rotation == c._angleRotation
+                            ? c._pushedAngle
+                            : -glm::radians(Transform::YawOf(rotation * glm::vec3(0.0f, 0.0f, 1.0f)));
     if (force || position != c._pushedPosition || angle != c._pushedAngle) {
         c._body->SetTransform(b2Vec2(position.x, position.y), angle);
         c._pushedPosition = position;
         c._pushedAngle = angle;
     }
     c._angleRotation = rotation;
-    if (c._kind == BodyKind::Dynamic) {
-        // Scene objects move the bodies; nothing in the step may carry them on.
-        c._body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
-        c._body->SetAngularVelocity(0.0f);
-    }
+    SetBehind(c, false);
 }
 
 void PhysicsWorld::SetEnabled(Collider& c, bool enabled) {
@@ -308,8 +322,85 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::Step(float dt) {
-    SyncTransforms();
+    PushForStep();
     _world->Step(std::max(0.0f, dt), 1, 1);
+}
+
+// Box2D moves a body's broad-phase box (and looks for new pairs around it) whenever the body
+// leaves the box's small margin, and trailing trucks leave it nearly every step. But only a
+// dynamic body forms contacts, and a touch begins or ends only where the shapes overlap before
+// or after the step: a static body that no dynamic one comes near, at the pose Box2D has or
+// at the pose it gets, has the same (no) touches at either. Such a body stays put; the step's
+// pose is kept for queries (CatchUp), so what they see is what a pushed body would give.
+namespace {
+// Added to every reach: well beyond Box2D's overlap tolerance and its polygons' skin.
+constexpr float TouchMargin = 0.5f;
+} // namespace
+
+void PhysicsWorld::PushForStep() {
+    const auto each = [this](auto&& visit) {
+        for (std::size_t word = 0; word < _pushed.size(); ++word)
+            for (std::uint64_t bits = _pushed[word]; bits != 0; bits &= bits - 1)
+                visit(*_slots[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))].Owner);
+    };
+    // Dynamic and query-only bodies first: the dynamic ones are where the touches can be.
+    _dynamic.clear();
+    _dynamicReach = 0.0f;
+    each([this](Collider& c) {
+        if (c._queryOnly || c._kind != BodyKind::Dynamic) {
+            if (c._queryOnly) Push(c, false);
+            return;
+        }
+        Push(c, false);
+        _dynamic.push_back(Reaching{c._pushedPosition.x, c._pushedPosition.y, c._reach});
+        _dynamicReach = std::max(_dynamicReach, c._reach);
+    });
+    std::sort(_dynamic.begin(), _dynamic.end(),
+              [](const Reaching& a, const Reaching& b) { return a.X < b.X; });
+    each([this](Collider& c) {
+        if (c._queryOnly || c._kind == BodyKind::Dynamic) return;
+        const Transform& t = c.GetTransform();
+        const glm::vec3 p = t.Position();
+        const glm::vec2 position(p.x, p.z);
+        if (t.LossyScale() != c._pushedScale || NearDynamic(position, c._reach) ||
+            NearDynamic(c._pushedPosition, c._reach)) {
+            Push(c, false);
+            return;
+        }
+        c._stepPosition = position;
+        c._stepRotation = t.Rotation();
+        SetBehind(c, position != c._pushedPosition || c._stepRotation != c._angleRotation);
+    });
+}
+
+bool PhysicsWorld::NearDynamic(const glm::vec2& position, float reach) const {
+    const float span = reach + _dynamicReach + TouchMargin;
+    auto it = std::lower_bound(_dynamic.begin(), _dynamic.end(), position.x - span,
+                               [](const Reaching& d, float x) { return d.X < x; });
+    for (; it != _dynamic.end() && it->X <= position.x + span; ++it) {
+        const float r = reach + it->Reach + TouchMargin;
+        const float dx = position.x - it->X, dy = position.y - it->Y;
+        if (dx * dx + dy * dy < r * r) return true;
+    }
+    return false;
+}
+
+void PhysicsWorld::CatchUp(LayerMask mask, const glm::vec2& lower, const glm::vec2& upper) const {
+    if (_behindCount == 0) return;
+    // A body neither at its old pose nor at the step's reaches into the box gives the query
+    // nothing either way (the margin as in NearDynamic).
+    const auto reaches = [&](const glm::vec2& p, float reach) {
+        reach += TouchMargin;
+        return p.x + reach >= lower.x && p.x - reach <= upper.x && p.y + reach >= lower.y &&
+               p.y - reach <= upper.y;
+    };
+    for (std::size_t word = 0; word < _behind.size(); ++word)
+        for (std::uint64_t bits = _behind[word]; bits != 0; bits &= bits - 1) {
+            Collider& c = *_slots[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))].Owner;
+            if (Contains(mask, c.Layer()) &&
+                (reaches(c._stepPosition, c._reach) || reaches(c._pushedPosition, c._reach)))
+                MoveBody(c, c._stepPosition, c._stepRotation, false);
+        }
 }
 
 void PhysicsWorld::Record(Collider* a, Collider* b, bool enter) {
@@ -452,6 +543,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     cb.Filter = {this, mask, triggers};
     cb.R = &ray;
     // The nearest over both worlds: the order of fraction, then serial, does not depend on theirs.
+    if (MayHold(*_world, mask)) CatchUp(mask, glm::min(ray.From, ray.To), glm::max(ray.From, ray.To));
     for (b2World* world : {_world.get(), _queryWorld.get()})
         if (MayHold(*world, mask))
             world->RayCast(&cb, b2Vec2(ray.From.x, ray.From.y), b2Vec2(ray.To.x, ray.To.y));
@@ -486,6 +578,7 @@ std::size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& d
     cb.Filter = {this, mask, triggers};
     cb.R = &ray;
     cb.Out = &out;
+    if (MayHold(*_world, mask)) CatchUp(mask, glm::min(ray.From, ray.To), glm::max(ray.From, ray.To));
     for (b2World* world : {_world.get(), _queryWorld.get()})
         if (MayHold(*world, mask))
             world->RayCast(&cb, b2Vec2(ray.From.x, ray.From.y), b2Vec2(ray.To.x, ray.To.y));
@@ -523,6 +616,8 @@ std::size_t PhysicsWorld::Overlaps(const glm::vec3& center, float radius, LayerM
     b2AABB box;
     box.lowerBound.Set(center.x - radius, center.z - radius);
     box.upperBound.Set(center.x + radius, center.z + radius);
+    if (MayHold(*_world, mask))
+        CatchUp(mask, {box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y});
     for (b2World* world : {_world.get(), _queryWorld.get()})
         if (MayHold(*world, mask)) world->QueryAABB(&cb, box);
     std::sort(_scratch.begin(), _scratch.end(),

@@ -50,7 +50,10 @@ public:
 
     // --- stepping
     // Moves every body to its object's pose, then steps Box2D by dt seconds,
-    // recording the contacts that begin and end.
+    // recording the contacts that begin and end. A static or kinematic body with
+    // no dynamic body near its old pose or its new one cannot begin or end a
+    // touch: it stays where it is, its new pose kept for the queries that may
+    // see it, which move it there first (its broad-phase update is the cost).
     void Step(float dt);
     // Calls the listeners of the contacts recorded since the last delivery.
     // Contacts that end while listeners run are delivered the next time.
@@ -118,15 +121,38 @@ private:
     void Count(Collider& c, int delta);
     // Whether the step pushes the collider's pose: it has a body, and the body is enabled.
     void SetPushed(const Collider& c, bool pushed) {
+        SetBit(_pushed, c, pushed);
+        if (!pushed) SetBehind(c, false);
+    }
+    // Whether the body lags the pose of the last step (see Step).
+    void SetBehind(const Collider& c, bool behind) const {
+        if (behind == IsBehind(c)) return;
+        SetBit(_behind, c, behind);
+        _behindCount = behind ? _behindCount + 1 : _behindCount - 1;
+    }
+    bool IsBehind(const Collider& c) const {
+        const std::size_t slot = c._handle.Index - 1;
+        return (_behind[slot / 64] >> (slot % 64) & 1) != 0;
+    }
+    static void SetBit(std::vector<std::uint64_t>& bits, const Collider& c, bool on) {
         const std::size_t slot = c._handle.Index - 1;
         const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
-        if (pushed)
-            _pushed[slot / 64] |= bit;
+        if (on)
+            bits[slot / 64] |= bit;
         else
-            _pushed[slot / 64] &= ~bit;
+            bits[slot / 64] &= ~bit;
     }
     void RebuildFixture(Collider& c);
     void Push(Collider& c, bool force);
+    // Sets the body to a pose (its angle taken again only when the rotation changed).
+    void MoveBody(Collider& c, const glm::vec2& position, const glm::quat& rotation, bool force) const;
+    // Pushes the poses a step needs: see Step.
+    void PushForStep();
+    // Whether a shape of this reach at position may touch a dynamic body of the step.
+    bool NearDynamic(const glm::vec2& position, float reach) const;
+    // Moves the bodies on the mask's layers that lag the last step, and whose shapes may
+    // reach into the box from lower to upper, to the step's poses.
+    void CatchUp(LayerMask mask, const glm::vec2& lower, const glm::vec2& upper) const;
     void SetEnabled(Collider& c, bool enabled);
     void Refilter(Collider& c);
     void SetBodyKind(Collider& c);
@@ -151,10 +177,20 @@ private:
     std::vector<std::uint32_t> _freeSlots;
     // A bit per slot (see SetPushed): the step walks these, in slot order, past pooled colliders.
     std::vector<std::uint64_t> _pushed;
+    // A bit per slot whose body lags the last step's pose (see SetBehind), and how many.
+    mutable std::vector<std::uint64_t> _behind;
+    mutable std::size_t _behindCount = 0;
+    // The dynamic bodies of a step by x, and the largest reach among them.
+    struct Reaching {
+        float X, Y, Reach;
+    };
+    std::vector<Reaching> _dynamic;
+    float _dynamicReach = 0.0f;
     std::size_t _count = 0;
     std::uint64_t _nextSerial = 1;
 
     static constexpr std::size_t EventRoom = 1024;
+    static constexpr std::size_t DynamicRoom = 64;
     std::vector<Event> _events;     // recorded, not yet delivered
     std::vector<Event> _delivering; // being delivered
     std::uint32_t _eventOrder = 0;

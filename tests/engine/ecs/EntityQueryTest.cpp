@@ -72,6 +72,39 @@ TEST_F(EntityQueryTest, QueriesSeeArchetypesCreatedAfterThem) {
     EXPECT_TRUE(q.IsEmpty());
 }
 
+// The unfiltered count comes from each archetype's own total: every way entities enter and leave
+// chunks (batches over many chunks, moves between layouts, single and whole-query destruction)
+// must keep it equal to the entities a walk over the chunks finds.
+TEST_F(EntityQueryTest, CountsFollowEveryWayEntitiesComeAndGo) {
+    EntityQuery all = em.CreateEntityQuery(EntityQueryBuilder().WithAll<Position>());
+    EntityQuery health = em.CreateEntityQuery(EntityQueryBuilder().WithAll<Health>());
+    const auto agree = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (EntityQuery* q : {&all, &health}) {
+            std::vector<Entity> walked;
+            q->ToEntityArray(walked);
+            EXPECT_EQ(q->CalculateEntityCount(), static_cast<int>(walked.size()));
+        }
+    };
+    std::vector<Entity> many(5000);
+    em.CreateEntities(em.CreateArchetype({ComponentType::Of<Position>()}), many);
+    agree("a batch over many chunks");
+    for (std::size_t i = 0; i < many.size(); i += 3)
+        em.AddComponent<Health>(many[i]);
+    agree("moved to another layout");
+    for (std::size_t i = 1; i < many.size(); i += 7)
+        em.DestroyEntity(many[i]);
+    agree("destroyed one by one");
+    em.DestroyEntity(std::span<const Entity>(many.data() + 2000, 500));
+    agree("destroyed as a list");
+    em.DestroyEntity(health);
+    agree("destroyed by a query");
+    EXPECT_EQ(health.CalculateEntityCount(), 0);
+    EXPECT_EQ(all.CalculateEntityCount(),
+              3 + static_cast<int>(
+                      std::count_if(many.begin(), many.end(), [&](Entity e) { return em.Exists(e); })));
+}
+
 TEST_F(EntityQueryTest, ForEachParametersAndQueryIndices) {
     EntityQuery q = em.CreateEntityQuery(EntityQueryBuilder().WithAll<Position, Velocity>().WithAll<Hit>());
     const EntityArchetype arch = em.CreateArchetype<Position, Velocity, Hit>();

@@ -171,6 +171,48 @@ TEST_F(PhysicsTest, ChangingAMaskWhileTouchingEndsTheTouch) {
 
 // ---------------------------------------------------------------- casts
 
+// A static body no dynamic one comes near stays where Box2D has it through the step; touches and
+// queries must not tell: each query sees the pose of the last step (not one set after it), and a
+// body that comes near, or leaves from near, touches as if it had been pushed every step.
+TEST_F(PhysicsTest, BodiesLeftBehindByTheStepAnswerAsIfPushed) {
+    Collider& h = Make("H", {0, 0, 0}, BodyKind::Dynamic, 0.5f);
+    Collider& t = Make<BoxCollider>("T", {50, 0, 0}, BodyKind::Kinematic, glm::vec3(1, 1, 4));
+    const auto hits = [&](float x, float z = -10.0f) {
+        const auto hit = world.Raycast({x, 1, z}, {0, 0, 1}, 20.0f, AllLayers);
+        return hit && hit->Hit == &t;
+    };
+    std::array<Collider*, 4> found{};
+    EXPECT_EQ(StepAndDeliver(), "");
+    // Far from the harvester: turned a quarter and moved at the step, moved again after it.
+    Move(t, {60, 0, 0});
+    t.GetTransform().SetYaw(90.0f);
+    EXPECT_EQ(StepAndDeliver(), "");
+    Move(t, {70, 0, 0});
+    EXPECT_TRUE(hits(61.5f)) << "the step's pose, turned";
+    EXPECT_FALSE(hits(50.0f));
+    EXPECT_FALSE(hits(70.0f));
+    EXPECT_EQ(world.OverlapCircle({58.2f, 0, 0}, 0.1f, std::span<Collider*>(found)), 1u);
+    // Straight from far onto the harvester, then away again.
+    Move(t, {0, 0, 0.5f});
+    EXPECT_EQ(StepAndDeliver(), "H+T T+H");
+    Move(t, {80, 0, 0});
+    EXPECT_EQ(StepAndDeliver(), "H-T T-H");
+    // Left behind at one step, and the harvester drives onto the pose of the next.
+    Move(t, {90, 0, 0});
+    EXPECT_EQ(StepAndDeliver(), "");
+    Move(h, {90, 0, 0.5f});
+    EXPECT_EQ(StepAndDeliver(), "H+T T+H");
+    // A sync between steps moves every body to its object's pose now.
+    Move(h, {0, 0, 0});
+    EXPECT_EQ(StepAndDeliver(), "H-T T-H");
+    Move(t, {110, 0, 0});
+    EXPECT_EQ(StepAndDeliver(), "");
+    Move(t, {120, 0, 0});
+    world.SyncTransforms();
+    EXPECT_TRUE(hits(121.5f));
+    EXPECT_FALSE(hits(111.5f));
+}
+
 class CastTest : public PhysicsTest {
 protected:
     // Along +x from the origin: a wall on layer 1 at x 5, a trigger on layer 2 at 8, a wall on layer 2 at 12.
