@@ -46,6 +46,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -126,9 +127,15 @@ private:
     void Start() {
         Engine::AppLoop& loop = _app->Loop();
         _harvestedBefore += Core::ResourcesSystem::TotalGatheredCost() - _harvestedAtStart;
-        // Back to the menu first when a match is over.
-        for (int i = 0; i < 2000 && Manager().CurrentState() == Core::GameState::GameOver; ++i) {
-            Manager().ShowMainMenu();
+        // Back to the menu first when a match is over. The user can still be
+        // wrecked (an invulnerability booster that ends takes the tag with it):
+        // its revive offer runs out as it would for a player who lets it.
+        for (int i = 0; i < 2000; ++i) {
+            const std::optional<Core::GameState> now = Manager().CurrentState();
+            if (now == Core::GameState::GameOver)
+                Manager().ShowMainMenu();
+            else if (now != Core::GameState::Revive)
+                break;
             loop.RunFrame();
         }
         // Then the play button, as a headless run presses it: the menu's own
