@@ -50,17 +50,17 @@ SCENES = {
 
 
 def render(game, scene, out_png, work):
-    spec = SCENES[scene]
+    setup = SCENES[scene]
     args = [game, "--fps", "30", "--strict", "--data-dir", os.path.join(work, "data"),
-            "--screenshot", out_png] + spec["args"]
-    if spec.get("save"):
+            "--screenshot", out_png] + setup["args"]
+    if setup.get("save"):
         os.makedirs(os.path.join(work, "data"), exist_ok=True)
         with open(os.path.join(work, "data", "preferences.json"), "w") as f:
-            json.dump({"gamedata": json.dumps(spec["save"])}, f)
-    if spec.get("input"):
+            json.dump({"gamedata": json.dumps(setup["save"])}, f)
+    if setup.get("input"):
         script = os.path.join(work, "input.jsonl")
         with open(script, "w") as f:
-            f.write("\n".join(spec["input"]) + "\n")
+            f.write("\n".join(setup["input"]) + "\n")
         args += ["--input", script]
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen")
     env.pop("DISPLAY", None)
