@@ -29,7 +29,10 @@ RankPlateUI::RankPlateUI() {
 }
 
 RankPlateUI::~RankPlateUI() {
-    StopMoving();
+    // Only off the update list: the rectangles may already be gone with the object.
+    _moving = false;
+    if (_registered) Core::UpdateSystemExt::StopUpdate(this);
+    _registered = false;
 }
 
 void RankPlateUI::ShortNameInto(std::string_view name, std::string& out) {
