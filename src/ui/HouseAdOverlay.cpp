@@ -1,5 +1,7 @@
 #include "ui/HouseAdOverlay.h"
 
+#include "ui/NumberTexts.h"
+
 #include "ui/UIBuild.h"
 #include "ui/UIManager.h"
 
@@ -15,7 +17,6 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -187,9 +188,7 @@ void HouseAdOverlay::CountdownFormat::Load(std::string_view key) {
 }
 
 void HouseAdOverlay::CountdownFormat::Write(int seconds, std::string& out) const {
-    char digits[16];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, seconds);
-    const std::string_view number(digits, ec == std::errc() ? static_cast<std::size_t>(end - digits) : 0);
+    const std::string& number = NumberTexts::Whole(seconds);
     out.clear();
     for (std::size_t i = 0; i < Pieces.size(); ++i) {
         if (i > 0) out.append(number);

@@ -92,29 +92,29 @@ void RankerManager::SetupPlates(const std::vector<Harvesters::PlayerData*>& play
     OrderForDrawing();
 }
 
-void RankerManager::DrawOrder(std::vector<RankPlateUI*>& plates) {
-    // An insertion sort: stable, in place, and a board has a handful of plates.
+namespace {
+// An insertion sort by key: stable, in place (no allocation in a frame), and a
+// board has a handful of plates.
+template <class Key> void SortPlatesBy(std::vector<RankPlateUI*>& plates, Key key) {
     for (std::size_t i = 1; i < plates.size(); ++i) {
         RankPlateUI* p = plates[i];
-        const float rise = p->Rise();
+        const auto k = key(p);
         std::size_t j = i;
-        for (; j > 0 && plates[j - 1]->Rise() > rise; --j)
+        for (; j > 0 && key(plates[j - 1]) > k; --j)
             plates[j] = plates[j - 1];
         plates[j] = p;
     }
+}
+} // namespace
+
+void RankerManager::DrawOrder(std::vector<RankPlateUI*>& plates) {
+    SortPlatesBy(plates, [](const RankPlateUI* p) { return p->Rise(); });
 }
 
 void RankerManager::OrderForDrawing() {
     // The plates as they are drawn now (a board's plates share its parent).
     _drawOrder.assign(_plates.begin(), _plates.end());
-    for (std::size_t i = 1; i < _drawOrder.size(); ++i) {
-        RankPlateUI* p = _drawOrder[i];
-        const std::size_t at = p->GetTransform().SiblingIndex();
-        std::size_t j = i;
-        for (; j > 0 && _drawOrder[j - 1]->GetTransform().SiblingIndex() > at; --j)
-            _drawOrder[j] = _drawOrder[j - 1];
-        _drawOrder[j] = p;
-    }
+    SortPlatesBy(_drawOrder, [](RankPlateUI* p) { return p->GetTransform().SiblingIndex(); });
     // Most updates change nothing: only a board whose risers are not drawn
     // over the others is rearranged, and still plates keep their order.
     bool ordered = true;

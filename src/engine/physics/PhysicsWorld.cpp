@@ -50,6 +50,14 @@ Collider* PhysicsWorld::OwnerOf(b2Fixture* f) const {
 // ---------------------------------------------------------------- lifetime
 
 namespace {
+// Calls visit with the owner of every slot whose bit is set in marks (one bit per slot).
+template <class Slots, class Visit>
+void VisitMarkedColliders(const std::vector<std::uint64_t>& marks, const Slots& slots, Visit&& visit) {
+    for (std::size_t word = 0; word < marks.size(); ++word)
+        for (std::uint64_t bits = marks[word]; bits != 0; bits &= bits - 1)
+            visit(*slots[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))].Owner);
+}
+
 // Box2D grows its broad-phase pair buffer and its contact blocks the first time a step finds more
 // overlapping pairs than ever, in the middle of play, and has no call to reserve them. A crowd of
 // overlapping sensors stepped once while the world is made (before any listener is set) gives
@@ -316,9 +324,7 @@ void PhysicsWorld::SetSensor(Collider& c) {
 // ---------------------------------------------------------------- stepping
 
 void PhysicsWorld::SyncTransforms() {
-    for (std::size_t word = 0; word < _pushed.size(); ++word)
-        for (std::uint64_t bits = _pushed[word]; bits != 0; bits &= bits - 1)
-            Push(*_slots[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))].Owner, false);
+    VisitMarkedColliders(_pushed, _slots, [this](Collider& c) { Push(c, false); });
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -338,11 +344,7 @@ constexpr float TouchMargin = 0.5f;
 } // namespace
 
 void PhysicsWorld::PushForStep() {
-    const auto each = [this](auto&& visit) {
-        for (std::size_t word = 0; word < _pushed.size(); ++word)
-            for (std::uint64_t bits = _pushed[word]; bits != 0; bits &= bits - 1)
-                visit(*_slots[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))].Owner);
-    };
+    const auto each = [this](auto&& visit) { VisitMarkedColliders(_pushed, _slots, visit); };
     // Dynamic and query-only bodies first: the dynamic ones are where the touches can be.
     _dynamic.clear();
     _dynamicReach = 0.0f;
@@ -394,13 +396,11 @@ void PhysicsWorld::CatchUp(LayerMask mask, const glm::vec2& lower, const glm::ve
         return p.x + reach >= lower.x && p.x - reach <= upper.x && p.y + reach >= lower.y &&
                p.y - reach <= upper.y;
     };
-    for (std::size_t word = 0; word < _behind.size(); ++word)
-        for (std::uint64_t bits = _behind[word]; bits != 0; bits &= bits - 1) {
-            Collider& c = *_slots[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))].Owner;
-            if (Contains(mask, c.Layer()) &&
-                (reaches(c._stepPosition, c._reach) || reaches(c._pushedPosition, c._reach)))
-                MoveBody(c, c._stepPosition, c._stepRotation, false);
-        }
+    VisitMarkedColliders(_behind, _slots, [&](Collider& c) {
+        if (Contains(mask, c.Layer()) &&
+            (reaches(c._stepPosition, c._reach) || reaches(c._pushedPosition, c._reach)))
+            MoveBody(c, c._stepPosition, c._stepRotation, false);
+    });
 }
 
 void PhysicsWorld::Record(Collider* a, Collider* b, bool enter) {
