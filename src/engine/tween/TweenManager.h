@@ -13,6 +13,7 @@
 #include "engine/tween/TweenSequence.h"
 
 #include <deque>
+#include <limits>
 #include <variant>
 #include <vector>
 
@@ -75,6 +76,11 @@ public:
     // their durations, so everything timed by them happens when it did.
     void SetReducedMotion(bool on) { _reducedMotion = on; }
     bool ReducedMotion() const { return _reducedMotion; }
+    // How far a hand-driven slide may move this frame: step, or all the way
+    // (a cut) with reduced motion.
+    float SlideStep(float step) const {
+        return _reducedMotion ? std::numeric_limits<float>::infinity() : step;
+    }
 
     // --- control by target (SetTarget). Returns how many were killed/completed.
     int KillTweensOf(const void* target, bool complete = false);

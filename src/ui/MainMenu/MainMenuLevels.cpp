@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace UI::MainMenu {
 
@@ -113,8 +112,8 @@ void MainMenuLevels::OnSystemUpdate(float deltaTime) {
     const float remaining = target - _stripY;
     // With reduced motion a snap is a cut: the strip stands at the field in
     // the next frame, and the field is selected then as after a slide.
-    const bool cut = Engine::Tweening::TweenManager::Of(GetScene().Loop()).ReducedMotion();
-    const float step = cut ? std::numeric_limits<float>::infinity() : deltaTime * _curMoveSpeed;
+    const float step =
+        Engine::Tweening::TweenManager::Of(GetScene().Loop()).SlideStep(deltaTime * _curMoveSpeed);
     if (step >= std::fabs(remaining)) {
         _stripY = target;
         ApplyStrip();

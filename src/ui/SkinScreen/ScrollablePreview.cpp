@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace UI::SkinScreens {
 
@@ -98,15 +97,14 @@ int ScrollablePreview::NearestCell() const {
     return best;
 }
 
-bool ScrollablePreview::ReducedMotion() const {
-    return Engine::Tweening::TweenManager::Of(GetScene().Loop()).ReducedMotion();
+const Engine::Tweening::TweenManager& ScrollablePreview::Motion() const {
+    return Engine::Tweening::TweenManager::Of(GetScene().Loop());
 }
 
 void ScrollablePreview::DoSpecificNodeMovement(float dt) {
     // With reduced motion the strip is at the cell at once.
-    const float step = ReducedMotion() ? std::numeric_limits<float>::infinity()
-                                       : (SpecificTransitionSpeed + _extraScrollSpeed) * dt;
-    const float x = MoveTowards(CarrierX(), SpecificNodeOffset, step);
+    const float x = MoveTowards(CarrierX(), SpecificNodeOffset,
+                                Motion().SlideStep((SpecificTransitionSpeed + _extraScrollSpeed) * dt));
     SetCarrierX(x);
     _extraScrollSpeed += ExtraScrollSpeedPerDuration * dt;
     if (std::fabs(x - SpecificNodeOffset) < 1e-4f) {
@@ -136,7 +134,7 @@ void ScrollablePreview::Tick(float dt) {
     // Free movement: the velocity decays, slower while a finger is down. With
     // reduced motion the strip moves only with the finger: let go, it stops at
     // once and stands at the nearest cell.
-    const bool reduced = ReducedMotion();
+    const bool reduced = Motion().ReducedMotion();
     if (reduced && !InputHeld)
         Velocity = 0.0f;
     else
@@ -153,7 +151,7 @@ void ScrollablePreview::Tick(float dt) {
         const bool due = SnappingTimer <= 0.0f || (reduced && !InputHeld);
         if (due && nearest >= 0 && std::fabs(Velocity) <= SnapAtAbsVelocity)
             SetCarrierX(MoveTowards(CarrierX(), Cells[static_cast<std::size_t>(nearest)]->OffsetX,
-                                    reduced ? std::numeric_limits<float>::infinity() : SnappingSpeed * dt));
+                                    Motion().SlideStep(SnappingSpeed * dt)));
     }
     AfterMove(nearest, dt);
 }

@@ -14,7 +14,10 @@
 
 namespace Engine {
 class Transform;
+namespace Tweening {
+class TweenManager;
 }
+} // namespace Engine
 
 namespace UI::SkinScreens {
 
@@ -68,8 +71,8 @@ public:
     void DoSpecificNodeMovement(float dt);
     // A push: DeltaMultiplier x delta more velocity, and the snapping delay starts again.
     void MovePreview(float delta);
-    // Whether the interface cuts instead of sliding (the comfort setting).
-    bool ReducedMotion() const;
+    // The loop's tweens: whether the interface cuts instead of sliding (the comfort setting).
+    const Engine::Tweening::TweenManager& Motion() const;
     void ResetSnappingTimer() { SnappingTimer = SnappingDelay; }
     // Every cell's Discard, then no cells.
     void DiscardAllCell();
